@@ -1,0 +1,59 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Engine::Engine() : scenes_(*this) {}
+
+Engine::~Engine() { scenes_.unloadAll(); }
+
+void Engine::setScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+}
+
+void Engine::sceneActivated(Scene& scene) {
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+        systemOrder_[i]->sceneActivated(*this, scene);
+    }
+}
+
+void Engine::frame(double realDelta) {
+    const int steps = time_.beginFrame(realDelta);
+
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+        systemOrder_[i]->beginFrame(*this);
+    }
+
+    if (Scene* scene = activeScene()) {
+        // Starts run before the first fixedUpdate as well as before the first update.
+        scene->runPendingStarts();
+        time_.setInFixedStep(true);
+        for (int s = 0; s < steps; ++s) {
+            // A step may switch the time scale to 0; the remaining steps of this frame still
+            // run, as they were earned by game time that already passed.
+            scene->runFixedStep(Time::kFixedStep);
+        }
+        time_.setInFixedStep(false);
+
+        scene->runPendingStarts();
+        scene->runUpdate();
+        scene->runSequences(time_.gameDelta(), time_.realDelta());
+        scene->runLateUpdate();
+        if (drawHook_) {
+            drawHook_(*scene);
+        }
+    }
+
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+        systemOrder_[i]->endFrame(*this);
+    }
+    if (Scene* scene = activeScene()) {
+        scene->runEndOfFrame();
+    }
+    input_.endFrame();
+    scenes_.applyPendingChange();
+}
+
+}  // namespace engine
