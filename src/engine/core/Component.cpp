@@ -35,7 +35,7 @@ void Component::startSequence(Sequence sequence) {
         Log::warn("core", "sequence not started on inactive object '{}'", object_->path());
         return;
     }
-    scene().sequences().start(*this, std::move(sequence));
+    scene().sequences().start(*this, std::move(sequence), engine().time().frameCount());
 }
 
 void Component::stopAllSequences() { scene().sequences().stopAll(*this); }

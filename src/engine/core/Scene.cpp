@@ -171,7 +171,9 @@ void Scene::runUpdate() {
     }
 }
 
-void Scene::runSequences(double gameDelta, double realDelta) { sequences_.resume(gameDelta, realDelta); }
+void Scene::runSequences(double gameDelta, double realDelta) {
+    sequences_.resume(engine_.time().frameCount(), gameDelta, realDelta);
+}
 
 void Scene::runLateUpdate() {
     const std::size_t count = components_.size();

@@ -10,12 +10,12 @@ constexpr double kWaitEpsilon = 1e-6;
 
 SequenceRunner::~SequenceRunner() { clear(); }
 
-void SequenceRunner::start(Component& owner, Sequence sequence) {
+void SequenceRunner::start(Component& owner, Sequence sequence, std::uint64_t frame) {
     Sequence::Handle handle = sequence.release();
     if (!handle) {
         return;
     }
-    Entry entry{&owner, handle};
+    Entry entry{&owner, handle, frame};
     if (step(entry)) {
         entries_.push_back(entry);
     }
@@ -76,12 +76,12 @@ bool SequenceRunner::waitEnded(Wait& wait, double gameDelta, double realDelta) {
     return true;
 }
 
-void SequenceRunner::resume(double gameDelta, double realDelta) {
+void SequenceRunner::resume(std::uint64_t frame, double gameDelta, double realDelta) {
     // Sequences started during this pass were already run up to their first wait; they are
-    // checked from the next frame on.
+    // checked from the next frame on, as are those that began waiting earlier in this frame.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!entries_[i].handle) {
+        if (!entries_[i].handle || entries_[i].suspendedInFrame >= frame) {
             continue;
         }
         if (!waitEnded(entries_[i].handle.promise().wait, gameDelta, realDelta)) {
@@ -91,6 +91,8 @@ void SequenceRunner::resume(double gameDelta, double realDelta) {
         if (!step(entry)) {
             // stopAll may have run inside the step and cleared the slot already.
             entries_[i].handle = {};
+        } else {
+            entries_[i].suspendedInFrame = frame;
         }
     }
     compact();
