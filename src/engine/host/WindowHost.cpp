@@ -1,0 +1,425 @@
+#include "engine/host/WindowHost.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/UiRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace engine {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const char* axisName(SDL_GameControllerAxis axis) {
+    // The input layer names the triggers its own way; the sticks keep SDL's names.
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "triggerleft";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "triggerright";
+        default: return SDL_GameControllerGetStringForAxis(axis);
+    }
+}
+}  // namespace
+
+WindowHost::WindowHost(Engine& engine, WindowOptions options) : Host(engine), options_(std::move(options)) {
+    options_.width = std::max(64, options_.width);
+    options_.height = std::max(64, options_.height);
+}
+
+WindowHost::WindowHost(Engine& engine, int width, int height, bool fullscreen)
+    : WindowHost(engine, WindowOptions{.width = width, .height = height, .fullscreen = fullscreen}) {}
+
+WindowHost::~WindowHost() { destroyWindow(); }
+
+bool WindowHost::create() {
+    if (window_ != nullptr) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::error("render", "no window can be opened: {} (is there a display? DISPLAY='{}'; "
+                   "under CI use xvfb-run, or run with --headless)", SDL_GetError(),
+                   SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "");
+        return false;
+    }
+    // Touches arrive as finger events only; SDL's mouse copies of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (window_ == nullptr) {
+        Log::error("render", "no window can be opened: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        Log::error("render", "OpenGL 3.3 core is not available here ({}); update the graphics driver "
+                   "(Mesa: libgl1-mesa-dri) or run with --headless", SDL_GetError());
+        destroyWindow();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        Log::error("render", "the driver offers OpenGL {}.{} ('{}'), Skyramp needs 3.3 core; run with --headless instead",
+                   epoxy_gl_version() / 10, epoxy_gl_version() % 10,
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        destroyWindow();
+        return false;
+    }
+    Log::info("render", "OpenGL {} on '{}'", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    } else if (!options_.vsync) {
+        SDL_GL_SetSwapInterval(0);
+    }
+
+    renderer_ = std::make_unique<GlRenderer>(
+        GlRenderer::Options{.shadowMapSize = options_.shadowMapSize, .samples = options_.samples});
+    ui_ = std::make_unique<UiRenderer>();
+    if (!renderer_->init() || !ui_->init()) {
+        Log::error("render", "the GL driver refused Skyramp's shaders; run with --headless instead");
+        destroyWindow();
+        return false;
+    }
+    fullscreen_ = options_.fullscreen;
+    engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
+    updateViewport();
+    engine().setDrawHook([this](Scene& scene) { draw(scene); });
+
+    if (options_.sound) {
+        // The mixer falls back to silence (and says why) where there is no sound card.
+        soundOpened_ = engine().system<AudioMixer>().useSdlBackend();
+    }
+    lastFrame_ = Clock::now();
+    nextDeadline_ = lastFrame_;
+    return true;
+}
+
+void WindowHost::destroyWindow() {
+    if (window_ == nullptr) {
+        return;
+    }
+    engine().setDrawHook(nullptr);
+    if (soundOpened_) {
+        if (auto* mixer = engine().findSystem<AudioMixer>()) {
+            mixer->useSilentBackend();
+        }
+        soundOpened_ = false;
+    }
+    for (auto& [id, pad] : controllers_) {
+        SDL_GameControllerClose(pad);
+    }
+    controllers_.clear();
+    if (screenAwake_) {
+        SDL_EnableScreenSaver();
+        screenAwake_ = false;
+    }
+    if (context_ != nullptr) {
+        SDL_GL_MakeCurrent(window_, context_);
+        ui_.reset();
+        renderer_.reset();
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowHost::updateViewport() {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    drawableWidth_ = std::max(1, drawableWidth_);
+    drawableHeight_ = std::max(1, drawableHeight_);
+    viewport_ = UiViewport::fit(drawableWidth_, drawableHeight_);
+}
+
+void WindowHost::setFullscreen(bool fullscreen) {
+    if (window_ == nullptr || fullscreen == fullscreen_) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warn("render", "fullscreen switch refused: {}", SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    updateViewport();
+}
+
+glm::vec2 WindowHost::windowPointToUi(float x, float y) const {
+    // Mouse positions come in window points, which differ from drawable pixels on high-DPI screens.
+    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+    return viewport_.windowToUi(glm::vec2(x * sx, y * sy));
+}
+
+int WindowHost::pointerIdFor(std::int64_t finger, bool allocate) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) {
+        return it->second;
+    }
+    if (!allocate) {
+        return -1;
+    }
+    // The smallest free id from 1 up, so that ids stay small and stable while a finger is down.
+    int id = 1;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) {
+        ++id;
+    }
+    fingers_.emplace(finger, id);
+    return id;
+}
+
+void WindowHost::focusLost() {
+    if (!options_.pauseOnFocusLoss || pausedByFocus_ || !hadFocus_) {
+        return;
+    }
+    pausedByFocus_ = true;
+    scaleBeforeFocusLoss_ = engine().time().timeScale();
+    engine().time().setTimeScale(0.0f);
+    if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr && !mixer->paused()) {
+        mixer->setPaused(true);
+        audioPausedByFocus_ = true;
+    }
+}
+
+void WindowHost::focusGained() {
+    hadFocus_ = true;
+    if (!pausedByFocus_) {
+        return;
+    }
+    pausedByFocus_ = false;
+    // A time scale the game set meanwhile (its own pause menu) wins over ours.
+    if (engine().time().timeScale() == 0.0f) {
+        engine().time().setTimeScale(scaleBeforeFocusLoss_);
+    }
+    if (audioPausedByFocus_) {
+        audioPausedByFocus_ = false;
+        if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr && mixer->paused()) {
+            mixer->setPaused(false);
+        }
+    }
+}
+
+void WindowHost::handleEvent(const SDL_Event& e) {
+    Input& input = engine().input();
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            engine().app().quit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: updateViewport(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat != 0) {
+                break;
+            }
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.sym == SDLK_F11) {
+                setFullscreen(!fullscreen_);
+            }
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            if (name != nullptr && name[0] != '\0') {
+                input.setKey(name, down);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            input.pushPointer(RawPointer{0, mouseDown_ ? PointerPhase::Down : PointerPhase::Up,
+                                         windowPointToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
+                break;
+            }
+            input.pushPointer(RawPointer{0, PointerPhase::Move,
+                                         windowPointToUi(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = pointerIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) {
+                break;
+            }
+            const glm::vec2 p = windowPointToUi(e.tfinger.x * static_cast<float>(windowWidth_),
+                                                e.tfinger.y * static_cast<float>(windowHeight_));
+            const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                       : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
+            input.pushPointer(RawPointer{id, phase, p});
+            if (e.type == SDL_FINGERUP) {
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (controllers_.count(id) == 0) {
+                    controllers_.emplace(id, pad);
+                    Log::info("render", "game controller '{}' connected", SDL_GameControllerName(pad));
+                } else {
+                    SDL_GameControllerClose(pad);
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+                // Nothing may stay held by a pad that is gone.
+                for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+                    input.setAxis(axisName(static_cast<SDL_GameControllerAxis>(a)), 0.0f);
+                }
+                for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+                    if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b))) {
+                        input.setButton(n, false);
+                    }
+                }
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+            const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            if (const char* n = axisName(axis)) {
+                input.setAxis(n, v);
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+                input.setButton(n, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        default: break;
+    }
+}
+
+void WindowHost::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        handleEvent(e);
+    }
+}
+
+void WindowHost::draw(Scene& scene) {
+    const auto start = Clock::now();
+    renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time());
+    ui_->render(scene, *renderer_, viewport_);
+    drewThisFrame_ = true;
+    lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool WindowHost::runFrame() {
+    if (window_ == nullptr) {
+        Log::error("render", "runFrame without a window: call create() first (and check its result)");
+        return false;
+    }
+    if (closed_ || engine().app().quitRequested()) {
+        return false;
+    }
+    pollEvents();
+    if (closed_) {
+        return false;
+    }
+    const bool awake = engine().app().keepScreenAwake();
+    if (awake != screenAwake_) {
+        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        screenAwake_ = awake;
+    }
+
+    const auto now = Clock::now();
+    double real = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (real <= 0.0) {
+        real = 1.0 / 60.0;
+    }
+    frameTime_ = options_.fixedFrameTime > 0.0 ? options_.fixedFrameTime : real;
+
+    drewThisFrame_ = false;
+    engine().frame(frameTime_);
+    if (!drewThisFrame_) {
+        // No active scene yet: show the sky colour rather than whatever the buffer held.
+        renderer_->clearPicture(drawableWidth_, drawableHeight_, glm::vec3(0.72f, 0.86f, 0.96f));
+    }
+    const auto swapStart = Clock::now();
+    renderer_->present(drawableWidth_, drawableHeight_);
+    SDL_GL_SwapWindow(window_);
+    lastDrawTime_ += std::chrono::duration<double>(Clock::now() - swapStart).count();
+
+    // Frame limiter on top of vsync, for displays faster than the game's target and for
+    // drivers (Xvfb, some laptops) that do not wait at all.
+    const int fps = engine().app().targetFrameRate();
+    if (fps > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        nextDeadline_ += period;
+        const auto after = Clock::now();
+        if (nextDeadline_ < after - period) {
+            nextDeadline_ = after;  // far behind (a stall): start counting again from now
+        } else if (nextDeadline_ > after) {
+            std::this_thread::sleep_until(nextDeadline_);
+        }
+    }
+    return !engine().app().quitRequested();
+}
+
+bool WindowHost::screenshot(const std::string& path, std::string& error) {
+    if (window_ == nullptr || renderer_ == nullptr) {
+        error = "no window: the screenshot needs a window that was created";
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->readPicture(rgba, w, h)) {
+        error = "nothing has been drawn yet: run a frame first";
+        return false;
+    }
+    // The picture is opaque; GL may leave stray alpha from blending.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
+    }
+    if (!writePng(path, w, h, rgba, error)) {
+        Log::warn("render", "screenshot failed: {}", error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// WindowHost: the main loop with a real window: SDL2 events into the engine's input, an OpenGL
+// 3.3 picture of the active scene and its UI, screenshots, focus pause and a frame limiter.
+#pragma once
+
+#include "engine/host/Host.h"
+#include "engine/render/UiViewport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+class GlRenderer;
+class UiRenderer;
+class Scene;
+
+struct WindowOptions {
+    int width = 1280;              // window size, pixels, >= 64
+    int height = 720;
+    bool fullscreen = false;       // desktop fullscreen; F11 toggles it while running
+    bool vsync = true;             // wait for the display between frames
+    int samples = 4;               // multisampling of the 3D picture, 1 = off
+    int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
+    bool pauseOnFocusLoss = true;  // time scale 0 and audio paused while another window has focus
+    bool sound = true;             // open the sound card (the mixer stays silent without one)
+    double fixedFrameTime = 0.0;   // s per frame as the game sees it; 0 = the real frame time
+    std::string title = "Skyramp";
+};
+
+class WindowHost : public Host {
+public:
+    explicit WindowHost(Engine& engine, WindowOptions options = {});
+    WindowHost(Engine& engine, int width, int height, bool fullscreen);
+    ~WindowHost() override;
+
+    // Opens the window and its GL context. False, with a message in the log that says what is
+    // missing, where there is no display or no OpenGL 3.3 core; nothing else is left open then.
+    bool create();
+    bool created() const { return window_ != nullptr; }
+
+    bool runFrame() override;
+    double frameTime() const override { return frameTime_; }
+    // A PNG of the last drawn picture (3D view and UI) at the window's pixel size.
+    bool screenshot(const std::string& path, std::string& error) override;
+    bool headless() const override { return false; }
+
+    void setFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    // Where the 1280×720 UI sits in the window now.
+    const UiViewport& uiViewport() const { return viewport_; }
+    // The window's drawable size, pixels.
+    int pictureWidth() const { return drawableWidth_; }
+    int pictureHeight() const { return drawableHeight_; }
+    GlRenderer* renderer() const { return renderer_.get(); }
+    // Real time spent on the last frame's drawing and buffer swap, s.
+    double lastDrawTime() const { return lastDrawTime_; }
+
+private:
+    void destroyWindow();
+    void pollEvents();
+    void handleEvent(const SDL_Event& e);
+    void draw(Scene& scene);
+    void updateViewport();
+    void focusLost();
+    void focusGained();
+    glm::vec2 windowPointToUi(float x, float y) const;
+    int pointerIdFor(std::int64_t finger, bool allocate);
+
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;
+    UiViewport viewport_;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool fullscreen_ = false;
+    bool closed_ = false;
+    bool drewThisFrame_ = false;
+    bool mouseDown_ = false;
+    bool screenAwake_ = false;
+    bool soundOpened_ = false;
+    bool hadFocus_ = false;
+    bool pausedByFocus_ = false;
+    bool audioPausedByFocus_ = false;
+    float scaleBeforeFocusLoss_ = 1.0f;
+    double frameTime_ = 1.0 / 60.0;
+    double lastDrawTime_ = 0.0;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    std::chrono::steady_clock::time_point nextDeadline_{};
+    std::map<std::int64_t, int> fingers_;
+    std::map<int, _SDL_GameController*> controllers_;
+};
+
+}  // namespace engine

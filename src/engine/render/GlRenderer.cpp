@@ -1,0 +1,689 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalBias;
+uniform float uWave;
+uniform float uTime;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    if (uWave > 0.0) {
+        world.y += uWave * (0.6 * sin(world.x * 0.11 + uTime * 1.1) + 0.4 * sin(world.z * 0.17 - uTime * 0.8));
+    }
+    vec3 n = normalize(uNormalMat * aNormal);
+    vWorld = world.xyz;
+    vNormal = n;
+    vColor = aColor;
+    vUv = aUv;
+    vLight = uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec4 uShadowFade;   // xyz centre, w radius
+uniform float uShadowTexel;
+uniform float uGloss;
+uniform int uUnlit;
+uniform float uWave;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uFogColor;
+uniform vec2 uFog;          // start, end (m)
+uniform vec3 uCamPos;
+uniform float uExposure;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 shoulder(vec3 x) {
+    // Linear up to 0.8, then a soft roll-off so bright paint never clips to flat white.
+    vec3 over = max(x - 0.8, vec3(0.0));
+    return min(x, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+float sunShadow() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = uShadowTexel * 1.3;
+    float s = texture(uShadow, p);
+    s += texture(uShadow, p + vec3(-t, -t, 0.0));
+    s += texture(uShadow, p + vec3( t, -t, 0.0));
+    s += texture(uShadow, p + vec3(-t,  t, 0.0));
+    s += texture(uShadow, p + vec3( t,  t, 0.0));
+    s /= 5.0;
+    float fade = smoothstep(0.75, 1.0, length(vWorld - uShadowFade.xyz) / uShadowFade.w);
+    return mix(s, 1.0, fade);
+}
+
+void main() {
+    vec4 tex = texture(uTex, vUv);
+    vec4 base = vColor * uColor * tex;
+    if (uUnlit == 1) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = uWave > 0.0 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 albedo = toLinear(base.rgb);
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+    vec3 v = toCam / max(dist, 1e-4);
+
+    float ndl = dot(n, uToSun);
+    float direct = max(ndl, 0.0);
+    float shade = mix(1.0 - uShadowStrength, 1.0, sunShadow());
+    float up = n.y * 0.5 + 0.5;
+    vec3 ambient = mix(uAmbGround, uAmbSky, up);
+    vec3 color = albedo * (ambient + uSunColor * direct * shade);
+
+    // Painted bodies glow with their emission colour but keep their shape: faces toward the
+    // sun and the sky read brighter than those turned away.
+    vec3 emission = toLinear(uEmission) * toLinear(tex.rgb);
+    color += emission * (0.42 + 0.38 * shade * direct + 0.20 * up);
+
+    if (uGloss > 0.0) {
+        vec3 h = normalize(uToSun + v);
+        float spec = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, uGloss));
+        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+        color += uSunColor * spec * uGloss * 0.7 * shade * step(0.0, ndl);
+        color += uAmbSky * fresnel * uGloss * 0.35;
+    }
+    color = shoulder(color * uExposure);
+    vec3 outColor = toSrgb(color);
+    if (uFog.y > uFog.x) {
+        float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        outColor = mix(outColor, uFogColor, f * f * (3.0 - 2.0 * f));
+    }
+    fragColor = vec4(outColor, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float y = dir.y;
+    vec3 top = toLinear(uTop), hor = toLinear(uHorizon), bottom = toLinear(uBottom);
+    vec3 c = y > 0.0 ? mix(hor, top, pow(y, 0.55)) : mix(hor, bottom, pow(-y, 0.45));
+    float s = max(dot(dir, uToSun), 0.0);
+    c += toLinear(uSunColor) * (pow(s, 900.0) * 6.0 + pow(s, 60.0) * 0.35 + pow(s, 6.0) * 0.08);
+    fragColor = vec4(pow(min(c, vec3(1.0)), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+glm::vec3 toLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+void collect(Object& o, std::vector<MeshRenderer*>& renderers, std::vector<Camera*>& cameras, std::vector<Light*>& lights) {
+    if (!o.activeInHierarchy()) {
+        return;
+    }
+    for (const auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+            if (r->mesh && !r->mesh->indices().empty()) {
+                renderers.push_back(r);
+            }
+        } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+            cameras.push_back(cam);
+        } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+            lights.push_back(l);
+        }
+    }
+    for (Object* child : o.children()) {
+        collect(*child, renderers, cameras, lights);
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() : GlRenderer(Options{}) {}
+
+GlRenderer::GlRenderer(const Options& options) : options_(options) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [id, t] : textures_) {
+        glDeleteTextures(1, &t.id);
+    }
+    releaseTargets();
+    if (shadowFbo_ != 0) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        glDeleteTextures(1, &shadowDepth_);
+    }
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlRenderer::init() {
+    if (!lit_.build("lit", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment) ||
+        !sky_.build("sky", kSkyVertex, kSkyFragment)) {
+        return false;
+    }
+    glGenVertexArrays(1, &emptyVao_);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (options_.shadowMapSize > 0) {
+        const int size = std::clamp(options_.shadowMapSize, 256, 8192);
+        options_.shadowMapSize = size;
+        glGenTextures(1, &shadowDepth_);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warn("render", "the shadow map target is refused by the driver; drawing without shadows");
+            glDeleteFramebuffers(1, &shadowFbo_);
+            glDeleteTextures(1, &shadowDepth_);
+            shadowFbo_ = shadowDepth_ = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(options_.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    return true;
+}
+
+void GlRenderer::releaseTargets() {
+    if (msFbo_ != 0) {
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteRenderbuffers(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+        msFbo_ = msColor_ = msDepth_ = 0;
+    }
+    if (picFbo_ != 0) {
+        glDeleteFramebuffers(1, &picFbo_);
+        glDeleteTextures(1, &picColor_);
+        glDeleteRenderbuffers(1, &picDepth_);
+        picFbo_ = picColor_ = picDepth_ = 0;
+    }
+    targetWidth_ = targetHeight_ = 0;
+}
+
+void GlRenderer::ensureTargets(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == targetWidth_ && height == targetHeight_ && picFbo_ != 0) {
+        return;
+    }
+    releaseTargets();
+    targetWidth_ = width;
+    targetHeight_ = height;
+    glGenFramebuffers(1, &picFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
+    glGenTextures(1, &picColor_);
+    glBindTexture(GL_TEXTURE_2D, picColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picColor_, 0);
+    glGenRenderbuffers(1, &picDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, picDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, picDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("render", "the {}x{} picture target is refused by the driver", width, height);
+    }
+    if (samples_ > 1) {
+        glGenFramebuffers(1, &msFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warn("render", "multisampling ({} samples) is refused by the driver; drawing without it", samples_);
+            glDeleteFramebuffers(1, &msFbo_);
+            glDeleteRenderbuffers(1, &msColor_);
+            glDeleteRenderbuffers(1, &msDepth_);
+            msFbo_ = msColor_ = msDepth_ = 0;
+            samples_ = 1;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh->id()];
+    if (g.vao != 0 && g.version == mesh->version()) {
+        return &g;
+    }
+    if (g.vao == 0) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    g.source = mesh;
+    g.version = mesh->version();
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
+                 mesh->vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    return &g;
+}
+
+GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture) {
+        return whiteTexture_;
+    }
+    GpuTexture& g = textures_[texture->id()];
+    if (g.id != 0 && g.version == texture->version()) {
+        return g.id;
+    }
+    if (g.id == 0) {
+        glGenTextures(1, &g.id);
+    }
+    g.source = texture;
+    g.version = texture->version();
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (texture->smooth) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return g.id;
+}
+
+void GlRenderer::sweepCaches() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::clearPicture(int width, int height, const glm::vec3& srgb) {
+    ensureTargets(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glClearColor(srgb.r, srgb.g, srgb.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::bindPicture() {
+    glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+}
+
+void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
+    ++frames_;
+    if (frames_ % 120 == 0) {
+        sweepCaches();
+    }
+    stats_ = RenderStats{};
+    ensureTargets(width, height);
+    const RenderSettings& rs = scene.system<RenderSettings>();
+
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    for (Object* root : scene.roots()) {
+        collect(*root, renderers, cameras, lights);
+    }
+    Camera* camera = Camera::pickActive(cameras);
+    if (camera == nullptr) {
+        clearPicture(width, height, rs.fogColor);
+        return;
+    }
+    stats_.hadCamera = true;
+
+    glm::vec3 sunDir = rs.sunDirection;
+    glm::vec3 sunColor = rs.sunColor;
+    float sunIntensity = rs.sunIntensity;
+    bool shadows = rs.sunShadows;
+    if (!lights.empty()) {
+        const Light* l = lights.front();
+        sunDir = l->direction();
+        sunColor = l->color;
+        sunIntensity = l->intensity;
+        shadows = l->shadows;
+    }
+    if (glm::length(sunDir) < 1e-6f) {
+        sunDir = glm::vec3(0, -1, 0);
+    }
+    sunDir = glm::normalize(sunDir);
+    const glm::vec3 toSun = -sunDir;
+
+    const float aspect = static_cast<float>(targetWidth_) / static_cast<float>(targetHeight_);
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 proj = camera->projectionMatrix(aspect);
+    const glm::mat4 viewProj = proj * view;
+    const glm::vec3 camPos = camera->transform().position();
+    const glm::vec3 camFwd = camera->transform().forward();
+
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : renderers) {
+        DrawItem item{r, meshFor(r->mesh), r->transform().worldMatrix(), 0.0f};
+        const glm::vec3 center(item.model * glm::vec4(r->mesh->bounds().center(), 1.0f));
+        item.distance = glm::dot(center - camPos, camFwd);
+        const Material* m = r->materialFor(0);
+        if (m != nullptr && m->transparent) {
+            transparent_.push_back(item);
+        } else {
+            opaque_.push_back(item);
+        }
+    }
+
+    // Shadow map: a fixed-size sphere around the part of the view that gets shadows, so the map
+    // neither swims when the camera turns nor shimmers when it moves (snapped to whole texels).
+    glm::mat4 lightViewProj(1.0f);
+    float shadowRadius = 1.0f;
+    glm::vec3 shadowCenter(0.0f);
+    float texelWorld = 0.1f;
+    const bool drawShadows = shadows && shadowFbo_ != 0 && rs.shadowStrength > 0.0f;
+    if (drawShadows) {
+        const float dist = std::clamp(rs.shadowDistance, 10.0f, 400.0f);
+        const float tanHalf = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 170.0f)) * 0.5f);
+        const float halfDepth = dist * 0.5f;
+        const float farHalfDiag = dist * tanHalf * std::sqrt(1.0f + aspect * aspect);
+        shadowRadius = std::ceil(std::sqrt(halfDepth * halfDepth + farHalfDiag * farHalfDiag) * 0.8f);
+        shadowCenter = camPos + camFwd * halfDepth;
+        const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), sunDir, up);
+        glm::vec3 c(lightView * glm::vec4(shadowCenter, 1.0f));
+        texelWorld = 2.0f * shadowRadius / static_cast<float>(options_.shadowMapSize);
+        c.x = std::floor(c.x / texelWorld) * texelWorld;
+        c.y = std::floor(c.y / texelWorld) * texelWorld;
+        const float depthRange = shadowRadius + 250.0f;
+        const glm::mat4 lightProj = glm::ortho(c.x - shadowRadius, c.x + shadowRadius, c.y - shadowRadius,
+                                               c.y + shadowRadius, -c.z - depthRange, -c.z + depthRange);
+        lightViewProj = lightProj * lightView;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.6f, 2.0f);
+        depth_.use();
+        depth_.set("uLightViewProj", lightViewProj);
+        for (const DrawItem& item : opaque_) {
+            if (!item.renderer->castShadows) {
+                continue;
+            }
+            const auto& parts = item.renderer->mesh->parts();
+            glBindVertexArray(item.gpu->vao);
+            depth_.set("uModel", item.model);
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                const Material* m = item.renderer->materialFor(p);
+                if ((m != nullptr && (!m->castsShadows || m->transparent)) || parts[p].indexCount == 0) {
+                    continue;
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(parts[p].indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::size_t>(parts[p].firstIndex) * sizeof(std::uint32_t)));
+                ++stats_.shadowCasters;
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Main pass into the multisampled picture (or straight into the plain one).
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : picFbo_);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    sky_.use();
+    sky_.set("uInvViewProj", glm::inverse(viewProj));
+    sky_.set("uTop", rs.skyTopColor);
+    sky_.set("uHorizon", rs.skyHorizonColor);
+    sky_.set("uBottom", rs.skyBottomColor);
+    sky_.set("uToSun", toSun);
+    sky_.set("uSunColor", sunColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    lit_.use();
+    lit_.set("uViewProj", viewProj);
+    lit_.set("uLightViewProj", lightViewProj);
+    lit_.set("uNormalBias", texelWorld * 1.5f);
+    lit_.set("uTime", static_cast<float>(std::fmod(time, 10000.0)));
+    lit_.set("uToSun", toSun);
+    lit_.set("uSunColor", toLinear(sunColor) * sunIntensity);
+    lit_.set("uAmbSky", toLinear(rs.ambientSky) * rs.ambientIntensity);
+    lit_.set("uAmbGround", toLinear(rs.ambientGround) * rs.ambientIntensity);
+    lit_.set("uFogColor", rs.fogColor);
+    lit_.set("uFog", glm::vec2(rs.fogStart, rs.fogEnd));
+    lit_.set("uCamPos", camPos);
+    lit_.set("uExposure", std::clamp(rs.exposure, 0.25f, 4.0f));
+    lit_.set("uShadowOn", drawShadows ? 1.0f : 0.0f);
+    lit_.set("uShadowStrength", std::clamp(rs.shadowStrength, 0.0f, 1.0f));
+    lit_.set("uShadowFade", glm::vec4(shadowCenter, shadowRadius));
+    lit_.set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, options_.shadowMapSize)));
+    lit_.set("uTex", 0);
+    lit_.set("uShadow", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawItems = [&](const std::vector<DrawItem>& items) {
+        for (const DrawItem& item : items) {
+            const auto& parts = item.renderer->mesh->parts();
+            glBindVertexArray(item.gpu->vao);
+            lit_.set("uModel", item.model);
+            lit_.set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(item.model))));
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                if (parts[p].indexCount == 0) {
+                    continue;
+                }
+                static const Material kPlain;
+                const Material* m = item.renderer->materialFor(p);
+                if (m == nullptr) {
+                    m = &kPlain;
+                }
+                lit_.set("uColor", m->color());
+                lit_.set("uEmission", m->emission());
+                lit_.set("uGloss", std::clamp(m->gloss, 0.0f, 1.0f));
+                lit_.set("uUnlit", m->unlit ? 1 : 0);
+                lit_.set("uWave", m->wave);
+                glBindTexture(GL_TEXTURE_2D, textureFor(m->mainTexture()));
+                if (m->doubleSided) {
+                    glDisable(GL_CULL_FACE);
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(parts[p].indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::size_t>(parts[p].firstIndex) * sizeof(std::uint32_t)));
+                if (m->doubleSided) {
+                    glEnable(GL_CULL_FACE);
+                }
+                ++stats_.drawCalls;
+                stats_.triangles += parts[p].indexCount / 3;
+            }
+        }
+    };
+    drawItems(opaque_);
+    if (!transparent_.empty()) {
+        std::sort(transparent_.begin(), transparent_.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawItems(transparent_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    if (msFbo_ != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    bindPicture();
+}
+
+void GlRenderer::present(int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      targetWidth_ == windowWidth && targetHeight_ == windowHeight ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (picFbo_ == 0) {
+        return false;
+    }
+    width = targetWidth_;
+    height = targetHeight_;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<std::size_t>(y) * row);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// GlRenderer: draws a scene's meshes through its active camera with sky, fog and sun shadows.
+// Only the window host makes one, after it has a GL 3.3 context; nothing else touches GL.
+#pragma once
+
+#include "engine/render/GlShader.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Mesh;
+class Texture;
+class MeshRenderer;
+class Camera;
+
+// The numbers of the last drawn frame (benchmarks and the smoke test read them).
+struct RenderStats {
+    int drawCalls = 0;       // main pass
+    int shadowCasters = 0;   // shadow pass draws
+    std::size_t triangles = 0;
+    bool hadCamera = false;
+};
+
+class GlRenderer {
+public:
+    struct Options {
+        int shadowMapSize = 2048;  // texels per side, 0 turns shadows off
+        int samples = 4;           // multisampling of the 3D picture, 1 = off
+    };
+
+    GlRenderer();
+    explicit GlRenderer(const Options& options);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds shaders and targets; false (logged) where the GL driver refuses them.
+    bool init();
+
+    // Draws `scene` into the picture of `width` × `height` pixels; the picture stays bound as
+    // the draw target so that the UI can be drawn over it.
+    void renderScene(Scene& scene, int width, int height, double time);
+    // Fills the picture with a plain colour (no scene yet).
+    void clearPicture(int width, int height, const glm::vec3& srgb);
+    // Binds the single-sample picture as the draw target.
+    void bindPicture();
+    // Copies the picture to the window's back buffer.
+    void present(int windowWidth, int windowHeight);
+    // Reads the picture as RGBA rows, top row first.
+    bool readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    const RenderStats& stats() const { return stats_; }
+
+    // GPU copies of CPU data, made at first use and dropped when the CPU object is gone.
+    GLuint textureFor(const std::shared_ptr<Texture>& texture);
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<Mesh> source;
+        std::uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;
+        std::uint64_t version = 0;
+        GLuint id = 0;
+    };
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        GpuMesh* gpu;
+        glm::mat4 model;
+        float distance;
+    };
+
+    GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
+    void ensureTargets(int width, int height);
+    void releaseTargets();
+    void sweepCaches();
+
+    Options options_;
+    GlShader lit_, depth_, sky_;
+    GLuint emptyVao_ = 0;
+    GLuint whiteTexture_ = 0;
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    GLuint picFbo_ = 0, picColor_ = 0, picDepth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    int samples_ = 1;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::uint64_t frames_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace engine

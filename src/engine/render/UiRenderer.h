@@ -1,0 +1,38 @@
+// UiRenderer: draws the UI geometry of a scene over the 3D picture with one GL program.
+// Made by the window host once a GL context exists.
+#pragma once
+
+#include "engine/render/Font.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/UiGeometry.h"
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+class Scene;
+class GlRenderer;
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Builds the program and loads DejaVu Sans (regular and bold). False when the shader is
+    // refused; missing fonts only hide text (logged).
+    bool init();
+    // Draws the widgets of `scene` into the bound picture.
+    void render(Scene& scene, GlRenderer& renderer, const UiViewport& viewport);
+
+    const UiGeometry& geometry() const { return geometry_; }
+
+private:
+    Font regular_, bold_;
+    UiGeometry geometry_;
+    GlShader shader_;
+    GLuint vao_ = 0, vbo_ = 0;
+};
+
+}  // namespace engine
