@@ -1,0 +1,74 @@
+// CourseHooks: where the course loader hands each placed item to the gameplay code that gives it
+// its behaviour (components, sounds, effects), so the loader needs no knowledge of the level run.
+//
+// Contract between the two sides:
+// - The loader builds an item completely first (name, tag, transform, children, mesh, collider
+//   with its trigger flag), then calls decorateItem(kind, item, spec) with the item's JSON object
+//   from data/levels/NN.json. It runs inside the prefab build: no hook of any component has run.
+// - A kind without a decorator is left as the loader built it; that is not an error.
+// - A decorator never throws, never destroys the item and reads `spec` defensively (a missing or
+//   wrongly typed field falls back to a default), so a bad field cannot break a course load.
+//
+// The kinds the gameplay scene decorates, and what it expects of the loader's objects:
+//   "start"        the car's start pose (position and rotation, -Z the driving direction)
+//   "coin"         tag "coin", child 0 the pick-up effect (inactive)
+//   "noz"          tag "noz", child 1 the pick-up effect (inactive)
+//   "checkpoint"   tag "checkpoint", pose = restore pose; child 0, if any, the marker that spins
+//   "camView"      tag "camView", child 0 the stunt effect (inactive), child 1 hidden by some views
+//   "finish"       tag "Finish", child 0 the celebration (inactive), child 1 hidden at the finish
+//   "fail"         tag "fail", a trigger or a solid body
+//   "animOn", "animChildOn"  tags "AnimOn" / "AnimChildOn", child 0 the animated object
+//   "slow"         trigger volume of a slow-motion zone
+//   "rotationLock" trigger volume of a rotation lock; "freez" / "unfreez" tagged "Freez"/"UnFreez"
+//   "kickBall"     a ball with a sphere collider (solid) and a rigid body
+//   "spin"         a spinning prop; spec "axes" ("x", "xy", ...) and "speed" (degrees per second)
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+using ItemDecorator = std::function<void(engine::Object& item, const nlohmann::json& spec)>;
+
+namespace course_hooks_detail {
+inline std::map<std::string, ItemDecorator, std::less<>>& registry() {
+    static std::map<std::string, ItemDecorator, std::less<>> decorators;
+    return decorators;
+}
+}  // namespace course_hooks_detail
+
+// Registers (or replaces) the decorator of one item kind; an empty function removes it.
+inline void setItemDecorator(std::string kind, ItemDecorator decorator) {
+    auto& r = course_hooks_detail::registry();
+    if (decorator) {
+        r[std::move(kind)] = std::move(decorator);
+    } else {
+        r.erase(kind);
+    }
+}
+
+// The decorator of `kind`, or nullptr when none is registered.
+inline const ItemDecorator* itemDecorator(std::string_view kind) {
+    const auto& r = course_hooks_detail::registry();
+    auto it = r.find(kind);
+    return it == r.end() ? nullptr : &it->second;
+}
+
+// What the loader calls for every item it has built.
+inline void decorateItem(std::string_view kind, engine::Object& item, const nlohmann::json& spec) {
+    if (const ItemDecorator* d = itemDecorator(kind)) {
+        (*d)(item, spec);
+    }
+}
+
+}  // namespace game
