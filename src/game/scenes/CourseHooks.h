@@ -19,7 +19,8 @@
 //   "fail"         tag "fail", a trigger or a solid body
 //   "animOn", "animChildOn"  tags "AnimOn" / "AnimChildOn", child 0 the animated object
 //   "slow"         trigger volume of a slow-motion zone
-//   "rotationLock" trigger volume of a rotation lock; "freez" / "unfreez" tagged "Freez"/"UnFreez"
+//   "freez", "unfreez"  trigger volumes tagged "Freez" / "UnFreez": leaving a "Freez" volume locks
+//                  the car's rotation, staying in an "UnFreez" volume frees it (the car's own code)
 //   "kickBall"     a ball with a sphere collider (solid) and a rigid body
 //   "spin"         a spinning prop; spec "axes" ("x", "xy", ...) and "speed" (degrees per second)
 #pragma once
