@@ -1,9 +1,10 @@
-#include "engine/core/Engine.h"
-#include "engine/host/HeadlessHost.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
 
-int main() {
-    engine::Engine engine;
-    engine::HeadlessHost host(engine);
-    host.runFrames(10);
-    return 0;
+int main(int argc, char** argv) {
+    app::ParseOutcome parsed = app::parseOptions(argc, argv);
+    if (!parsed.options) {
+        return parsed.exitCode;
+    }
+    return app::runGame(*parsed.options);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Application.h"
+#include "engine/core/Automation.h"
 #include "engine/core/Input.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -42,6 +43,7 @@ public:
     Application& app() { return app_; }
     Resources& resources() { return resources_; }
     Input& input() { return input_; }
+    Automation& automation() { return automation_; }
     Scene* activeScene() const { return scenes_.activeScene(); }
 
     // The UI's screen size in pixels: the window's (or the headless host's setting).
@@ -82,6 +84,7 @@ private:
     Application app_;
     Input input_;
     Resources resources_;
+    Automation automation_;
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
     std::function<void(Scene&)> drawHook_;

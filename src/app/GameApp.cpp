@@ -1,0 +1,85 @@
+#include "app/GameApp.h"
+
+#include "app/Console.h"
+#include "app/HeadlessDemo.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/scenes/GameSetup.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace app {
+namespace {
+
+// Installs the profile for the run and takes it down (committing every write) at the end.
+class ProfileScope {
+public:
+    explicit ProfileScope(const std::string& path)
+        : store_(path.empty() ? engine::KeyValueStore::defaultPath() : std::filesystem::path(path)) {
+        engine::KeyValueStore::setCurrent(&store_);
+    }
+    ~ProfileScope() {
+        store_.flush();
+        engine::KeyValueStore::setCurrent(nullptr);
+    }
+    ProfileScope(const ProfileScope&) = delete;
+    ProfileScope& operator=(const ProfileScope&) = delete;
+
+private:
+    engine::KeyValueStore store_;
+};
+
+std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& options) {
+    if (options.headless) {
+        return std::make_unique<engine::HeadlessHost>(engine, options.fps);
+    }
+    // The window host arrives with the renderer; until then every run is headless.
+    engine::Log::warn("app", "no window host in this build: running headless");
+    return std::make_unique<engine::HeadlessHost>(engine, options.fps);
+}
+
+int runScript(Console& console, const std::string& script) {
+    if (script == "-") {
+        console.run(std::cin, std::cout);
+        return 0;
+    }
+    std::ifstream file(script);
+    if (!file) {
+        engine::Log::error("console", "cannot open script '{}'", script);
+        return 2;
+    }
+    console.run(file, std::cout);
+    return 0;
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
+    ProfileScope profile(options.profile);
+    engine::Engine engine;
+    game::installGame(engine);
+    std::unique_ptr<engine::Host> host = makeHost(engine, options);
+    engine.scenes().loadSceneNow(game::kBootScene);
+
+    if (options.demo) {
+        return runHeadlessDemo(*host, std::cout);
+    }
+    if (!options.script.empty()) {
+        Console console(*host);
+        return runScript(console, options.script);
+    }
+    if (options.frames >= 0) {
+        host->runFrames(options.frames);
+        return 0;
+    }
+    while (host->runFrame()) {
+    }
+    return 0;
+}
+
+}  // namespace app

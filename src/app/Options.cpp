@@ -1,0 +1,63 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <cstdio>
+#include <regex>
+
+namespace app {
+
+ParseOutcome parseOptions(int argc, char** argv) {
+    Options o;
+    CLI::App cli{"Skyramp: drive elevated stunt tracks against the clock."};
+    cli.set_version_flag("--version", "skyramp 0.1.0");
+    std::string window;
+    cli.add_flag("--headless", o.headless, "Run with no window and silent audio at a fixed frame time");
+    cli.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.script, "Run automation console commands from FILE ('-' for standard input)");
+    cli.add_option("--profile", o.profile, "Profile database (default $XDG_DATA_HOME/skyramp/profile.db)");
+    cli.add_option("--fps", o.fps, "Headless frames per second (default 60)")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--window", window, "Window size WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window at --at seconds, then exit");
+    cli.add_option("--at", o.at, "Seconds after start for --screenshot (default 2)")->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--level", o.level, "Start level N (1-10) directly")->check(CLI::Range(1, 10));
+    cli.add_option("--car", o.car, "Car N (1-10) for --level")->check(CLI::Range(1, 10));
+    cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the run");
+    cli.add_flag("--validate-levels", o.validateLevels, "Drive every level headless and report whether it can be won");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return {std::nullopt, cli.exit(e)};
+    }
+    if (!window.empty()) {
+        static const std::regex form(R"((\d{2,5})x(\d{2,5}))");
+        std::smatch m;
+        if (!std::regex_match(window, m, form)) {
+            std::fprintf(stderr, "--window expects WxH, for example 1280x720\n");
+            return {std::nullopt, 2};
+        }
+        o.windowWidth = std::stoi(m[1]);
+        o.windowHeight = std::stoi(m[2]);
+        if (o.windowWidth < 320 || o.windowHeight < 240) {
+            std::fprintf(stderr, "--window must be at least 320x240\n");
+            return {std::nullopt, 2};
+        }
+    }
+    // Started with nothing to do on a machine with no display: play the headless demo.
+    const bool noArguments = argc <= 1;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasDisplay = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    if (noArguments && !hasDisplay) {
+        o.demo = true;
+        o.headless = true;
+    }
+    if (o.validateLevels) {
+        o.headless = true;
+    }
+    return {o, 0};
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// Options: the command line of `skyramp`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;               // no window, silent audio, fixed frame time
+    long frames = -1;                    // run this many frames, then exit (-1: no limit)
+    std::string script;                  // automation console script ("-": standard input)
+    std::string profile;                 // profile database path (empty: the default place)
+    double fps = 60.0;                   // headless frames per second
+    int windowWidth = 1280;              // px
+    int windowHeight = 720;              // px
+    bool fullscreen = false;
+    std::string screenshot;              // write a PNG of the window at `at` seconds, then exit
+    double at = 2.0;                     // s of real time from start for `screenshot`
+    int level = 0;                       // 1..10: start this level directly (0: the normal boot)
+    int car = 1;                         // 1..10: the car for `level`
+    bool autopilot = false;              // the autopilot drives the run
+    bool validateLevels = false;         // drive every level headless and report
+    bool demo = false;                   // the headless demo (chosen when nothing else is asked)
+};
+
+// Parses argv. Returns the options, or an exit code when the program should stop at once
+// (help, version, or a bad argument, whose message is already printed).
+struct ParseOutcome {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+ParseOutcome parseOptions(int argc, char** argv);
+
+}  // namespace app

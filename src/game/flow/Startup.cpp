@@ -1,0 +1,17 @@
+#include "game/flow/Startup.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+void Startup::start() { startSequence(LoadYourAsyncScene()); }
+
+engine::Sequence Startup::LoadYourAsyncScene() {
+    // Real time: the boot must go on even if something left the game paused.
+    co_await engine::realSeconds(0.2);
+    std::shared_ptr<engine::AsyncLoad> load = engine().scenes().loadSceneAsync("MainMenu");
+    // The engine switches scenes itself at the end of the frame in which the load is done.
+    co_await engine::until([load] { return load == nullptr || load->isDone(); });
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/scenes/GameData.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+namespace game {
+
+std::filesystem::path dataDirectory() {
+    if (const char* dir = std::getenv("SKYRAMP_DATA_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    return SKYRAMP_DATA_DIR;
+}
+
+nlohmann::json readJsonFile(const std::filesystem::path& file, std::string_view subsystem) {
+    std::ifstream in(file);
+    if (!in) {
+        engine::Log::error(subsystem, "{}: cannot be read", file.string());
+        return nullptr;
+    }
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        engine::Log::error(subsystem, "{}: {}", file.string(), e.what());
+        return nullptr;
+    }
+}
+
+const nlohmann::json& gameData() {
+    // Read once; the menu scene builds on the loader thread, so the first read is guarded.
+    static std::once_flag once;
+    static nlohmann::json data;
+    std::call_once(once, [] {
+        data = readJsonFile(dataDirectory() / "game.json", "data");
+        if (!data.is_object()) {
+            data = nlohmann::json::object();
+        }
+    });
+    return data;
+}
+
+const nlohmann::json& gameSection(std::string_view name) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& data = gameData();
+    auto it = data.find(name);
+    return it != data.end() && it->is_object() ? *it : empty;
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// GameData: the game's content settings from data/game.json, read once and shared.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string_view>
+
+namespace game {
+
+// The data folder: $SKYRAMP_DATA_DIR when set, else the source tree's data/ (built in).
+std::filesystem::path dataDirectory();
+
+// The parsed data/game.json. A missing or unreadable file is logged with its position and reads
+// as an empty object, so every section falls back to the defaults of its reader.
+const nlohmann::json& gameData();
+// One section ("menu", "level", "garage", "controls"); an empty object when absent.
+const nlohmann::json& gameSection(std::string_view name);
+
+// Reads a JSON file; on failure logs "<file>: <error>" under `subsystem` and returns null.
+nlohmann::json readJsonFile(const std::filesystem::path& file, std::string_view subsystem);
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// GameSetup: registers the game's scenes, resources and automation names with the engine.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// The scenes by build index: 0 the boot scene, 1 "MainMenu", 2 the gameplay scene.
+constexpr int kBootScene = 0;
+constexpr int kMenuScene = 1;
+constexpr int kGameplayScene = 2;
+
+void installGame(engine::Engine& engine);
+
+}  // namespace game

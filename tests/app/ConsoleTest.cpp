@@ -1,0 +1,153 @@
+#include "app/Console.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/scenes/GameSetup.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+struct ConsoleWorld {
+    engine::KeyValueStore store{std::filesystem::path()};  // in memory
+    engine::Engine engine;
+    engine::HeadlessHost host{engine};
+    app::Console console{host};
+    ConsoleWorld() {
+        engine::KeyValueStore::setCurrent(&store);
+        game::installGame(engine);
+        engine.scenes().loadSceneNow(game::kBootScene);
+    }
+    ~ConsoleWorld() { engine::KeyValueStore::setCurrent(nullptr); }
+    json run(const std::string& line) {
+        const std::string answer = console.execute(line);
+        return answer.empty() ? json() : json::parse(answer);
+    }
+};
+
+}  // namespace
+
+TEST(Console, AnswersEachCommandWithOneJsonObject) {
+    ConsoleWorld w;
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const std::array<Case, 14> cases{{
+        {"scene", true},
+        {"frames 3", true},
+        {"frames -1", false},
+        {"frames", false},
+        {"seconds 0.5", true},
+        {"bogus 1 2", false},
+        {"set coins int 250", true},
+        {"set coins int 2.5", false},
+        {"set coins number 1", false},
+        {"key coins", true},
+        {"value timeScale", true},
+        {"value nothing", false},
+        {"active No/Such/Path", false},
+        {"clock set 2026-13-01T00:00:00", false},
+    }};
+    for (const Case& c : cases) {
+        const json answer = w.run(c.line);
+        ASSERT_TRUE(answer.is_object()) << c.line;
+        EXPECT_EQ(answer["cmd"], c.line);
+        EXPECT_EQ(answer.contains("result"), c.ok) << c.line << " -> " << answer.dump();
+        EXPECT_EQ(answer.contains("error"), !c.ok) << c.line << " -> " << answer.dump();
+    }
+    EXPECT_EQ(w.run("key coins")["result"], 250);
+    EXPECT_TRUE(w.run("key absent")["result"].is_null());
+    EXPECT_TRUE(w.run("# a comment").is_null());
+    EXPECT_TRUE(w.run("   ").is_null());
+}
+
+TEST(Console, FramesAndSecondsAdvanceTheGameAtTheHostFrameTime) {
+    ConsoleWorld w;
+    EXPECT_EQ(w.run("frames 10")["result"]["frame"], 10);
+    EXPECT_EQ(w.run("seconds 1")["result"]["frame"], 70);  // 60 more frames of 1/60 s
+}
+
+TEST(Console, BootsIntoTheMenuAndReadsTextsAndActivity) {
+    ConsoleWorld w;
+    EXPECT_EQ(w.run("scene")["result"]["index"], game::kBootScene);
+    EXPECT_EQ(w.run("text Splash/Title")["result"], "SKYRAMP");
+    // The boot waits 0.2 s of real time, then the menu builds in the background.
+    for (int i = 0; i < 200 && w.run("scene")["result"]["index"] != game::kMenuScene; ++i) {
+        w.run("seconds 0.05");
+    }
+    const json scene = w.run("scene")["result"];
+    EXPECT_EQ(scene["index"], game::kMenuScene);
+    EXPECT_EQ(scene["name"], "MainMenu");
+    EXPECT_EQ(w.run("active MainMenu")["result"], true);
+    EXPECT_FALSE(w.run("text MainMenu")["error"].is_null());  // the root holds no text
+}
+
+TEST(Console, ClockAndLogCommands) {
+    ConsoleWorld w;
+    EXPECT_TRUE(w.run("clock set 2026-03-04T05:06:07").contains("result"));
+    const auto t = std::chrono::system_clock::to_time_t(w.engine.app().now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(local.tm_year + 1900, 2026);
+    EXPECT_EQ(local.tm_mon, 2);
+    EXPECT_EQ(local.tm_mday, 4);
+    EXPECT_EQ(local.tm_hour, 5);
+    w.run("clock +86400");
+    const auto later = std::chrono::system_clock::to_time_t(w.engine.app().now());
+    EXPECT_NEAR(static_cast<double>(later - t), 86400.0, 2.0);
+
+    w.run("log");  // drain
+    engine::Log::info("test", "a line for the console");
+    const json lines = w.run("log")["result"];
+    ASSERT_TRUE(lines.is_array());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[test] a line for the console");
+    EXPECT_TRUE(w.run("log")["result"].empty());
+}
+
+TEST(Console, ProgramAnswersEveryLineOnStandardInputAndGoesOnAfterErrors) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skyramp-console-test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path script = dir / "script.txt";
+    {
+        std::ofstream out(script);
+        out << "# comment\nscene\nnot-a-command\nframes 5\nset coins int 7\nkey coins\nquit\nscene\n";
+    }
+    const std::string command = std::string(SKYRAMP_BINARY) + " --headless --profile " + (dir / "p.db").string() +
+                                " --script - < " + script.string() + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::istringstream lines(output);
+    std::vector<json> answers;
+    for (std::string line; std::getline(lines, line);) {
+        answers.push_back(json::parse(line));
+    }
+    // One answer per command up to quit; the comment gets none and nothing runs after quit.
+    ASSERT_EQ(answers.size(), 6u) << output;
+    EXPECT_EQ(answers[0]["cmd"], "scene");
+    EXPECT_TRUE(answers[1].contains("error"));
+    EXPECT_EQ(answers[2]["result"]["frames"], 5);
+    EXPECT_EQ(answers[4]["result"], 7);
+    EXPECT_EQ(answers[5]["cmd"], "quit");
+    std::filesystem::remove_all(dir);
+}
