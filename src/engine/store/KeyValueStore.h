@@ -1,0 +1,150 @@
+// KeyValueStore: the engine's persistent key-value profile, in memory first, saved to SQLite behind the frame.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Plain tuning data for a store; the defaults are what the game runs with.
+struct KeyValueStoreSettings {
+    // How long the writer waits after the first unsaved write before it commits, so that a frame's
+    // burst of writes lands in one transaction. With the commit itself this keeps every write on disk
+    // well within the 50 ms the profile promises. ms, > 0.
+    std::chrono::milliseconds commitDelay{10};
+    // How long one commit (or opening the file) waits for a lock held by another process before it
+    // gives up and retries later, ms.
+    std::chrono::milliseconds busyTimeout{1000};
+    // Pause before retrying a commit that failed (disk full, file locked), ms.
+    std::chrono::milliseconds retryDelay{250};
+};
+
+enum class StoredType { Int, Float, Text };
+
+// A flat map of case-sensitive text keys to 32-bit ints, 32-bit floats and texts.
+//
+// Reads and writes touch memory only and are safe from any thread; a write is seen by every later read
+// at once. A background thread commits the changed keys in one SQLite transaction (WAL mode) shortly
+// after they change, so a process killed at any moment loses at most the last few tens of
+// milliseconds of writes and always leaves a database that opens. The destructor and `flush()` commit
+// everything. The file holds one table, `profile(key TEXT PRIMARY KEY, type TEXT, value)`, one row per
+// key ('int', 'float' or 'text'), so `sqlite3 profile.db 'select * from profile'` shows it all.
+//
+// Opening never loses a profile: a file that is not a readable database is renamed aside (next to it,
+// as "<name>.corrupt-YYYYMMDD-HHMMSS") and a fresh profile is started; a file that cannot be created
+// leaves the store working in memory for the run. Both are logged under "store".
+class KeyValueStore {
+public:
+    // Opens the profile at `path`, creating it and its parent directories as needed. An empty path
+    // gives a store that lives in memory only.
+    explicit KeyValueStore(std::filesystem::path path, KeyValueStoreSettings settings = {});
+    // Commits every pending write, then closes the file.
+    ~KeyValueStore();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // A stored value of another type than the one asked for reads as the default.
+    std::int32_t readInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float readFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string readText(std::string_view key, std::string_view defaultValue = {}) const;
+    // Present with any type.
+    bool contains(std::string_view key) const;
+    std::optional<StoredType> typeOf(std::string_view key) const;
+    // Every key, sorted (for the automation console and tests).
+    std::vector<std::string> keys() const;
+
+    // Each replaces the key's value and type. Writing the value a key already holds changes nothing
+    // and costs no commit (the garage and the sliders rewrite the same values every frame).
+    void writeInt(std::string_view key, std::int32_t value);
+    void writeFloat(std::string_view key, float value);
+    void writeText(std::string_view key, std::string_view text);
+
+    // Blocks until every write made before the call is committed; false when that failed or when the
+    // store works in memory only. The game never needs it (the writer saves on its own); the host
+    // calls it before a deliberate exit and tests call it to look at the file.
+    bool flush();
+
+    // True when writes reach a file; false for a memory-only store or when the file could not be made.
+    bool isPersistent() const { return persistent_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // $XDG_DATA_HOME/skyramp/profile.db, or ~/.local/share/skyramp/profile.db.
+    static std::filesystem::path defaultPath();
+
+    // The engine-wide store the game's ProfileStore and the vehicle package read ("EngineSound").
+    // `current()` never fails: with none installed it is a process-wide store in memory. The caller
+    // keeps ownership of what it installs; a store that is destroyed while installed uninstalls itself.
+    static void setCurrent(KeyValueStore* store);
+    static KeyValueStore& current();
+    static bool hasCurrent();
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+    struct Entry {
+        Value value;
+        bool dirty = false;  // queued in dirty_ and not yet taken by the writer
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    using Node = Map::value_type;
+    struct PendingRow {
+        std::string key;
+        Value value;
+    };
+
+    template <typename T>
+    T readAs(std::string_view key, T defaultValue) const;
+    template <typename Assign>
+    void writeWith(std::string_view key, Assign&& assign);
+
+    enum class OpenOutcome { Ok, Unusable, Unavailable, ReadOnly };
+    struct OpenAttempt {
+        OpenOutcome outcome;
+        std::string reason;
+        int code = 0;  // SQLite's result code of the failed step
+    };
+
+    void open();
+    OpenAttempt attemptOpen(bool create, bool immutable = false);
+    void writerLoop();
+    bool commit(sqlite3_stmt* upsert, const std::vector<PendingRow>& rows, std::string& error);
+    void closeDatabase();
+
+    std::filesystem::path path_;
+    KeyValueStoreSettings settings_;
+    bool persistent_ = false;
+    sqlite3* db_ = nullptr;  // used on the writer thread only once the constructor returns
+
+    mutable std::mutex mutex_;
+    Map entries_;
+    std::vector<Node*> dirty_;  // map nodes keep their address, so this survives rehashing
+    std::condition_variable wakeWriter_;
+    std::condition_variable commitDone_;
+    std::uint64_t flushRequested_ = 0;
+    std::uint64_t flushServed_ = 0;
+    bool lastFlushOk_ = true;
+    bool stop_ = false;
+    std::thread writer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// ProfileKeys: every key of the profile in one place, the single keys and the indexed families.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The keys are the game's stored format, letter for letter, with one deliberate exception: the flag keys of
+// layout button 1. The layout forms a flag by writing the button number twice, so button 1's flags
+// ("ButtonX" 1 1, "t" 1 1, "s" 1 1) are the very strings of button 11's values ("ButtonX11", "t11",
+// "s11"), and one would overwrite the other. Button 11's values keep the plain keys, so profiles stay
+// readable as specified; button 1's flags get a key of their own, the plain form plus "#flag":
+// "ButtonX11#flag", "t11#flag", "s11#flag". No other key contains '#', so nothing else can meet them.
+// docs/profile.md lists every key.
+namespace game::ProfileKeys {
+
+// Integers.
+inline constexpr std::string_view kCoins = "coins";              // coin balance, >= 0
+inline constexpr std::string_view kControl = "control";          // 0 steering wheel, 1 buttons
+inline constexpr std::string_view kLevels = "levels";            // highest open level, 2..10; 0/1: only level 1
+inline constexpr std::string_view kRim = "rim";                  // rim style 0..6
+inline constexpr std::string_view kLoad = "load";                // pending scene change 0..3
+inline constexpr std::string_view kStartGame = "StartGame";      // 1: the intro ended (Parts 1.2, 2.1)
+inline constexpr std::string_view kEngineSound = "EngineSound";  // 1: engine sounds run (vehicle package)
+
+// Floats.
+inline constexpr std::string_view kFrontSuspension = "f_suspention";  // sic
+inline constexpr std::string_view kRearSuspension = "r_suspention";   // sic
+inline constexpr std::string_view kFrontSize = "f_size";
+inline constexpr std::string_view kRearSize = "r_size";
+inline constexpr std::string_view kFrontCollider = "F_Collider";
+inline constexpr std::string_view kRearCollider = "R_Collider";
+inline constexpr std::string_view kRewards = "Rewards";
+inline constexpr std::string_view kRewardscore = "Rewardscore";
+inline constexpr std::string_view kMusic = "Music";
+inline constexpr std::string_view kUISound = "UISound";
+inline constexpr std::string_view kMusicStored = "Music00";
+inline constexpr std::string_view kUISoundStored = "UISound00";
+inline constexpr std::string_view kReset = "Reset";    // 1: default layout captured
+inline constexpr std::string_view kChoice = "Choice";  // layout mode: 0 player's, 2 defaults
+
+// Text.
+inline constexpr std::string_view kSavedDate = "SavedDate";  // when the next daily reward opens
+
+// What button 1's flag keys carry after the plain form (see above).
+inline constexpr std::string_view kClashedFlagSuffix = "#flag";
+
+// prefix + index in decimal, no sign or leading zeros for 0 and up: ("car", 0) -> "car0".
+std::string indexed(std::string_view prefix, int index);
+// The layout's flag form, prefix + index written twice: ("t", 0) -> "t00", ("ButtonX", 10) ->
+// "ButtonX1010"; index 1 gives prefix + "11#flag", the one form that would clash with index 11.
+std::string flag(std::string_view prefix, int index);
+
+// "car" + i, i = car number - 1 (0..9): 1 when that car is owned.
+std::string car(int index);
+
+// Garage families, integer, i = car number - 1 (0..9).
+enum class Upgrade { Engine, Nitro, Handle, Speed };
+std::string_view upgradeName(Upgrade upgrade);       // "Engine", "Nitro", "Handle", "Speed"
+std::string upgradeLevel(Upgrade upgrade, int index);  // "LvlEngine" + i: level 0..10
+std::string upgradePrice(Upgrade upgrade, int index);  // "priceEngine" + i: price of the next level, coins
+
+// Layout families, float, k = layout button number (0..11) (Parts 5.1 to 5.4).
+std::string buttonX(int button);        // "ButtonX" + k: player's position x, px
+std::string buttonY(int button);        // "ButtonY" + k: position y, px
+std::string buttonZ(int button);        // "ButtonZ" + k: depth z
+std::string positionFlag(int button);   // "ButtonX" + kk: 1 once the position is stored
+std::string buttonRX(int button);       // "ButtonRX" + k: default position x, px
+std::string buttonRY(int button);       // "ButtonRY" + k
+std::string buttonRZ(int button);       // "ButtonRZ" + k
+std::string buttonOpacity(int button);  // "t" + k: opacity 0..1
+std::string opacityFlag(int button);    // "t" + kk: 1 once the opacity is stored
+std::string buttonSize(int button);     // "s" + k: size, a scale factor
+std::string sizeFlag(int button);       // "s" + kk: 1 once the size is stored
+
+}  // namespace game::ProfileKeys
