@@ -1,0 +1,26 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/PointerEvent.h"
+
+#include <algorithm>
+
+namespace engine {
+
+glm::vec4 Selectable::currentTint() const {
+    if (!interactable) {
+        return disabledTint;
+    }
+    return pressed() ? pressedTint : normalTint;
+}
+
+void Selectable::onPointerDown(const PointerEvent& event) {
+    if (interactable && std::find(heldBy_.begin(), heldBy_.end(), event.pointerId) == heldBy_.end()) {
+        heldBy_.push_back(event.pointerId);
+    }
+}
+
+void Selectable::onPointerUp(const PointerEvent& event) { std::erase(heldBy_, event.pointerId); }
+
+void Selectable::onDisable() { heldBy_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Selectable: the shared part of Button and Slider: interactable flag, pressed state, looks.
+#pragma once
+
+#include "engine/ui/PointerHandler.h"
+
+#include <glm/vec4.hpp>
+
+#include <vector>
+
+namespace engine {
+
+// A selectable always takes the touches that reach it (it is a PointerHandler), also while not
+// interactable; it only acts on them while interactable.
+class Selectable : public PointerHandler {
+public:
+    bool interactable = true;  // false: touches are taken but do nothing (no click, no value change)
+
+    // Looks for the renderer: it multiplies the colour of the object's graphics by currentTint().
+    glm::vec4 normalTint{1.0f};
+    glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
+
+    // True from a pointer's down on this widget to that pointer's up, wherever the pointer moves
+    // meanwhile, while interactable. Several pointers may hold it; it is released by the last.
+    bool pressed() const { return interactable && !heldBy_.empty(); }
+    // disabledTint when not interactable, pressedTint while pressed, normalTint otherwise.
+    glm::vec4 currentTint() const;
+
+    // Subclasses that override these call them first.
+    void onPointerDown(const PointerEvent& event) override;
+    void onPointerUp(const PointerEvent& event) override;
+    // Hiding a widget releases it: no pointer holds what cannot be seen.
+    void onDisable() override;
+
+private:
+    std::vector<int> heldBy_;  // ids of the pointers holding it
+};
+
+}  // namespace engine
