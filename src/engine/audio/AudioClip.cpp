@@ -1,0 +1,61 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
+    : AudioClip(std::move(name), channels, std::move(samples), 0, static_cast<std::size_t>(-1)) {}
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples, std::size_t loopStart,
+                     std::size_t loopEnd)
+    : name_(std::move(name)) {
+    if (channels != 1 && channels != 2) {
+        Log::error("audio", "clip '{}': {} channels (only 1 or 2 are played); the clip is empty", name_, channels);
+        return;
+    }
+    if (samples.size() % static_cast<std::size_t>(channels) != 0) {
+        Log::error("audio", "clip '{}': {} samples is not a whole number of {}-channel frames; the clip is empty",
+                   name_, samples.size(), channels);
+        return;
+    }
+    channels_ = channels;
+    // A NaN or infinity would poison every later sample of the mix, so it becomes silence here.
+    std::size_t bad = 0;
+    for (float& s : samples) {
+        if (!std::isfinite(s)) {
+            s = 0.0f;
+            ++bad;
+        }
+    }
+    if (bad > 0) {
+        Log::warn("audio", "clip '{}': {} samples were not finite and are silenced", name_, bad);
+    }
+    samples_ = std::move(samples);
+    frames_ = samples_.size() / static_cast<std::size_t>(channels_);
+    const bool wholeClip = loopStart == 0 && loopEnd == static_cast<std::size_t>(-1);
+    if (!wholeClip && (loopStart >= loopEnd || loopEnd > frames_)) {
+        Log::warn("audio", "clip '{}': loop [{}, {}) lies outside its {} frames; the whole clip loops", name_,
+                  loopStart, loopEnd, frames_);
+    }
+    if (wholeClip || loopStart >= loopEnd || loopEnd > frames_) {
+        loopStart_ = 0;
+        loopEnd_ = frames_;
+    } else {
+        loopStart_ = loopStart;
+        loopEnd_ = loopEnd;
+    }
+}
+
+float AudioClip::peak() const {
+    float p = 0.0f;
+    for (float s : samples_) {
+        p = std::max(p, std::abs(s));
+    }
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// AudioClip: an immutable piece of sound (mono or stereo float samples at the engine's rate) that
+// sources play and the mixer's library names.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Every clip and the output run at this one rate, so playback never needs a rate conversion
+// beyond the source's pitch.
+inline constexpr int kAudioSampleRate = 44100;  // frames per second
+
+class AudioClip {
+public:
+    // `samples` are interleaved when `channels` is 2. A channel count other than 1 or 2, or a
+    // sample count that is not a whole number of frames, is logged and gives an empty clip; loop
+    // points out of range are logged and fall back to the whole clip.
+    AudioClip(std::string name, int channels, std::vector<float> samples);
+    AudioClip(std::string name, int channels, std::vector<float> samples, std::size_t loopStart,
+              std::size_t loopEnd);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    std::size_t frames() const { return frames_; }
+    bool empty() const { return frames_ == 0; }
+    // Length, s.
+    double length() const { return static_cast<double>(frames_) / kAudioSampleRate; }
+    const std::vector<float>& samples() const { return samples_; }
+    // The looped stretch [loopStart, loopEnd) in frames; the whole clip unless set.
+    std::size_t loopStart() const { return loopStart_; }
+    std::size_t loopEnd() const { return loopEnd_; }
+
+    // Sample of `channel` (0 or 1; a mono clip answers the same for both) at `frame`.
+    float sample(std::size_t frame, int channel) const {
+        return samples_[frame * static_cast<std::size_t>(channels_) +
+                        static_cast<std::size_t>(channels_ == 2 ? channel : 0)];
+    }
+    // Largest absolute sample value (0..).
+    float peak() const;
+
+private:
+    std::string name_;
+    int channels_ = 1;
+    std::vector<float> samples_;
+    std::size_t frames_ = 0;
+    std::size_t loopStart_ = 0;
+    std::size_t loopEnd_ = 0;
+};
+
+// Clips are shared by sources, the library and the audio thread, and never change once made.
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine

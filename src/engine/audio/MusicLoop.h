@@ -1,0 +1,12 @@
+// MusicLoop: the game's music, a bright four-on-the-floor synth loop synthesised at start-up.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+// Eight bars in C major at 120 beats per minute (16 s, stereo), seamless when looped: every
+// note, echo and tail that runs past the end is already folded back into the start.
+AudioClipRef makeMusicLoop();
+
+}  // namespace engine

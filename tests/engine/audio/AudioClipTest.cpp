@@ -1,0 +1,56 @@
+// What a clip accepts and what it makes of bad sample data.
+#include "AudioTestSupport.h"
+
+#include <cmath>
+
+namespace {
+
+struct ClipCase {
+    const char* name;
+    int channels;
+    std::size_t samples;
+    std::size_t loopStart, loopEnd;
+    std::size_t expectedFrames, expectedLoopStart, expectedLoopEnd;
+    const char* logged;  // fragment of the log line, or "" for none
+};
+
+class AudioClipInput : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(AudioClipInput, BadInputGivesASafeClipAndALogLine) {
+    const ClipCase& c = GetParam();
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    const engine::AudioClip clip("clip", c.channels, std::vector<float>(c.samples, 0.25f), c.loopStart, c.loopEnd);
+    EXPECT_EQ(clip.frames(), c.expectedFrames);
+    EXPECT_EQ(clip.loopStart(), c.expectedLoopStart);
+    EXPECT_EQ(clip.loopEnd(), c.expectedLoopEnd);
+    if (*c.logged != '\0') {
+        EXPECT_TRUE(engine::Log::contains(c.logged));
+    } else {
+        EXPECT_TRUE(engine::Log::lines().empty());
+    }
+    engine::Log::setEcho(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioClipInput,
+    ::testing::Values(ClipCase{"monoWithLoop", 1, 1000, 100, 900, 1000, 100, 900, ""},
+                      ClipCase{"stereoFrames", 2, 1000, 0, 500, 500, 0, 500, ""},
+                      ClipCase{"threeChannels", 3, 900, 0, 300, 0, 0, 0, "3 channels"},
+                      ClipCase{"halfAFrame", 2, 999, 0, 10, 0, 0, 0, "whole number"},
+                      ClipCase{"loopPastTheEnd", 1, 1000, 0, 5000, 1000, 0, 1000, "outside"},
+                      ClipCase{"loopBackwards", 1, 1000, 800, 200, 1000, 0, 1000, "outside"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClip, NonFiniteSamplesBecomeSilence) {
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    const engine::AudioClip clip("bad", 1, {0.5f, NAN, INFINITY, -0.5f});
+    EXPECT_EQ(clip.samples(), (std::vector<float>{0.5f, 0.0f, 0.0f, -0.5f}));
+    EXPECT_TRUE(engine::Log::contains("not finite"));
+    EXPECT_FLOAT_EQ(clip.peak(), 0.5f);
+    EXPECT_DOUBLE_EQ(clip.length(), 4.0 / engine::kAudioSampleRate);
+    engine::Log::setEcho(true);
+}
+
+}  // namespace
