@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/host/WindowHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/scenes/GameSetup.h"
 
@@ -38,9 +39,32 @@ std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& op
     if (options.headless) {
         return std::make_unique<engine::HeadlessHost>(engine, options.fps);
     }
-    // The window host arrives with the renderer; until then every run is headless.
-    engine::Log::warn("app", "no window host in this build: running headless");
-    return std::make_unique<engine::HeadlessHost>(engine, options.fps);
+    engine::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    auto host = std::make_unique<engine::WindowHost>(engine, window);
+    if (!host->create()) {
+        return nullptr;
+    }
+    return host;
+}
+
+// Runs until `at` seconds of real time have passed, then writes the picture and ends.
+int takeScreenshot(engine::Host& host, const Options& options) {
+    engine::Engine& engine = host.engine();
+    while (engine.time().realTime() < options.at) {
+        if (!host.runFrame()) {
+            break;
+        }
+    }
+    std::string error;
+    if (!host.screenshot(options.screenshot, error)) {
+        std::cerr << "skyramp: screenshot failed: " << error << '\n';
+        return 1;
+    }
+    std::cerr << "skyramp: wrote " << options.screenshot << '\n';
+    return 0;
 }
 
 int runScript(Console& console, const std::string& script) {
@@ -64,10 +88,18 @@ int runGame(const Options& options) {
     engine::Engine engine;
     game::installGame(engine);
     std::unique_ptr<engine::Host> host = makeHost(engine, options);
+    if (host == nullptr) {
+        std::cerr << "skyramp: no window with OpenGL 3.3 could be opened (the log above says why).\n"
+                     "Run with --headless to play without a window.\n";
+        return 1;
+    }
     engine.scenes().loadSceneNow(game::kBootScene);
 
     if (options.demo) {
         return runHeadlessDemo(*host, std::cout);
+    }
+    if (!options.screenshot.empty()) {
+        return takeScreenshot(*host, options);
     }
     if (!options.script.empty()) {
         Console console(*host);

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,14 +87,17 @@ TEST(Console, BootsIntoTheMenuAndReadsTextsAndActivity) {
     EXPECT_EQ(w.run("scene")["result"]["index"], game::kBootScene);
     EXPECT_EQ(w.run("text Splash/Title")["result"], "SKYRAMP");
     // The boot waits 0.2 s of real time, then the menu builds in the background.
-    for (int i = 0; i < 200 && w.run("scene")["result"]["index"] != game::kMenuScene; ++i) {
-        w.run("seconds 0.05");
+    // The background build needs real time, however fast the frames run.
+    for (int i = 0; i < 5000 && w.run("scene")["result"]["index"] != game::kMenuScene; ++i) {
+        w.run("frames 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const json scene = w.run("scene")["result"];
     EXPECT_EQ(scene["index"], game::kMenuScene);
     EXPECT_EQ(scene["name"], "MainMenu");
-    EXPECT_EQ(w.run("active MainMenu")["result"], true);
-    EXPECT_FALSE(w.run("text MainMenu")["error"].is_null());  // the root holds no text
+    // The boot scene's objects ended with it.
+    EXPECT_TRUE(w.run("active Boot").contains("error"));
+    EXPECT_TRUE(w.run("text Splash/Title").contains("error"));
 }
 
 TEST(Console, ClockAndLogCommands) {
