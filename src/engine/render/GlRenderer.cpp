@@ -126,7 +126,7 @@ void main() {
 
     // Painted bodies glow with their emission colour but keep their shape: faces toward the
     // sun and the sky read brighter than those turned away.
-    vec3 emission = toLinear(uEmission) * toLinear(tex.rgb);
+    vec3 emission = toLinear(uEmission) * toLinear(tex.rgb * vColor.rgb);
     color += emission * (0.42 + 0.38 * shade * direct + 0.20 * up);
 
     if (uGloss > 0.0) {

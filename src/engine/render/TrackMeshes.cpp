@@ -1,0 +1,554 @@
+#include "engine/render/TrackMeshes.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+const glm::vec4 kAsphalt = rgb(62, 66, 74);
+const glm::vec4 kAsphaltDark = rgb(56, 60, 68);
+const glm::vec4 kKerbRed = rgb(214, 44, 40);
+const glm::vec4 kKerbWhite = rgb(236, 236, 232);
+const glm::vec4 kLine = rgb(240, 236, 220);
+const glm::vec4 kConcrete = rgb(196, 190, 180);
+const glm::vec4 kConcreteDark = rgb(128, 124, 118);
+const glm::vec4 kBarrierRed = rgb(220, 52, 46);
+const glm::vec4 kBarrierWhite = rgb(240, 240, 236);
+const glm::vec4 kBarrierTop = rgb(150, 154, 160);
+
+// A small deterministic generator so props look the same on every run.
+struct Rng {
+    unsigned state;
+    explicit Rng(unsigned seed) : state(seed * 2654435761u + 12345u) {}
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>((state >> 8) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+struct Frame {
+    glm::vec3 p{0.0f};
+    glm::vec3 right{1, 0, 0}, up{0, 1, 0}, fwd{0, 0, -1};
+    float heading = 0.0f;
+};
+
+float smooth01(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+struct Path {
+    std::vector<Frame> frames;
+    glm::quat endRotation{1, 0, 0, 0};
+};
+
+Path centreline(const RoadPieceSpec& s) {
+    const float L = s.length;
+    const float turn = glm::radians(s.kind == RoadPieceKind::Curve || s.kind == RoadPieceKind::Bank ? s.turnDegrees : 0.0f);
+    const float bank = glm::radians(s.kind == RoadPieceKind::Bank ? s.bankDegrees : 0.0f) * (turn >= 0.0f ? 1.0f : -1.0f);
+    const float lip = glm::radians(s.kind == RoadPieceKind::JumpLip ? s.lipDegrees : 0.0f);
+    const float rise = s.kind == RoadPieceKind::Ramp ? s.rise : 0.0f;
+
+    int segments = static_cast<int>(std::ceil(L / 2.5f));
+    segments = std::max(segments, static_cast<int>(std::ceil(std::abs(turn) / glm::radians(5.0f))));
+    segments = std::max(segments, static_cast<int>(std::ceil(lip / glm::radians(2.0f))));
+    segments = std::clamp(segments, 1, 400);
+
+    auto angles = [&](float t, float& heading, float& pitch, float& roll) {
+        heading = turn * t;
+        roll = bank * smooth01(t / 0.3f) * smooth01((1.0f - t) / 0.3f);
+        if (s.kind == RoadPieceKind::Ramp) {
+            pitch = std::atan(rise * 6.0f * t * (1.0f - t) / L);
+        } else {
+            pitch = lip * t;
+        }
+    };
+    auto rotationAt = [&](float t) {
+        float h, p, r;
+        angles(t, h, p, r);
+        return glm::angleAxis(h, glm::vec3(0, 1, 0)) * glm::angleAxis(p, glm::vec3(1, 0, 0)) * glm::angleAxis(r, glm::vec3(0, 0, 1));
+    };
+
+    Path path;
+    glm::vec3 pos(0.0f);
+    const int sub = 8;
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        if (i > 0) {
+            const float t0 = static_cast<float>(i - 1) / static_cast<float>(segments);
+            for (int k = 0; k < sub; ++k) {
+                const float tm = t0 + (t - t0) * (static_cast<float>(k) + 0.5f) / sub;
+                float h, p, r;
+                angles(tm, h, p, r);
+                const float ds = L / static_cast<float>(segments * sub);
+                const glm::vec3 flat(-std::sin(h), 0.0f, -std::cos(h));
+                if (s.kind == RoadPieceKind::JumpLip) {
+                    pos += flat * (std::cos(p) * ds) + glm::vec3(0.0f, std::sin(p) * ds, 0.0f);
+                } else {
+                    pos += flat * ds;
+                }
+            }
+            if (s.kind == RoadPieceKind::Ramp) {
+                pos.y = rise * smooth01(t);
+            }
+        }
+        Frame f;
+        const glm::quat q = rotationAt(t);
+        f.p = pos;
+        f.right = q * glm::vec3(1, 0, 0);
+        f.up = q * glm::vec3(0, 1, 0);
+        f.fwd = q * glm::vec3(0, 0, -1);
+        f.heading = turn * t;
+        path.frames.push_back(f);
+    }
+    float h, p, r;
+    angles(1.0f, h, p, r);
+    path.endRotation = glm::angleAxis(h, glm::vec3(0, 1, 0)) * glm::angleAxis(p, glm::vec3(1, 0, 0));
+    return path;
+}
+
+glm::vec3 at(const Frame& f, float x, float y) { return f.p + f.right * x + f.up * y; }
+
+// A closed tube of rectangular section swept along the frames: x0..x1 across, y0..y1 up.
+void sweepBox(MeshBuilder& b, const std::vector<Frame>& fr, float x0, float x1, float y0, float y1,
+              const glm::vec4& top, const glm::vec4& sideA, const glm::vec4& sideB, const glm::vec4& sideIn,
+              const glm::vec4& bottom, const glm::vec4* stripe) {
+    for (std::size_t i = 0; i + 1 < fr.size(); ++i) {
+        const Frame& a = fr[i];
+        const Frame& c = fr[i + 1];
+        const glm::vec3 n = a.up + c.up;
+        const glm::vec3 r = a.right + c.right;
+        b.setColor(top);
+        b.quadFacing(at(a, x0, y1), at(a, x1, y1), at(c, x1, y1), at(c, x0, y1), n);
+        b.setColor(bottom);
+        b.quadFacing(at(a, x0, y0), at(a, x1, y0), at(c, x1, y0), at(c, x0, y0), -n);
+        const bool alt = stripe != nullptr && (i % 2 == 1);
+        b.setColor(alt ? *stripe : sideA);
+        b.quadFacing(at(a, x1, y0), at(a, x1, y1), at(c, x1, y1), at(c, x1, y0), r);
+        b.setColor(alt ? *stripe : sideB);
+        b.quadFacing(at(a, x0, y0), at(a, x0, y1), at(c, x0, y1), at(c, x0, y0), -r);
+    }
+    b.setColor(sideIn);
+    const Frame& s = fr.front();
+    const Frame& e = fr.back();
+    b.quadFacing(at(s, x0, y0), at(s, x1, y0), at(s, x1, y1), at(s, x0, y1), -s.fwd);
+    b.quadFacing(at(e, x0, y0), at(e, x1, y0), at(e, x1, y1), at(e, x0, y1), e.fwd);
+}
+
+}  // namespace
+
+RoadPiece roadPiece(const RoadPieceSpec& in) {
+    RoadPieceSpec s = in;
+    s.length = std::clamp(std::isfinite(s.length) ? s.length : 20.0f, 1.0f, 500.0f);
+    s.width = std::clamp(std::isfinite(s.width) ? s.width : 10.0f, 3.0f, 40.0f);
+    s.turnDegrees = std::clamp(std::isfinite(s.turnDegrees) ? s.turnDegrees : 0.0f, -270.0f, 270.0f);
+    s.bankDegrees = std::clamp(std::isfinite(s.bankDegrees) ? s.bankDegrees : 0.0f, 0.0f, 60.0f);
+    s.lipDegrees = std::clamp(std::isfinite(s.lipDegrees) ? s.lipDegrees : 0.0f, 0.0f, 45.0f);
+    s.rise = std::clamp(std::isfinite(s.rise) ? s.rise : 0.0f, -100.0f, 100.0f);
+    s.deckThickness = std::clamp(s.deckThickness, 0.1f, 5.0f);
+    s.barrierHeight = std::clamp(s.barrierHeight, 0.1f, 5.0f);
+
+    const Path path = centreline(s);
+    const auto& fr = path.frames;
+    const float hw = s.width * 0.5f;
+    const float barrierW = 0.45f;
+    const float edge = hw + (s.barriers ? barrierW : 0.25f);
+    const float T = s.deckThickness;
+    const float kerbW = std::min(0.6f, hw * 0.15f);
+    const float cw = 0.1f;
+
+    MeshBuilder vis, col;
+    // Part 0: the deck, its surface in strips: edge, kerb, asphalt, centre line, asphalt, kerb, edge.
+    const float xs[] = {-edge, -hw, -hw + kerbW, -cw, cw, hw - kerbW, hw, edge};
+    for (std::size_t i = 0; i + 1 < fr.size(); ++i) {
+        const Frame& a = fr[i];
+        const Frame& c = fr[i + 1];
+        const bool odd = (i % 2) == 1;
+        const glm::vec4 strips[] = {kConcrete, odd ? kKerbWhite : kKerbRed, (i / 4) % 2 ? kAsphalt : kAsphaltDark,
+                                    odd ? kAsphalt : kLine, (i / 4) % 2 ? kAsphalt : kAsphaltDark,
+                                    odd ? kKerbWhite : kKerbRed, kConcrete};
+        const glm::vec3 n = a.up + c.up;
+        for (int k = 0; k < 7; ++k) {
+            vis.setColor(strips[k]);
+            vis.quadFacing(at(a, xs[k], 0.0f), at(a, xs[k + 1], 0.0f), at(c, xs[k + 1], 0.0f), at(c, xs[k], 0.0f), n);
+        }
+    }
+    // Sides, underside and ends of the deck (the surface is drawn above).
+    {
+        std::vector<Frame> f = fr;
+        MeshBuilder& b = vis;
+        for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+            const Frame& a = f[i];
+            const Frame& c = f[i + 1];
+            const glm::vec3 n = a.up + c.up;
+            const glm::vec3 r = a.right + c.right;
+            b.setColor(kConcreteDark);
+            b.quadFacing(at(a, -edge, -T), at(a, edge, -T), at(c, edge, -T), at(c, -edge, -T), -n);
+            b.setColor(kConcrete);
+            b.quadFacing(at(a, edge, -T), at(a, edge, 0.0f), at(c, edge, 0.0f), at(c, edge, -T), r);
+            b.quadFacing(at(a, -edge, -T), at(a, -edge, 0.0f), at(c, -edge, 0.0f), at(c, -edge, -T), -r);
+        }
+        b.setColor(kConcrete);
+        b.quadFacing(at(f.front(), -edge, -T), at(f.front(), edge, -T), at(f.front(), edge, 0.0f), at(f.front(), -edge, 0.0f), -f.front().fwd);
+        b.quadFacing(at(f.back(), -edge, -T), at(f.back(), edge, -T), at(f.back(), edge, 0.0f), at(f.back(), -edge, 0.0f), f.back().fwd);
+    }
+    sweepBox(col, fr, -edge, edge, -T, 0.0f, kAsphalt, kConcrete, kConcrete, kConcrete, kConcreteDark, nullptr);
+
+    // Part 1: barriers.
+    vis.beginPart();
+    if (s.barriers) {
+        const float H = s.barrierHeight;
+        for (float side : {-1.0f, 1.0f}) {
+            const float x0 = side < 0 ? -edge : hw;
+            const float x1 = side < 0 ? -hw : edge;
+            // Inner faces carry the red and white blocks drivers read the edge by.
+            const glm::vec4 inner = kBarrierRed;
+            sweepBox(vis, fr, x0, x1, 0.0f, H, kBarrierTop, side < 0 ? inner : kConcrete, side < 0 ? kConcrete : inner,
+                     kBarrierTop, kConcreteDark, &kBarrierWhite);
+            sweepBox(col, fr, x0, x1, 0.0f, H, kBarrierTop, kConcrete, kConcrete, kConcrete, kConcrete, nullptr);
+        }
+    }
+
+    // Part 2: pillars.
+    vis.beginPart();
+    if (s.pillars) {
+        const int count = std::max(1, static_cast<int>(std::lround(s.length / 18.0f)));
+        for (int j = 0; j < count; ++j) {
+            const float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(count);
+            const auto idx = static_cast<std::size_t>(std::lround(t * static_cast<float>(fr.size() - 1)));
+            const Frame& f = fr[idx];
+            const float top = f.p.y - T - 0.05f;
+            if (top - s.groundY < 1.0f) {
+                continue;
+            }
+            const std::vector<float> offsets = s.width > 14.0f ? std::vector<float>{-hw * 0.55f, hw * 0.55f} : std::vector<float>{0.0f};
+            for (float ox : offsets) {
+                const glm::vec3 base = f.p + glm::normalize(glm::vec3(f.right.x, 0.0f, f.right.z)) * ox;
+                vis.pushTransform(glm::translate(glm::mat4(1.0f), glm::vec3(base.x, 0.0f, base.z)) *
+                                  glm::rotate(glm::mat4(1.0f), f.heading, glm::vec3(0, 1, 0)));
+                const float h = top - s.groundY;
+                vis.setColor(rgb(206, 200, 190));
+                vis.box({0.0f, s.groundY + h * 0.5f, 0.0f}, {1.6f, h, 1.6f});
+                vis.setColor(rgb(176, 170, 162));
+                vis.taperedBox({0.0f, top - 0.35f, 0.0f}, {std::min(s.width * 0.7f, 4.0f), 0.7f, 2.2f}, {0.6f, 0.2f});
+                vis.setColor(rgb(150, 146, 140));
+                vis.box({0.0f, s.groundY + 0.6f, 0.0f}, {2.2f, 1.2f, 2.2f});
+                vis.popTransform();
+            }
+        }
+    }
+
+    RoadPiece out;
+    out.mesh = vis.build("road");
+    out.collision = col.build("road collision");
+    out.endPosition = fr.back().p;
+    out.endRotation = path.endRotation;
+    return out;
+}
+
+std::shared_ptr<Mesh> waterMesh(float size, int cells, unsigned seed) {
+    size = std::clamp(size, 1.0f, 20000.0f);
+    cells = std::clamp(cells, 1, 256);
+    Rng rng(seed);
+    std::vector<float> h(static_cast<std::size_t>((cells + 1) * (cells + 1)));
+    for (float& v : h) {
+        v = rng.range(-0.25f, 0.25f);
+    }
+    auto p = [&](int i, int j) {
+        const float step = size / static_cast<float>(cells);
+        return glm::vec3(-size * 0.5f + step * static_cast<float>(i), h[static_cast<std::size_t>(j * (cells + 1) + i)],
+                         -size * 0.5f + step * static_cast<float>(j));
+    };
+    MeshBuilder b;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const float tint = rng.range(-0.04f, 0.04f);
+            b.setColor(glm::vec4(0.16f + tint, 0.47f + tint, 0.62f + tint, 1.0f));
+            b.triangleFacing(p(i, j), p(i + 1, j + 1), p(i + 1, j), glm::vec3(0, 1, 0));
+            b.setColor(glm::vec4(0.18f + tint, 0.5f + tint, 0.64f + tint, 1.0f));
+            b.triangleFacing(p(i, j), p(i, j + 1), p(i + 1, j + 1), glm::vec3(0, 1, 0));
+        }
+    }
+    return b.build("water");
+}
+
+std::shared_ptr<Mesh> islandMesh(float radius, float height, unsigned seed) {
+    radius = std::clamp(radius, 1.0f, 2000.0f);
+    height = std::clamp(height, 0.5f, 200.0f);
+    Rng rng(seed);
+    MeshBuilder b;
+    const int seg = 16;
+    std::vector<float> jitter(seg);
+    for (float& j : jitter) {
+        j = rng.range(0.85f, 1.1f);
+    }
+    auto ring = [&](int i, float r, float y) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i % seg) / seg;
+        const float k = jitter[static_cast<std::size_t>(i % seg)];
+        return glm::vec3(std::cos(a) * r * k, y, std::sin(a) * r * k);
+    };
+    const float levels[4][2] = {{1.35f, -height}, {1.12f, -0.6f}, {0.95f, 0.2f}, {0.7f, 1.6f}};
+    const glm::vec4 colors[3] = {rgb(222, 204, 150), rgb(120, 170, 70), rgb(96, 150, 60)};
+    for (int l = 0; l < 3; ++l) {
+        b.setColor(colors[l]);
+        for (int i = 0; i < seg; ++i) {
+            const glm::vec3 a0 = ring(i, radius * levels[l][0], levels[l][1]);
+            const glm::vec3 a1 = ring(i + 1, radius * levels[l][0], levels[l][1]);
+            const glm::vec3 c1 = ring(i + 1, radius * levels[l + 1][0], levels[l + 1][1]);
+            const glm::vec3 c0 = ring(i, radius * levels[l + 1][0], levels[l + 1][1]);
+            const glm::vec3 out = (a0 + a1) * 0.5f * glm::vec3(1, 0, 1) + glm::vec3(0, radius * 0.3f, 0);
+            b.quadFacing(a0, a1, c1, c0, out);
+        }
+    }
+    const glm::vec3 top(0.0f, levels[3][1] + 0.3f, 0.0f), bottom(0.0f, -height, 0.0f);
+    for (int i = 0; i < seg; ++i) {
+        b.setColor(colors[2]);
+        b.triangleFacing(ring(i, radius * levels[3][0], levels[3][1]), ring(i + 1, radius * levels[3][0], levels[3][1]), top,
+                         glm::vec3(0, 1, 0));
+        b.setColor(colors[0]);
+        b.triangleFacing(ring(i, radius * levels[0][0], levels[0][1]), ring(i + 1, radius * levels[0][0], levels[0][1]), bottom,
+                         glm::vec3(0, -1, 0));
+    }
+    return b.build("island");
+}
+
+std::shared_ptr<Mesh> coinMesh(float radius) {
+    radius = std::clamp(radius, 0.05f, 10.0f);
+    MeshBuilder b;
+    b.pushTransform(glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    b.setColor(rgb(232, 160, 24));
+    b.cylinderX({0.0f, 0.0f, 0.0f}, radius, radius * 0.18f, 14);
+    b.setColor(rgb(255, 212, 64));
+    b.cylinderX({0.0f, 0.0f, 0.0f}, radius * 0.78f, radius * 0.26f, 14);
+    b.setColor(rgb(255, 236, 140));
+    b.box({0.0f, 0.0f, 0.0f}, {radius * 0.3f, radius * 0.9f, radius * 0.2f});
+    b.popTransform();
+    return b.build("coin");
+}
+
+std::shared_ptr<Mesh> nitroCanMesh(float height) {
+    height = std::clamp(height, 0.1f, 20.0f);
+    const float r = height * 0.27f;
+    MeshBuilder b;
+    b.setColor(rgb(180, 186, 196));
+    b.cylinder({0.0f, 0.0f, 0.0f}, r * 0.95f, r, height * 0.08f, 12);
+    b.setColor(rgb(30, 96, 236));
+    b.cylinder({0.0f, height * 0.08f, 0.0f}, r, r, height * 0.30f, 12);
+    b.setColor(rgb(245, 245, 245));
+    b.cylinder({0.0f, height * 0.38f, 0.0f}, r * 1.01f, r * 1.01f, height * 0.12f, 12);
+    b.setColor(rgb(30, 96, 236));
+    b.cylinder({0.0f, height * 0.5f, 0.0f}, r, r, height * 0.22f, 12);
+    b.setColor(rgb(222, 40, 30));
+    b.cylinder({0.0f, height * 0.72f, 0.0f}, r, r * 0.45f, height * 0.14f, 12);
+    b.setColor(rgb(190, 196, 204));
+    b.cylinder({0.0f, height * 0.86f, 0.0f}, r * 0.22f, r * 0.22f, height * 0.14f, 8);
+    // An "N" on both faces.
+    b.setColor(rgb(255, 255, 255));
+    for (float side : {-1.0f, 1.0f}) {
+        const float z = side * (r + 0.005f);
+        const float y = height * 0.22f, hN = height * 0.16f;
+        b.box({-r * 0.35f, y, z}, {r * 0.14f, hN, 0.02f});
+        b.box({r * 0.35f, y, z}, {r * 0.14f, hN, 0.02f});
+        b.pushTransform(glm::translate(glm::mat4(1.0f), {0.0f, y, z}) * glm::rotate(glm::mat4(1.0f), side * 0.62f, glm::vec3(0, 0, 1)));
+        b.box({0.0f, 0.0f, 0.0f}, {r * 0.14f, hN * 1.15f, 0.02f});
+        b.popTransform();
+    }
+    return b.build("nitro can");
+}
+
+namespace {
+void archFrame(MeshBuilder& b, float width, float height, const glm::vec4& a, const glm::vec4& c, bool striped) {
+    const float x = width * 0.5f + 0.9f;
+    for (float side : {-1.0f, 1.0f}) {
+        const int bands = striped ? 6 : 1;
+        for (int i = 0; i < bands; ++i) {
+            b.setColor(i % 2 == 0 ? a : c);
+            const float h = height / static_cast<float>(bands);
+            b.box({side * x, h * (static_cast<float>(i) + 0.5f), 0.0f}, {0.9f, h, 0.9f});
+        }
+        b.setColor(c);
+        b.box({side * x, 0.2f, 0.0f}, {1.4f, 0.4f, 1.4f});
+    }
+    b.setColor(a);
+    b.box({0.0f, height + 0.45f, 0.0f}, {2.0f * x + 0.9f, 0.9f, 0.9f});
+}
+}  // namespace
+
+std::shared_ptr<Mesh> checkpointArchMesh(float width) {
+    width = std::clamp(width, 2.0f, 60.0f);
+    MeshBuilder b;
+    archFrame(b, width, 5.6f, rgb(30, 170, 96), rgb(240, 240, 236), true);
+    b.beginPart();
+    b.setColor(rgb(120, 255, 180));
+    b.box({0.0f, 5.55f, 0.0f}, {width + 1.0f, 0.18f, 0.95f});
+    return b.build("checkpoint arch");
+}
+
+std::shared_ptr<Mesh> finishArchMesh(float width) {
+    width = std::clamp(width, 2.0f, 60.0f);
+    MeshBuilder b;
+    archFrame(b, width, 6.0f, rgb(220, 40, 36), rgb(245, 245, 245), true);
+    b.beginPart();
+    const int cols = 16, rows = 3;
+    const float bw = (width + 1.8f) / static_cast<float>(cols), bh = 0.5f;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            b.setColor((r + c) % 2 == 0 ? rgb(20, 20, 22) : rgb(250, 250, 250));
+            b.box({-(width + 1.8f) * 0.5f + bw * (static_cast<float>(c) + 0.5f), 5.1f + bh * static_cast<float>(r), 0.0f},
+                  {bw, bh, 0.3f});
+        }
+    }
+    return b.build("finish arch");
+}
+
+std::shared_ptr<Mesh> shipMesh(float length) {
+    length = std::clamp(length, 5.0f, 400.0f);
+    const float L = length, B = length * 0.2f;
+    MeshBuilder b;
+    auto hull = [&](float inset) {
+        return std::vector<glm::vec2>{{0.0f, -L * 0.5f + inset}, {B * 0.5f - inset, -L * 0.28f}, {B * 0.5f - inset, L * 0.45f},
+                                      {B * 0.4f - inset, L * 0.5f - inset}, {-B * 0.4f + inset, L * 0.5f - inset},
+                                      {-B * 0.5f + inset, L * 0.45f}, {-B * 0.5f + inset, -L * 0.28f}};
+    };
+    const float s = L / 40.0f;
+    b.setColor(rgb(170, 36, 34));
+    b.extrudeFloor(hull(0.15f * s), -2.5f * s, 0.6f * s);
+    b.setColor(rgb(238, 238, 234));
+    b.extrudeFloor(hull(0.0f), 0.6f * s, 3.2f * s);
+    b.setColor(rgb(150, 112, 74));
+    b.extrudeFloor(hull(0.3f * s), 3.2f * s, 3.3f * s);
+    // Bridge and superstructure aft.
+    b.setColor(rgb(245, 245, 240));
+    b.box({0.0f, 5.0f * s, L * 0.3f}, {B * 0.75f, 3.4f * s, L * 0.22f});
+    b.box({0.0f, 7.8f * s, L * 0.27f}, {B * 0.6f, 2.2f * s, L * 0.12f});
+    b.setColor(rgb(30, 40, 54));
+    b.box({0.0f, 8.0f * s, L * 0.21f - 0.02f}, {B * 0.58f, 0.8f * s, 0.2f});
+    b.setColor(rgb(210, 40, 36));
+    b.cylinder({0.0f, 6.5f * s, L * 0.38f}, 1.2f * s, 1.0f * s, 4.5f * s, 10);
+    b.setColor(rgb(30, 30, 32));
+    b.cylinder({0.0f, 11.0f * s, L * 0.38f}, 1.0f * s, 1.0f * s, 0.8f * s, 10);
+    b.setColor(rgb(200, 200, 200));
+    b.strut({0.0f, 3.3f * s, -L * 0.2f}, {0.0f, 12.0f * s, -L * 0.2f}, 0.2f * s);
+    // Containers on the fore deck.
+    const glm::vec4 boxColors[] = {rgb(40, 120, 200), rgb(230, 140, 30), rgb(60, 160, 80), rgb(200, 50, 50)};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            b.setColor(boxColors[(i + j) % 4]);
+            b.box({(static_cast<float>(j) - 0.5f) * B * 0.42f, 4.6f * s, -L * 0.1f + static_cast<float>(i) * L * 0.07f},
+                  {B * 0.38f, 2.6f * s, L * 0.06f});
+        }
+    }
+    return b.build("ship");
+}
+
+std::shared_ptr<Mesh> ballMesh(float radius) {
+    radius = std::clamp(radius, 0.05f, 50.0f);
+    MeshBuilder b;
+    b.setColor(rgb(250, 250, 250));
+    b.sphere({0.0f, 0.0f, 0.0f}, radius, 1);
+    b.setColor(rgb(230, 40, 40));
+    b.pushTransform(glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1)));
+    b.torus({0.0f, 0.0f, 0.0f}, radius * 0.97f, radius * 0.08f, 20, 4);
+    b.popTransform();
+    return b.build("ball");
+}
+
+std::shared_ptr<Mesh> propMesh(PropKind kind, unsigned seed) {
+    Rng rng(seed);
+    MeshBuilder b;
+    switch (kind) {
+        case PropKind::PineTree: {
+            const float h = rng.range(6.0f, 10.0f);
+            b.setColor(rgb(110, 76, 50));
+            b.cylinder({0.0f, 0.0f, 0.0f}, 0.35f, 0.25f, h * 0.3f, 6);
+            for (int i = 0; i < 3; ++i) {
+                const float k = static_cast<float>(i);
+                b.setColor(glm::vec4(0.16f + 0.03f * k, 0.42f + 0.05f * k + rng.range(-0.03f, 0.03f), 0.22f, 1.0f));
+                b.cylinder({0.0f, h * (0.22f + 0.22f * k), 0.0f}, h * (0.26f - 0.05f * k), 0.0f, h * 0.4f, 7);
+            }
+            break;
+        }
+        case PropKind::RoundTree: {
+            const float h = rng.range(4.5f, 7.0f);
+            b.setColor(rgb(118, 82, 54));
+            b.cylinder({0.0f, 0.0f, 0.0f}, 0.3f, 0.22f, h * 0.55f, 6);
+            b.setColor(glm::vec4(0.3f + rng.range(-0.05f, 0.05f), 0.58f, 0.22f, 1.0f));
+            b.sphere({0.0f, h * 0.7f, 0.0f}, h * 0.34f, 1, h * 0.05f, seed);
+            break;
+        }
+        case PropKind::Rock: {
+            const float r = rng.range(1.0f, 2.6f);
+            b.setColor(glm::vec4(glm::vec3(0.52f + rng.range(-0.06f, 0.06f)), 1.0f));
+            b.pushTransform(glm::scale(glm::mat4(1.0f), {1.0f, rng.range(0.55f, 0.85f), 1.0f}));
+            b.sphere({0.0f, r * 0.5f, 0.0f}, r, 1, r * 0.22f, seed);
+            b.popTransform();
+            break;
+        }
+        case PropKind::Cone:
+            b.setColor(rgb(40, 40, 44));
+            b.box({0.0f, 0.03f, 0.0f}, {0.5f, 0.06f, 0.5f});
+            b.setColor(rgb(255, 110, 20));
+            b.cylinder({0.0f, 0.06f, 0.0f}, 0.2f, 0.14f, 0.24f, 10);
+            b.setColor(rgb(250, 250, 250));
+            b.cylinder({0.0f, 0.3f, 0.0f}, 0.14f, 0.1f, 0.14f, 10);
+            b.setColor(rgb(255, 110, 20));
+            b.cylinder({0.0f, 0.44f, 0.0f}, 0.1f, 0.0f, 0.3f, 10);
+            break;
+        case PropKind::Flag: {
+            b.setColor(rgb(200, 200, 204));
+            b.cylinder({0.0f, 0.0f, 0.0f}, 0.06f, 0.05f, 5.0f, 6);
+            const glm::vec4 colors[] = {rgb(230, 40, 40), rgb(30, 110, 230), rgb(250, 200, 20), rgb(40, 180, 90)};
+            b.setColor(colors[seed % 4]);
+            b.extrudeProfile({{0.0f, 4.9f}, {0.0f, 3.7f}, {-1.8f, 4.3f}}, 0.02f);
+            break;
+        }
+        case PropKind::Building: {
+            const float w = rng.range(8.0f, 14.0f), d = rng.range(8.0f, 14.0f);
+            const int floors = 3 + static_cast<int>(rng.next() * 8.0f);
+            const float fh = 3.2f;
+            const glm::vec4 walls[] = {rgb(236, 226, 208), rgb(200, 214, 226), rgb(232, 196, 170), rgb(210, 210, 214)};
+            const glm::vec4 wall = walls[seed % 4];
+            b.setColor(wall);
+            b.box({0.0f, fh * floors * 0.5f, 0.0f}, {w, fh * floors, d});
+            b.setColor(rgb(52, 70, 92));
+            for (int f = 0; f < floors; ++f) {
+                b.box({0.0f, fh * (static_cast<float>(f) + 0.55f), 0.0f}, {w + 0.06f, fh * 0.42f, d - 1.2f});
+                b.box({0.0f, fh * (static_cast<float>(f) + 0.55f), 0.0f}, {w - 1.2f, fh * 0.42f, d + 0.06f});
+            }
+            b.setColor(wall * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+            b.box({0.0f, fh * floors + 0.3f, 0.0f}, {w + 0.4f, 0.6f, d + 0.4f});
+            b.setColor(rgb(120, 120, 126));
+            b.box({w * 0.2f, fh * floors + 1.2f, -d * 0.15f}, {2.0f, 1.4f, 2.0f});
+            break;
+        }
+        case PropKind::Crate:
+            b.setColor(rgb(176, 128, 72));
+            b.box({0.0f, 0.6f, 0.0f}, {1.2f, 1.2f, 1.2f});
+            b.setColor(rgb(130, 90, 48));
+            for (float x : {-0.55f, 0.55f}) {
+                for (float z : {-0.55f, 0.55f}) {
+                    b.box({x, 0.6f, z}, {0.14f, 1.24f, 0.14f});
+                }
+            }
+            break;
+        case PropKind::Tyres:
+            for (int i = 0; i < 3; ++i) {
+                b.setColor(i % 2 == 0 ? rgb(30, 30, 32) : rgb(240, 240, 240));
+                b.torus({0.0f, 0.18f + 0.34f * static_cast<float>(i), 0.0f}, 0.42f, 0.17f, 12, 6);
+            }
+            break;
+    }
+    return b.build("prop");
+}
+
+}  // namespace engine
