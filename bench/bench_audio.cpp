@@ -34,7 +34,7 @@ void BM_RenderBuffer(benchmark::State& state) {
     for (int i = 0; i < voices; ++i) {
         const auto& c = clips[static_cast<std::size_t>(i) % clips.size()];
         commands.push_back(engine::VoiceCommand{static_cast<std::uint64_t>(i + 1), c.get(), 0.0, 0.5f,
-                                                0.5f + 0.03f * static_cast<float>(i), true, false});
+                                                0.5f + 0.03f * static_cast<float>(i), true, false, false});
     }
     engine::AudioRenderer renderer;
     std::vector<const engine::AudioClip*> held;
@@ -55,7 +55,7 @@ void BM_HandOff(benchmark::State& state) {
     for (int i = 0; i < 32; ++i) {
         commands.push_back(engine::VoiceCommand{static_cast<std::uint64_t>(i + 1),
                                                 clips[static_cast<std::size_t>(i) % clips.size()].get(), 0.0, 0.5f,
-                                                1.0f, true, false});
+                                                1.0f, true, false, false});
     }
     engine::AudioRenderer renderer;
     std::vector<const engine::AudioClip*> held;

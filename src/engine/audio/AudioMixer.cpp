@@ -154,7 +154,7 @@ void AudioMixer::publish() {
         }
         const float gain = std::clamp(s.volume, 0.0f, 1.0f) * v.volumeScale * categoryVolume(s.category) * masterVolume_;
         commands_.push_back(VoiceCommand{v.key, v.clip.get(), v.position, gain, std::clamp(s.pitch, 0.01f, 4.0f), loop,
-                                         s.ignorePause});
+                                         s.ignorePause, s.paused_});
         retained.push_back(v.clip);
     };
     for (const AudioSource* s : sources_) {
@@ -170,7 +170,7 @@ void AudioMixer::publish() {
     }
     warnedVoiceLimit_ = overflow;
 
-    backend_->renderer().publish(commands_, paused_, held_);
+    backend_->renderer().publish(commands_, paused_ || suspended_, held_);
     for (const AudioClip* c : held_) {
         auto it = std::find_if(retained_.begin(), retained_.end(), [c](const AudioClipRef& r) { return r.get() == c; });
         if (it != retained_.end()) {

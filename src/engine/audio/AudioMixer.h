@@ -27,6 +27,10 @@ public:
     // with ignorePause. Engine-wide: it outlasts scene changes.
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
+    // The host's own hold (the window lost focus), kept apart from the game's pause so that
+    // neither can end the other's: sound plays only while both are off. ignorePause applies.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     // Linear volume of a category, 0..1 (clamped), applied on top of each source's volume.
     void setCategoryVolume(AudioCategory category, float volume);
@@ -76,6 +80,7 @@ private:
     std::array<float, kAudioCategoryCount> categoryVolumes_{1.0f, 1.0f, 1.0f};
     float masterVolume_ = 1.0f;
     bool paused_ = false;
+    bool suspended_ = false;
     bool warnedVoiceLimit_ = false;
 
     std::vector<VoiceCommand> commands_;

@@ -98,12 +98,13 @@ void AudioRenderer::merge() {
             v.gain = cmd.gain;
             // A clip started at its beginning has its own attack; one picked up in the middle
             // (after a backend switch) fades in.
-            v.fade = cmd.position > 0.0 ? 0.0f : 1.0f;
+            v.fade = cmd.position > 0.0 || cmd.held ? 0.0f : 1.0f;
         }
         v.targetGain = cmd.gain;
         v.pitch = cmd.pitch;
         v.loop = cmd.loop;
         v.ignorePause = cmd.ignorePause;
+        v.held = cmd.held;
         next[static_cast<std::size_t>(n++)] = v;
     }
     // Voices the main thread dropped (stopped, disabled, destroyed) fade out instead of cutting.
@@ -158,7 +159,7 @@ void AudioRenderer::mixVoice(Voice& v, float* out, int frames) const {
     const double loopStart = static_cast<double>(clip.loopStart());
     const double loopEnd = static_cast<double>(clip.loopEnd());
     const double loopLength = loopEnd - loopStart;
-    const float fadeTarget = (v.releasing || (paused_ && !v.ignorePause)) ? 0.0f : 1.0f;
+    const float fadeTarget = (v.releasing || frozen(v)) ? 0.0f : 1.0f;
     for (int f = 0; f < frames; ++f) {
         if (v.fade != fadeTarget) {
             v.fade = fadeTarget > v.fade ? std::min(1.0f, v.fade + kFadeStep) : std::max(0.0f, v.fade - kFadeStep);
@@ -229,7 +230,7 @@ void AudioRenderer::advance(std::int64_t frames) {
             v.fade = 0.0f;
             continue;
         }
-        if (paused_ && !v.ignorePause) {
+        if (frozen(v)) {
             v.fade = 0.0f;
             continue;
         }

@@ -21,6 +21,7 @@ struct VoiceCommand {
     float pitch = 1.0f;               // clip frames advanced per output frame, 0.01..4
     bool loop = false;                // wraps inside the clip's loop points instead of ending
     bool ignorePause = false;         // keeps sounding while everything else is paused
+    bool held = false;                // paused by its own source, whatever the global pause
 };
 
 // What the renderer last reported about a voice.
@@ -69,6 +70,7 @@ private:
         float fade = 1.0f;  // 0..1, follows pause, resume and stop
         bool loop = false;
         bool ignorePause = false;
+        bool held = false;
         bool ended = false;
         bool releasing = false;  // no longer wanted: fades to silence and goes
     };
@@ -80,6 +82,7 @@ private:
     void report();
     void removeFinished();
     void mixVoice(Voice& v, float* out, int frames) const;
+    bool frozen(const Voice& v) const { return v.held || (paused_ && !v.ignorePause); }
 
     // Shared with the main thread, under mutex_.
     std::mutex mutex_;

@@ -33,6 +33,7 @@ void AudioSource::startMain() { main_ = Voice{nextKey(), clip, 0.0, 1.0f}; }
 
 void AudioSource::play() {
     if (canPlay(clip, "play")) {
+        paused_ = false;
         startMain();
     }
 }
@@ -50,7 +51,12 @@ void AudioSource::playOneShot(const AudioClipRef& oneShot, float volumeScale) {
 void AudioSource::stop() {
     main_.reset();
     oneShots_.clear();
+    paused_ = false;
 }
+
+void AudioSource::pause() { paused_ = true; }
+
+void AudioSource::unPause() { paused_ = false; }
 
 bool AudioSource::isPlaying() const { return main_.has_value() || !oneShots_.empty(); }
 

@@ -38,6 +38,10 @@ public:
     void playOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
     // Silences the play() clip and every one-shot.
     void stop();
+    // Holds this source's sounds in place until unPause() (or play(), which also restarts).
+    void pause();
+    void unPause();
+    bool isPaused() const { return paused_; }
     // True while the play() clip or a one-shot sounds; paused sounds count as playing.
     bool isPlaying() const;
     // Position of the play() clip, s; 0 when it is not playing.
@@ -70,6 +74,7 @@ private:
     std::optional<Voice> main_;
     std::vector<Voice> oneShots_;
     AudioMixer* mixer_ = nullptr;  // set while registered with the mixer
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -190,7 +190,7 @@ AudioClipRef makeCountdownVoice(CountdownWord word, int variant) {
         }
         voiced[f] = source;
         hissBand.process(n);
-        hissed[f] = p.hiss * hissBand.band();
+        hissed[f] = p.hiss * hissBand.band() * (1.0f / 1.4f);  // unity gain at the centre
     }
     if (voice.robot) {
         // A short feedback comb gives the robot its tinny, metallic ring.
@@ -199,14 +199,35 @@ AudioClipRef makeCountdownVoice(CountdownWord word, int variant) {
             voiced[f] += 0.5f * voiced[f - delay];
         }
     }
+    // The hiss keeps its level against the voiced part (a th is softer than a t burst), so only
+    // the voiced part is normalised.
     normalize(voiced, 1.0f);
-    normalize(hissed, 0.35f);
+    constexpr float kHissLevel = 0.9f;
     std::vector<float> out(frames);
     for (std::size_t f = 0; f < frames; ++f) {
-        out[f] = voiced[f] + hissed[f];
+        out[f] = voiced[f] + kHissLevel * hissed[f];
     }
     fadeEdges(out, 1, 0.003, 0.03);
-    normalize(out, word == CountdownWord::Go ? 0.75f : 0.7f);
+    // Words are matched by loudness (RMS), not by peak, so that no step of the count sounds
+    // weaker than the others; the peak is capped below full scale.
+    double energy = 0.0;
+    for (float x : out) {
+        energy += static_cast<double>(x) * x;
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(std::max<std::size_t>(1, frames)));
+    const float loudness = word == CountdownWord::Go ? 0.2f : 0.17f;
+    if (rms > 0.0) {
+        for (float& x : out) {
+            x *= static_cast<float>(loudness / rms);
+        }
+    }
+    float peak = 0.0f;
+    for (float x : out) {
+        peak = std::max(peak, std::abs(x));
+    }
+    if (peak > 0.75f) {
+        normalize(out, 0.75f);
+    }
     return std::make_shared<const AudioClip>(countdownClipName(word, v), 1, std::move(out));
 }
 

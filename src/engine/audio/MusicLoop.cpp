@@ -157,7 +157,7 @@ void addDrums(LoopBuffer& out) {
     const int beats = static_cast<int>(kLength / kBeat);
     for (int b = 0; b < beats; ++b) {
         const double t = b * kBeat;
-        place(out, kick, t, 0.9f, 0.0);
+        place(out, kick, t, 0.65f, 0.0);
         if (b % 2 == 1) {
             place(out, clap, t, 0.42f, -0.1);
         }

@@ -115,6 +115,48 @@ TEST(AudioPlayback, PauseHoldsEverySourceInPlaceAndResumeGoesOnFromThere) {
     EXPECT_NEAR(late.time(), 10 * kTick, 1e-9);
 }
 
+TEST(AudioPlayback, ASourceCanBeHeldOnItsOwn) {
+    AudioRig rig;
+    auto& held = rig.speaker();
+    held.clip = secondsClip(1.0);
+    held.play();
+    auto& other = rig.scene().createObject("Other").add<engine::AudioSource>();
+    other.clip = secondsClip(1.0);
+    other.play();
+    rig.frames(5);
+    held.pause();
+    held.playOneShot(secondsClip(1.0));
+    rig.frames(10);
+    EXPECT_TRUE(held.isPaused());
+    EXPECT_TRUE(held.isPlaying());
+    EXPECT_NEAR(held.time(), 5 * kTick, 1e-9);
+    EXPECT_NEAR(other.time(), 15 * kTick, 1e-9);
+    held.unPause();
+    rig.frames(5);
+    EXPECT_NEAR(held.time(), 10 * kTick, 1e-9);
+    // play() restarts a held source and lets it go.
+    held.pause();
+    held.play();
+    EXPECT_FALSE(held.isPaused());
+    rig.frames(2);
+    EXPECT_NEAR(held.time(), 2 * kTick, 1e-9);
+}
+
+TEST(AudioPlayback, TheHostsSuspendAndTheGamesPauseDoNotEndEachOther) {
+    AudioRig rig;
+    auto& s = rig.speaker();
+    s.clip = secondsClip(1.0);
+    s.play();
+    rig.mixer().setSuspended(true);  // the window lost focus
+    rig.mixer().setPaused(true);     // a panel opened
+    rig.mixer().setPaused(false);    // and closed, still out of focus
+    rig.frames(10);
+    EXPECT_DOUBLE_EQ(s.time(), 0.0);
+    rig.mixer().setSuspended(false);
+    rig.frames(10);
+    EXPECT_NEAR(s.time(), 10 * kTick, 1e-9);
+}
+
 TEST(AudioPlayback, PauseIsEngineWideAndOutlastsASceneChange) {
     AudioRig rig;
     rig.mixer().setPaused(true);
