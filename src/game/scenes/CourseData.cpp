@@ -1,0 +1,746 @@
+#include "game/scenes/CourseData.h"
+
+#include "game/scenes/CoursePath.h"
+#include "game/scenes/GameData.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string_view>
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+// Messages name the file the way a writer finds it: "levels/01.json".
+std::string shortName(const std::filesystem::path& file) {
+    if (file.has_parent_path()) {
+        return (file.parent_path().filename() / file.filename()).string();
+    }
+    return file.filename().string();
+}
+
+const char* typeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::string: return "a text";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+
+// Collects every problem of a document with where it is, so a writer sees them all at once.
+class Problems {
+public:
+    explicit Problems(std::string file) : file_(std::move(file)) {}
+
+    void add(std::string_view where, std::string_view field, std::string_view message) {
+        std::string line = file_ + ": ";
+        if (!where.empty()) {
+            line += std::string(where) + ": ";
+        }
+        if (!field.empty()) {
+            line += fmt::format("field \"{}\": ", field);
+        }
+        line += message;
+        errors.push_back(std::move(line));
+    }
+
+    std::vector<std::string> errors;
+
+private:
+    std::string file_;
+};
+
+// Reads the fields of one JSON object, checking types and ranges and refusing unknown fields
+// (a misspelt field would otherwise be silently ignored).
+class Fields {
+public:
+    Fields(Problems& problems, std::string where, const Json& object, const std::vector<std::string>& allowed)
+        : problems_(problems), where_(std::move(where)), object_(object), allowed_(allowed.begin(), allowed.end()) {
+        allowed_.insert("comment");
+        if (!object_.is_object()) {
+            problems_.add(where_, "", fmt::format("must be an object, is {}", typeName(object_)));
+            valid_ = false;
+            return;
+        }
+        for (auto it = object_.begin(); it != object_.end(); ++it) {
+            if (allowed_.count(it.key()) == 0) {
+                problems_.add(where_, it.key(), "unknown field");
+            }
+        }
+    }
+
+    bool valid() const { return valid_; }
+    bool has(const char* field) const { return valid_ && object_.contains(field); }
+    const std::string& where() const { return where_; }
+    void fail(const char* field, std::string_view message) { problems_.add(where_, field, message); }
+
+    // A number in [lo, hi]; `def` when absent (an error when `required`).
+    float number(const char* field, float def, float lo, float hi, bool required = false, const char* unit = "") {
+        if (!has(field)) {
+            if (required) {
+                fail(field, "is required");
+            }
+            return def;
+        }
+        const Json& v = object_.at(field);
+        if (!v.is_number()) {
+            fail(field, fmt::format("must be a number, is {}", typeName(v)));
+            return def;
+        }
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi) {
+            fail(field, fmt::format("must be between {} and {}{}, is {}", lo, hi, unit, d));
+            return def;
+        }
+        return static_cast<float>(d);
+    }
+
+    int integer(const char* field, int def, int lo, int hi, bool required = false) {
+        if (!has(field)) {
+            if (required) {
+                fail(field, "is required");
+            }
+            return def;
+        }
+        const Json& v = object_.at(field);
+        if (!v.is_number_integer()) {
+            fail(field, fmt::format("must be a whole number, is {}", v.dump()));
+            return def;
+        }
+        const auto i = v.get<long long>();
+        if (i < lo || i > hi) {
+            fail(field, fmt::format("must be between {} and {}, is {}", lo, hi, i));
+            return def;
+        }
+        return static_cast<int>(i);
+    }
+
+    bool boolean(const char* field, bool def) {
+        if (!has(field)) {
+            return def;
+        }
+        const Json& v = object_.at(field);
+        if (!v.is_boolean()) {
+            fail(field, fmt::format("must be true or false, is {}", typeName(v)));
+            return def;
+        }
+        return v.get<bool>();
+    }
+
+    std::string text(const char* field, std::string def, bool required = false) {
+        if (!has(field)) {
+            if (required) {
+                fail(field, "is required");
+            }
+            return def;
+        }
+        const Json& v = object_.at(field);
+        if (!v.is_string()) {
+            fail(field, fmt::format("must be a text, is {}", typeName(v)));
+            return def;
+        }
+        return v.get<std::string>();
+    }
+
+    // A text out of `choices`.
+    std::string choice(const char* field, std::string def, const std::vector<std::string>& choices,
+                       bool required = false) {
+        const bool present = has(field);
+        std::string value = text(field, def, required);
+        if (present && std::find(choices.begin(), choices.end(), value) == choices.end()) {
+            std::string list;
+            for (const auto& c : choices) {
+                list += (list.empty() ? "" : ", ") + fmt::format("\"{}\"", c);
+            }
+            fail(field, fmt::format("must be one of {}, is \"{}\"", list, value));
+            return def;
+        }
+        return value;
+    }
+
+    // Three numbers, each within [lo, hi].
+    glm::vec3 vec3(const char* field, glm::vec3 def, float lo, float hi, bool required = false) {
+        if (!has(field)) {
+            if (required) {
+                fail(field, "is required");
+            }
+            return def;
+        }
+        const Json& v = object_.at(field);
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+            fail(field, fmt::format("must be a list of three numbers, is {}", v.dump()));
+            return def;
+        }
+        glm::vec3 out;
+        for (int i = 0; i < 3; ++i) {
+            const double d = v[static_cast<std::size_t>(i)].get<double>();
+            if (!std::isfinite(d) || d < lo || d > hi) {
+                fail(field, fmt::format("every number must be between {} and {}, is {}", lo, hi, v.dump()));
+                return def;
+            }
+            out[i] = static_cast<float>(d);
+        }
+        return out;
+    }
+
+    const Json* object(const char* field) {
+        if (!has(field)) {
+            return nullptr;
+        }
+        return &object_.at(field);
+    }
+
+private:
+    Problems& problems_;
+    std::string where_;
+    const Json& object_;
+    std::set<std::string> allowed_;
+    bool valid_ = true;
+};
+
+constexpr float kWorld = 20000.0f;  // m: positions beyond this are certainly typos
+
+const std::map<std::string, PieceType, std::less<>> kPieceTypes = {
+    {"straight", PieceType::Straight}, {"ramp", PieceType::Ramp}, {"curve", PieceType::Curve},
+    {"bank", PieceType::Bank},         {"gap", PieceType::Gap},   {"narrow", PieceType::Narrow},
+};
+
+const std::vector<std::string> kItemKinds = {"start", "coin",   "noz",         "checkpoint", "camView",
+                                             "finish", "fail",  "animOn",      "animChildOn", "slow",
+                                             "freez",  "unfreez", "kickBall", "spin",        "prop"};
+
+const std::vector<std::string> kEffects = {"fireworks", "confetti", "glass", "rings", "stars"};
+const std::vector<std::string> kFailModels = {"none", "block", "crusher", "spikes", "wall"};
+const std::vector<std::string> kAnimModels = {"dolphin", "barrier", "flag", "sign", "rocket"};
+const std::vector<std::string> kAnimClips = {"leap", "raise", "pop", "swing", "launch"};
+const std::vector<std::string> kSpinModels = {"windmill", "hoop", "star", "sign", "fan"};
+const std::vector<std::string> kPropModels = {"island", "rock",  "pine",   "tree",  "buoy",   "cone",
+                                              "flag",   "building", "crate", "tyres", "lighthouse", "billboard"};
+
+PieceSpec readPiece(Problems& problems, const Json& j, std::size_t index, const CourseSpec& course) {
+    PieceSpec p;
+    p.width = course.roadWidth;
+    std::string type = j.is_object() && j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
+    const std::string where = fmt::format("piece {}{}", index, type.empty() ? "" : " (" + type + ")");
+    const auto found = kPieceTypes.find(type);
+    if (found == kPieceTypes.end()) {
+        if (!j.is_object()) {
+            problems.add(where, "", fmt::format("must be an object, is {}", typeName(j)));
+        } else if (!j.contains("type")) {
+            problems.add(where, "type", "is required");
+        } else {
+            problems.add(where, "type",
+                         fmt::format("must be one of \"straight\", \"ramp\", \"curve\", \"bank\", \"gap\", "
+                                     "\"narrow\", is {}",
+                                     j["type"].dump()));
+        }
+        return p;
+    }
+    p.type = found->second;
+
+    std::vector<std::string> allowed = {"type", "label"};
+    switch (p.type) {
+        case PieceType::Gap: allowed.insert(allowed.end(), {"length", "drop", "pitch"}); break;
+        case PieceType::Curve:
+            allowed.insert(allowed.end(), {"direction", "radius", "angle"});
+            [[fallthrough]];
+        default:
+            allowed.insert(allowed.end(), {"rise", "pitch", "bank", "width", "transition", "barriers", "pillars"});
+            if (p.type != PieceType::Curve) {
+                allowed.push_back("length");
+            }
+            break;
+    }
+    Fields fields(problems, where, j, allowed);
+    p.label = fields.text("label", "");
+
+    if (p.type == PieceType::Curve) {
+        const std::string dir = fields.choice("direction", "left", {"left", "right"}, true);
+        p.radius = fields.number("radius", 50.0f, 8.0f, 5000.0f, true, " m");
+        const float angle = fields.number("angle", 90.0f, 1.0f, 360.0f, true, " degrees");
+        p.turn = dir == "right" ? -angle : angle;
+        p.length = p.radius * angle * 3.14159265f / 180.0f;
+    } else {
+        const float maxLength = p.type == PieceType::Gap ? 80.0f : 2000.0f;
+        const float minLength = p.type == PieceType::Gap ? 4.0f : 2.0f;
+        p.length = fields.number("length", 20.0f, minLength, maxLength, true, " m");
+    }
+
+    if (p.type == PieceType::Gap) {
+        p.rise = -fields.number("drop", 0.0f, -5.0f, 30.0f, false, " m");
+        p.pitch = fields.number("pitch", 0.0f, -30.0f, 30.0f, false, " degrees");
+        p.barrierLeft = p.barrierRight = false;
+        p.pillars = false;
+        return p;
+    }
+
+    p.rise = fields.number("rise", 0.0f, -200.0f, 200.0f, p.type == PieceType::Ramp, " m");
+    p.pitch = fields.number("pitch", 0.0f, -30.0f, 30.0f, false, " degrees");
+    // A curve leans into its turn by its bank; other pieces read the sign as + right edge down.
+    const float bank = fields.number("bank", 0.0f, -45.0f, 45.0f, p.type == PieceType::Bank, " degrees");
+    p.bank = p.type == PieceType::Curve && p.turn > 0.0f ? -bank : bank;
+    const float narrowDefault = std::max(5.0f, course.roadWidth * 0.55f);
+    p.width = fields.number("width", p.type == PieceType::Narrow ? narrowDefault : course.roadWidth, 4.0f, 40.0f,
+                            false, " m");
+    if (p.type == PieceType::Narrow && fields.has("width") && p.width >= course.roadWidth) {
+        fields.fail("width", fmt::format("a narrow piece must be narrower than the road ({} m), is {}",
+                                         course.roadWidth, p.width));
+    }
+    if (p.type == PieceType::Curve && p.radius < p.width * 0.5f + 4.0f) {
+        fields.fail("radius", fmt::format("must be at least half the width plus 4 m ({} m), is {}",
+                                          p.width * 0.5f + 4.0f, p.radius));
+    }
+    if (p.type == PieceType::Ramp && p.rise == 0.0f && p.pitch == 0.0f && fields.has("rise")) {
+        fields.fail("rise", "a ramp must rise, fall or end pitched");
+    }
+    if (std::abs(p.rise) > 0.6f * p.length) {
+        fields.fail("rise", fmt::format("is too steep for its length ({} m over {} m; at most 0.6 m per m)", p.rise,
+                                        p.length));
+    }
+    const float defaultTransition = std::min(20.0f, 0.5f * p.length);
+    p.transition = fields.number("transition", defaultTransition, 0.0f, p.length, false, " m");
+    const std::string barriers = fields.choice("barriers", "both", {"both", "left", "right", "none"});
+    p.barrierLeft = barriers == "both" || barriers == "left";
+    p.barrierRight = barriers == "both" || barriers == "right";
+    p.pillars = fields.boolean("pillars", true);
+    return p;
+}
+
+Placement readPlacement(Fields& f, bool allowTilt) {
+    Placement place;
+    place.heading = f.number("heading", 0.0f, -360.0f, 360.0f, false, " degrees");
+    if (f.has("position")) {
+        place.absolute = true;
+        place.position = f.vec3("position", glm::vec3(0.0f), -kWorld, kWorld);
+        if (allowTilt) {
+            place.tilt = f.vec3("tilt", glm::vec3(0.0f), -90.0f, 90.0f);
+        }
+        for (const char* pathField : {"at", "offset", "height"}) {
+            if (f.has(pathField)) {
+                f.fail(pathField, "cannot be given with \"position\" (an item is placed one way)");
+            }
+        }
+        return place;
+    }
+    place.at = f.number("at", 0.0f, -1.0f, 100000.0f, false, " m");
+    place.offset = f.number("offset", 0.0f, -500.0f, 500.0f, false, " m");
+    place.height = f.number("height", 0.0f, -200.0f, 500.0f, false, " m");
+    return place;
+}
+
+// Reads one item entry; a repeated entry ("count", "every") becomes several items.
+void readItem(Problems& problems, const Json& j, std::size_t index, std::vector<ItemSpec>& out) {
+    const std::string kind = j.is_object() && j.contains("kind") && j["kind"].is_string() ? j["kind"].get<std::string>() : "";
+    const std::string where = fmt::format("item {}{}", index, kind.empty() ? "" : " (" + kind + ")");
+    if (std::find(kItemKinds.begin(), kItemKinds.end(), kind) == kItemKinds.end()) {
+        if (!j.is_object()) {
+            problems.add(where, "", fmt::format("must be an object, is {}", typeName(j)));
+        } else if (!j.contains("kind")) {
+            problems.add(where, "kind", "is required");
+        } else {
+            std::string list;
+            for (const auto& k : kItemKinds) {
+                list += (list.empty() ? "" : ", ") + fmt::format("\"{}\"", k);
+            }
+            problems.add(where, "kind", fmt::format("must be one of {}, is {}", list, j["kind"].dump()));
+        }
+        return;
+    }
+
+    std::vector<std::string> extra;
+    if (kind == "checkpoint" || kind == "finish" || kind == "slow" || kind == "freez" || kind == "unfreez") {
+        extra = {"size"};
+    } else if (kind == "camView") {
+        extra = {"size", "effect", "view"};
+    } else if (kind == "fail") {
+        extra = {"size", "solid", "model", "tilt"};
+    } else if (kind == "animOn" || kind == "animChildOn") {
+        extra = {"size", "model", "clip", "propOffset", "propAhead"};
+    } else if (kind == "kickBall") {
+        extra = {"radius", "mass"};
+    } else if (kind == "spin") {
+        extra = {"model", "axes", "speed", "scale"};
+    } else if (kind == "prop") {
+        extra = {"model", "scale", "solid", "tilt"};
+    }
+    std::vector<std::string> allowed = {"kind",     "name",  "at",    "offset",    "height",
+                                        "heading",  "position", "count", "every",   "offsetStep"};
+    allowed.insert(allowed.end(), extra.begin(), extra.end());
+    Fields f(problems, where, j, allowed);
+    ItemSpec item;
+    item.kind = kind;
+    item.index = static_cast<int>(index);
+    item.spec = j;
+    item.name = f.text("name", "");
+    const bool tilt = kind == "fail" || kind == "prop";
+    item.place = readPlacement(f, tilt);
+    if (!f.has("at") && !f.has("position") && kind != "start") {
+        f.fail("at", "is required (or \"position\" for an absolute place)");
+    }
+    if (f.has("size")) {
+        item.size = f.vec3("size", glm::vec3(0.0f), 0.2f, 2000.0f);
+    }
+    if (kind == "camView") {
+        item.effect = f.choice("effect", "fireworks", kEffects);
+        item.view = f.integer("view", 0, 1, 1000);
+    } else if (kind == "fail") {
+        item.solid = f.boolean("solid", false);
+        item.model = f.choice("model", item.solid ? "block" : "none", kFailModels);
+        if (!f.has("size")) {
+            f.fail("size", "is required for a fail zone or obstacle");
+        }
+    } else if (kind == "animOn" || kind == "animChildOn") {
+        item.model = f.choice("model", "dolphin", kAnimModels);
+        item.clip = f.choice("clip", item.model == "dolphin" ? "leap" : item.model == "barrier" ? "raise" : "pop",
+                             kAnimClips);
+    } else if (kind == "kickBall") {
+        item.radius = f.number("radius", 1.1f, 0.3f, 4.0f, false, " m");
+        item.mass = f.number("mass", 6.0f, 0.2f, 500.0f, false, " kg");
+    } else if (kind == "spin") {
+        item.model = f.choice("model", "windmill", kSpinModels);
+        const std::string axes = f.text("axes", "y");
+        if (axes.empty() || axes.find_first_not_of("xyz") != std::string::npos) {
+            f.fail("axes", fmt::format("must name axes with the letters x, y and z (\"y\", \"xz\"), is \"{}\"", axes));
+        }
+        f.number("speed", 90.0f, -3600.0f, 3600.0f, false, " degrees per second");
+        item.radius = f.number("scale", 1.0f, 0.1f, 20.0f);
+    } else if (kind == "prop") {
+        item.model = f.choice("model", "rock", kPropModels, true);
+        item.radius = f.number("scale", 1.0f, 0.1f, 50.0f);
+        item.solid = f.boolean("solid", false);
+    }
+    if (kind == "animOn" || kind == "animChildOn") {
+        // Where the animated object stands relative to the trigger, kept in the spec for the builder.
+        f.number("propOffset", 16.0f, -200.0f, 200.0f, false, " m");
+        f.number("propAhead", 25.0f, -200.0f, 300.0f, false, " m");
+    }
+
+    const int count = f.integer("count", 1, 1, 200);
+    const float every = f.number("every", 0.0f, 0.5f, 1000.0f, false, " m");
+    const float offsetStep = f.number("offsetStep", 0.0f, -50.0f, 50.0f, false, " m");
+    if (count > 1 && item.place.absolute) {
+        f.fail("count", "repeats need a place along the path (\"at\"), not \"position\"");
+    } else if (count > 1 && !f.has("every")) {
+        f.fail("every", "is required with \"count\" above 1");
+    }
+    if (kind == "start" || kind == "finish") {
+        if (count > 1) {
+            f.fail("count", fmt::format("a course has one {}", kind));
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        ItemSpec copy = item;
+        copy.place.at += every * static_cast<float>(c);
+        copy.place.offset += offsetStep * static_cast<float>(c);
+        if (count > 1 && !copy.name.empty()) {
+            copy.name += std::to_string(c + 1);
+        }
+        out.push_back(std::move(copy));
+    }
+}
+
+// Checks that need the centre-line: items must lie on the path, the road must not run into
+// itself, and the order of start, checkpoints and finish must make a race.
+void checkAgainstPath(Problems& problems, const CourseSpec& course) {
+    const CoursePath path(course);
+    const float length = path.length();
+
+    for (const PathClash& c : findClashes(path)) {
+        problems.add(fmt::format("piece {}", c.pieceB), "",
+                     fmt::format("runs into piece {} (at {:.0f} m and {:.0f} m along the path); raise one of them or "
+                                 "move it aside",
+                                 c.pieceA, c.distanceA, c.distanceB));
+    }
+    for (const CentreSample& s : path.samples()) {
+        if (s.road && std::abs(s.pitch) > 35.0f) {
+            problems.add(fmt::format("piece {}", s.piece), "",
+                         fmt::format("the road is too steep ({:.0f} degrees at {:.0f} m); at most 35", s.pitch,
+                                     s.distance));
+            break;
+        }
+    }
+
+    int starts = 0, finishes = 0;
+    float startAt = -1.0f, finishAt = -1.0f;
+    std::set<std::string> names;
+    std::vector<const ItemSpec*> freezes;
+    std::vector<const ItemSpec*> unfreezes;
+    int viewsSeen = 0;
+    for (const ItemSpec& item : course.items) {
+        const std::string where = fmt::format("item {} ({})", item.index, item.kind);
+        if (!item.name.empty() && !names.insert(item.name).second) {
+            problems.add(where, "name", fmt::format("\"{}\" is used by another item", item.name));
+        }
+        if (item.kind == "camView") {
+            ++viewsSeen;
+        }
+        if (item.place.absolute) {
+            continue;
+        }
+        if (item.place.at < 0.0f || item.place.at > length) {
+            problems.add(where, "at",
+                         fmt::format("must lie on the path, 0 to {:.1f} m, is {:.1f}", length, item.place.at));
+            continue;
+        }
+        const CentreSample s = path.at(item.place.at);
+        const bool onRoadKind = item.kind == "start" || item.kind == "coin" || item.kind == "noz" ||
+                                item.kind == "checkpoint" || item.kind == "kickBall" || item.kind == "finish";
+        if (onRoadKind && std::abs(item.place.offset) > s.width * 0.5f - 0.5f) {
+            problems.add(where, "offset",
+                         fmt::format("puts it off the road ({:.1f} m wide there), is {:.1f}", s.width,
+                                     item.place.offset));
+        }
+        const bool needsRoad = item.kind == "start" || item.kind == "checkpoint" || item.kind == "finish" ||
+                               item.kind == "kickBall";
+        if (needsRoad && !s.road) {
+            problems.add(where, "at", fmt::format("lies over a jump gap ({:.1f} m); it needs road under it", item.place.at));
+        }
+        if (item.kind == "start") {
+            ++starts;
+            startAt = item.place.at;
+        } else if (item.kind == "finish") {
+            ++finishes;
+            finishAt = item.place.at;
+        } else if (item.kind == "freez") {
+            freezes.push_back(&item);
+        } else if (item.kind == "unfreez") {
+            unfreezes.push_back(&item);
+        }
+    }
+    (void)viewsSeen;
+    if (starts == 0) {
+        startAt = 6.0f;  // the default start
+    }
+    if (finishes == 0) {
+        problems.add("items", "", "the course has no finish (an item of kind \"finish\")");
+    } else if (finishes > 1) {
+        problems.add("items", "", "the course has more than one finish");
+    }
+    if (starts > 1) {
+        problems.add("items", "", "the course has more than one start");
+    }
+    if (finishes == 1 && finishAt <= startAt + 20.0f) {
+        problems.add("items", "", fmt::format("the finish ({:.0f} m) must lie more than 20 m after the start ({:.0f} m)",
+                                              finishAt, startAt));
+    }
+    for (const ItemSpec& item : course.items) {
+        if (item.kind == "checkpoint" && !item.place.absolute && (item.place.at <= startAt || item.place.at >= finishAt)) {
+            problems.add(fmt::format("item {} (checkpoint)", item.index), "at",
+                         "must lie between the start and the finish");
+        }
+    }
+    // A rotation lock left on would keep the car from steering for the rest of the course.
+    for (const ItemSpec* f : freezes) {
+        const bool freed = std::any_of(unfreezes.begin(), unfreezes.end(),
+                                       [&](const ItemSpec* u) { return u->place.at > f->place.at; });
+        if (!freed) {
+            problems.add(fmt::format("item {} (freez)", f->index), "",
+                         "needs an \"unfreez\" item further along the path to free the car again");
+        }
+    }
+}
+
+}  // namespace
+
+std::string CourseLoad::errorText() const {
+    std::string out;
+    for (const auto& e : errors) {
+        out += e;
+        out += '\n';
+    }
+    if (!out.empty()) {
+        out.pop_back();
+    }
+    return out;
+}
+
+int camViewCount(const CourseSpec& course) {
+    return static_cast<int>(std::count_if(course.items.begin(), course.items.end(),
+                                          [](const ItemSpec& i) { return i.kind == "camView"; }));
+}
+
+CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) {
+    Problems problems(shortName(file));
+    CourseSpec course;
+    course.file = file;
+
+    Fields top(problems, "", document,
+               {"level", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items", "intro", "ship"});
+    if (!top.valid()) {
+        return {std::nullopt, problems.errors};
+    }
+    course.level = top.integer("level", 0, 1, 10, true);
+    // A file named NN.json must hold level NN, so a copied file cannot replace another level.
+    const std::string stem = file.stem().string();
+    if (stem.size() == 2 && std::isdigit(static_cast<unsigned char>(stem[0])) &&
+        std::isdigit(static_cast<unsigned char>(stem[1])) && course.level != 0 && std::stoi(stem) != course.level) {
+        top.fail("level", fmt::format("is {}, but the file is named for level {}", course.level, std::stoi(stem)));
+    }
+    course.title = top.text("title", "");
+    course.ground = top.number("ground", 0.0f, -1000.0f, 1000.0f, false, " m");
+    course.theme = top.choice("theme", "day", {"day", "sunset"});
+
+    if (const Json* origin = top.object("origin")) {
+        Fields f(problems, "origin", *origin, {"position", "heading"});
+        course.origin = f.vec3("position", glm::vec3(0.0f, 30.0f, 0.0f), -kWorld, kWorld, true);
+        course.originHeading = f.number("heading", 0.0f, -360.0f, 360.0f, false, " degrees");
+    } else {
+        top.fail("origin", "is required (where the path starts: {\"position\": [x, y, z], \"heading\": degrees})");
+    }
+    if (const Json* road = top.object("road")) {
+        Fields f(problems, "road", *road, {"width", "barrierHeight", "pillarSpacing"});
+        course.roadWidth = f.number("width", 12.0f, 6.0f, 40.0f, false, " m");
+        course.barrierHeight = f.number("barrierHeight", 0.9f, 0.2f, 4.0f, false, " m");
+        course.pillarSpacing = f.number("pillarSpacing", 30.0f, 5.0f, 500.0f, false, " m");
+    }
+    if (course.origin.y - course.ground < 2.0f && top.has("origin")) {
+        top.fail("origin", fmt::format("must start at least 2 m above the ground ({} m)", course.ground));
+    }
+    if (const Json* fz = top.object("failZones")) {
+        if (fz->is_boolean()) {
+            course.failZones.enabled = fz->get<bool>();
+        } else {
+            Fields f(problems, "failZones", *fz, {"below", "margin"});
+            course.failZones.below = f.number("below", 8.0f, 2.0f, 100.0f, false, " m");
+            course.failZones.margin = f.number("margin", 30.0f, 2.0f, 500.0f, false, " m");
+        }
+    }
+
+    const Json* pieces = top.object("pieces");
+    if (pieces == nullptr) {
+        top.fail("pieces", "is required");
+    } else if (!pieces->is_array() || pieces->empty()) {
+        top.fail("pieces", "must be a list of at least one piece");
+    } else {
+        for (std::size_t i = 0; i < pieces->size(); ++i) {
+            course.pieces.push_back(readPiece(problems, (*pieces)[i], i, course));
+        }
+        for (std::size_t i = 0; i < course.pieces.size(); ++i) {
+            if (course.pieces[i].type != PieceType::Gap) {
+                continue;
+            }
+            const std::string where = fmt::format("piece {} (gap)", i);
+            if (i == 0 || i + 1 == course.pieces.size()) {
+                problems.add(where, "", "a jump gap needs road before and after it");
+            } else if (course.pieces[i + 1].type == PieceType::Gap) {
+                problems.add(where, "", "two gaps in a row: put a landing piece between them");
+            }
+        }
+    }
+
+    const Json* items = top.object("items");
+    if (items == nullptr) {
+        top.fail("items", "is required (at least the finish)");
+    } else if (!items->is_array()) {
+        top.fail("items", "must be a list");
+    } else {
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            readItem(problems, (*items)[i], i, course.items);
+        }
+        // Views numbered by the writer must match their order in the file.
+        int view = 0;
+        int firstNumbered = 0;
+        for (const ItemSpec& item : course.items) {
+            if (item.kind != "camView") {
+                continue;
+            }
+            ++view;
+            if (item.view != 0) {
+                if (firstNumbered == 0) {
+                    firstNumbered = item.view - view + 1;
+                } else if (item.view != firstNumbered + view - 1) {
+                    problems.add(fmt::format("item {} (camView)", item.index), "view",
+                                 fmt::format("is {}, but the camera views before it make it {}", item.view,
+                                             firstNumbered + view - 1));
+                }
+            }
+        }
+    }
+
+    if (const Json* intro = top.object("intro")) {
+        Fields f(problems, "intro", *intro, {"duration", "fieldOfView", "keys"});
+        course.intro.duration = f.number("duration", 10.0f, 4.0f, 60.0f, false, " s");
+        course.intro.fieldOfView = f.number("fieldOfView", 55.0f, 20.0f, 110.0f, false, " degrees");
+        if (const Json* keys = f.object("keys")) {
+            if (!keys->is_array()) {
+                f.fail("keys", "must be a list");
+            } else {
+                float last = -1.0f;
+                for (std::size_t k = 0; k < keys->size(); ++k) {
+                    const std::string where = fmt::format("intro key {}", k);
+                    Fields kf(problems, where, (*keys)[k],
+                              {"time", "at", "offset", "height", "position", "lookAt", "lookOffset", "lookHeight", "look"});
+                    if (!kf.valid()) {
+                        continue;
+                    }
+                    IntroKey key;
+                    key.time = kf.number("time", 0.0f, 0.0f, course.intro.duration, true, " s");
+                    if (key.time <= last) {
+                        kf.fail("time", "must come after the previous key's");
+                    }
+                    last = key.time;
+                    if (kf.has("position")) {
+                        key.eye.absolute = true;
+                        key.eye.position = kf.vec3("position", glm::vec3(0.0f), -kWorld, kWorld);
+                    } else {
+                        key.eye.at = kf.number("at", 0.0f, -1000.0f, 100000.0f, true, " m");
+                        key.eye.offset = kf.number("offset", 0.0f, -2000.0f, 2000.0f, false, " m");
+                        key.eye.height = kf.number("height", 20.0f, -200.0f, 2000.0f, false, " m");
+                    }
+                    if (kf.has("look")) {
+                        key.look.absolute = true;
+                        key.look.position = kf.vec3("look", glm::vec3(0.0f), -kWorld, kWorld);
+                    } else {
+                        key.look.at = kf.number("lookAt", key.eye.absolute ? 0.0f : key.eye.at + 40.0f, -1000.0f,
+                                                100000.0f, key.eye.absolute, " m");
+                        key.look.offset = kf.number("lookOffset", 0.0f, -2000.0f, 2000.0f, false, " m");
+                        key.look.height = kf.number("lookHeight", 1.0f, -200.0f, 2000.0f, false, " m");
+                    }
+                    course.intro.keys.push_back(key);
+                }
+                if (course.intro.keys.size() == 1) {
+                    f.fail("keys", "needs at least two keys (or none, for the automatic fly-over)");
+                }
+            }
+        }
+    }
+    if (const Json* ship = top.object("ship")) {
+        Fields f(problems, "ship", *ship, {"at", "offset", "position", "heading", "length"});
+        course.ship.given = true;
+        course.ship.place = readPlacement(f, false);
+        course.ship.length = f.number("length", 46.0f, 10.0f, 200.0f, false, " m");
+    }
+
+    if (problems.errors.empty()) {
+        checkAgainstPath(problems, course);
+    }
+    if (!problems.errors.empty()) {
+        return {std::nullopt, problems.errors};
+    }
+    return {std::move(course), {}};
+}
+
+CourseLoad loadCourseFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return {std::nullopt, {shortName(file) + ": cannot be read"}};
+    }
+    Json document;
+    try {
+        document = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        return {std::nullopt, {fmt::format("{}: not valid JSON: {}", shortName(file), e.what())}};
+    }
+    return parseCourse(document, file);
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+// CourseData: one level's course and intro as read from data/levels/NN.json, checked whole.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The road's shape along its path. Every piece continues where the previous one ended.
+enum class PieceType {
+    Straight,  // length
+    Ramp,      // length and rise (a hill, or a kicker when it ends pitched up)
+    Curve,     // direction, radius and angle
+    Bank,      // a straight held at a roll angle
+    Gap,       // no road: a jump from the previous piece's end to the next piece's start
+    Narrow,    // a straight at a narrower width
+};
+
+struct PieceSpec {
+    PieceType type = PieceType::Straight;
+    float length = 0.0f;      // m along the centre-line seen from above (curves: radius × angle)
+    float turn = 0.0f;        // total heading change, degrees, + left (curves only)
+    float radius = 0.0f;      // m of the centre-line (curves only)
+    float rise = 0.0f;        // m gained from start to end (negative: down)
+    float pitch = 0.0f;       // grade angle at the end, degrees, + nose up (a kicker's lip)
+    float bank = 0.0f;        // roll held through the piece, degrees, + right edge down
+    float width = 0.0f;       // m of drivable road between the barriers
+    float transition = 0.0f;  // m at the piece's start over which bank and width blend in
+    bool barrierLeft = true;
+    bool barrierRight = true;
+    bool pillars = true;
+    std::string label;        // the writer's name for the piece, for messages
+};
+
+// Where an item stands: along the path (distance, lateral offset, height above the road) or at
+// an absolute world position.
+struct Placement {
+    bool absolute = false;
+    float at = 0.0f;        // m along the path
+    float offset = 0.0f;    // m to the right of the centre-line (negative: left)
+    float height = 0.0f;    // m above the road surface
+    glm::vec3 position{0.0f};   // absolute: world position, m
+    float heading = 0.0f;   // degrees, compass-like: 0 along -Z, 90 along +X; added to the path's
+    glm::vec3 tilt{0.0f};   // absolute: extra pitch (x) and roll (z) in degrees; y unused
+};
+
+struct ItemSpec {
+    std::string kind;        // "coin", "noz", "checkpoint", ... (see docs/levels.md)
+    int index = 0;           // in the file's item list, for messages
+    std::string name;        // object name; empty: made from the kind and a running number
+    Placement place;
+    glm::vec3 size{0.0f};    // trigger or body extents, m; zero: the kind's default
+    std::string model;       // which mesh ("" the kind's default)
+    std::string effect;      // camera views: the stunt effect
+    std::string clip;        // animated props: the clip their animator plays
+    bool solid = false;      // "fail" obstacles and props: a solid body instead of a volume
+    float radius = 0.0f;     // kick balls, m
+    float mass = 0.0f;       // kick balls, kg
+    int view = 0;            // camera views: the view number the writer expects (0: not given)
+    nlohmann::json spec;     // the item's JSON object, handed to its gameplay decorator
+};
+
+// A camera pose of the intro fly-over at a time.
+struct IntroKey {
+    float time = 0.0f;       // s from the intro's start
+    Placement eye;           // where the camera is
+    Placement look;          // what it looks at
+};
+
+struct IntroSpec {
+    float duration = 10.0f;       // s; the end signal appears 1.5 s before it
+    float fieldOfView = 55.0f;    // degrees
+    std::vector<IntroKey> keys;   // empty: an automatic sweep along the course
+};
+
+struct FailZoneSpec {
+    bool enabled = true;
+    float below = 8.0f;    // m under the road surface where the band beside and below the road starts
+    float margin = 30.0f;  // m the band reaches out beside the road
+};
+
+struct ShipSpec {
+    bool given = false;
+    Placement place;
+    float length = 46.0f;  // m
+};
+
+struct CourseSpec {
+    std::filesystem::path file;
+    int level = 0;                    // 1..10
+    std::string title;
+    glm::vec3 origin{0.0f};           // where the path starts: the centre of the road surface, m
+    float originHeading = 0.0f;       // degrees, compass-like
+    float roadWidth = 12.0f;          // m, default of every piece
+    float barrierHeight = 0.9f;       // m
+    float pillarSpacing = 30.0f;      // m along the path between pillars
+    float ground = 0.0f;              // m, the sea level pillars stand in
+    std::string theme = "day";        // "day", "sunset"
+    FailZoneSpec failZones;
+    std::vector<PieceSpec> pieces;
+    std::vector<ItemSpec> items;      // with repeats expanded, in file order
+    IntroSpec intro;
+    ShipSpec ship;
+};
+
+// The outcome of reading a course: the course, or every problem found with where it is.
+struct CourseLoad {
+    std::optional<CourseSpec> course;
+    std::vector<std::string> errors;  // "<file>: piece 3 (curve): field \"radius\": ..."
+    bool ok() const { return course.has_value(); }
+    // All errors, one a line.
+    std::string errorText() const;
+};
+
+// Parses and checks a whole course document. Nothing is built from it here; a document with any
+// error yields no course, so a level can never start half-built. `file` names it in messages.
+CourseLoad parseCourse(const nlohmann::json& document, const std::filesystem::path& file);
+
+// Reads and parses data/levels/NN.json (or any path), including the geometric checks of the
+// path (self-crossing, items off the path) that need the centre-line.
+CourseLoad loadCourseFile(const std::filesystem::path& file);
+
+// The camera-view triggers of a course, counted as the level's share of the game's view numbers.
+int camViewCount(const CourseSpec& course);
+
+}  // namespace game
