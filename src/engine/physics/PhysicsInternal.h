@@ -1,0 +1,73 @@
+// PhysicsInternal: what the physics sources share about Bullet objects; not for use outside physics.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/physics/BulletIncludes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Rigidbody;
+class WheelCollider;
+}
+
+namespace engine::detail {
+
+// btCollisionObject::getUserIndex() tells what the user pointer is.
+inline constexpr int kProxyBody = 1;      // a Rigidbody
+inline constexpr int kProxyCollider = 2;  // a standalone Collider
+// btCollisionObject::getUserIndex2() flags.
+inline constexpr int kLockRotationX = 1;
+
+// A number that changes whenever the object or one of its parents (below `stop`) is moved by
+// game code: versions only grow, so their sum does, and reparenting changes the parent mix.
+inline std::uint64_t chainVersion(const Object& object, const Object* stop = nullptr) {
+    std::uint64_t sum = 0;
+    std::uint64_t mix = 0;
+    for (const Object* o = &object; o != nullptr && o != stop; o = o->parent()) {
+        sum += o->transform().version();
+        mix = mix * 1099511628211ull + reinterpret_cast<std::uintptr_t>(o->parent());
+    }
+    return sum ^ (mix << 20);
+}
+
+// The world pose of a point fixed to the object (given in its local axes, scaled with it).
+inline btTransform poseOf(const Object& object, const glm::vec3& localOffset) {
+    const Transform& t = object.transform();
+    const glm::quat r = t.rotation();
+    const glm::vec3 p = t.position() + r * (localOffset * t.lossyScale());
+    return toBt(p, r);
+}
+
+// Wheel rays see only solid, static or kinematic geometry that is not the car itself.
+class VehicleRaycaster : public btVehicleRaycaster {
+public:
+    VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& self, const Rigidbody& owner)
+        : world_(world), self_(self), owner_(owner) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& self_;
+    const Rigidbody& owner_;
+};
+
+// btRaycastVehicle that takes its wheels' settings from their WheelCollider components every
+// substep, so a garage slider acts at once.
+class VehicleAction : public btRaycastVehicle {
+public:
+    VehicleAction(std::unique_ptr<VehicleRaycaster> raycaster, btRigidBody& chassis, const btVehicleTuning& tuning);
+    void updateAction(btCollisionWorld* world, btScalar step) override;
+    // Copies the last step's wheel contacts into the components.
+    void publish();
+
+    std::vector<WheelCollider*> wheels;
+
+private:
+    std::unique_ptr<VehicleRaycaster> raycaster_;
+    btScalar lastStep_ = 0;
+};
+
+}  // namespace engine::detail
