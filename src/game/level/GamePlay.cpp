@@ -1,0 +1,291 @@
+#include "game/level/GamePlay.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "game/level/CarSelection.h"
+#include "game/level/CheckpointController.h"
+#include "game/level/ControlMode.h"
+#include "game/level/LevelHelpers.h"
+#include "game/level/LevelSeletion.h"
+#include "game/level/TimerSeconds.h"
+#include "game/level/playerscript1.h"
+#include "game/menu/MainMenu.h"
+#include "game/profile/ProfileKeys.h"
+#include "game/profile/ProfileStore.h"
+#include "game/scenes/GameSetup.h"
+
+namespace game {
+namespace {
+
+constexpr std::int32_t kLoadReplay = 1;
+constexpr std::int32_t kLoadMenu = 2;
+constexpr std::int32_t kLoadNext = 3;
+
+bool levelHasShip(int level) { return level == 3 || level == 9; }
+
+void setClip(engine::Object* display, const std::vector<engine::AudioClipRef>& clips, int index) {
+    if (display == nullptr || index < 0 || static_cast<std::size_t>(index) >= clips.size()) {
+        return;
+    }
+    if (auto* source = display->get<engine::AudioSource>()) {
+        source->clip = clips[static_cast<std::size_t>(index)];
+    }
+}
+
+}  // namespace
+
+void GamePlay::start() {
+    time().setTimeScale(1.0f);
+    engine().app().setKeepScreenAwake(true);
+    ProfileStore::writeInt(ProfileKeys::kEngineSound, 0);
+    Instance = this;
+
+    if (isCheck) {
+        // Resuming at the restore point: no intro, no countdown, the clock runs at once.
+        countdownStarted_ = true;
+        if (CarSelection::instance != nullptr) {
+            CarSelection::instance->CarSelect();
+        }
+        setShown(skipbutton, false);
+        destroyIntro();
+        setShown(CarCanvas, true);
+        hideSelectedCarLight();
+        // After the clock's own set-up, which stopped it.
+        TimerSeconds::timerIsRunning = true;
+        createShip();
+    } else {
+        // A restore point belongs to the run in which it was passed: a fresh run starts
+        // without one, so a restart cannot be bought with a checkpoint of an earlier run.
+        CheckpointController::isCheckpoint = false;
+        setShown(CarCam, false);
+        startSequence(SkipButtonCall());
+    }
+
+    const std::int32_t control = ProfileStore::readInt(ProfileKeys::kControl);
+    if (control == 0) {
+        setControlMode(engine(), ControlModeChoice::SteeringWheel);
+    } else if (control == 1) {
+        setControlMode(engine(), ControlModeChoice::Buttons);
+    }
+
+    randomRange = randomIndex(static_cast<int>(Count3.size()));
+    setClip(Counting[0], Count3, randomRange);
+    setClip(Counting[1], Count2, randomRange);
+    setClip(Counting[2], Count1, randomRange);
+    setClip(Counting[3], CountGo, randomRange);
+}
+
+void GamePlay::update() {
+    if (ProfileStore::readInt(ProfileKeys::kStartGame) == 1) {
+        ProfileStore::writeInt(ProfileKeys::kStartGame, 0);
+        startCountdown();
+    }
+}
+
+void GamePlay::onDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void GamePlay::skip() {
+    // A second countdown over the first would run two clocks' worth of displays and start the
+    // clock twice; once the countdown is under way the button has done its job.
+    if (countdownStarted_) {
+        return;
+    }
+    ProfileStore::writeInt(ProfileKeys::kStartGame, 0);
+    startCountdown();
+}
+
+void GamePlay::StartEngineSound() { ProfileStore::writeInt(ProfileKeys::kEngineSound, 1); }
+
+void GamePlay::Pause() {
+    clickSound();
+    time().setTimeScale(0.0f);
+    setShown(pausePanel, true);
+}
+
+void GamePlay::Resume() {
+    clickSound();
+    time().setTimeScale(1.0f);
+    setShown(pausePanel, false);
+}
+
+void GamePlay::Restart() { leave(kLoadReplay); }
+
+void GamePlay::Menu() { leave(kLoadMenu); }
+
+void GamePlay::Next() { leave(kLoadNext); }
+
+void GamePlay::LevelFail() { setShown(levelFailPanel, true); }
+
+void GamePlay::LevelComplete() {
+    startSequence(LevelCompleteCall());
+    CheckpointController::isCheckpoint = false;
+}
+
+void GamePlay::CamInputDown() {
+    if (playerscript1::Instance != nullptr) {
+        playerscript1::Instance->camInput = 1.0f;
+    }
+}
+
+void GamePlay::CamInputUp() {
+    if (playerscript1::Instance != nullptr) {
+        playerscript1::Instance->camInput = 0.0f;
+    }
+}
+
+void GamePlay::ChangeControl() {
+    clickSound();
+    if (ProfileStore::readInt(ProfileKeys::kControl) == 1) {
+        ProfileStore::writeInt(ProfileKeys::kControl, 0);
+        setControlMode(engine(), ControlModeChoice::SteeringWheel);
+    } else {
+        ProfileStore::writeInt(ProfileKeys::kControl, 1);
+        setControlMode(engine(), ControlModeChoice::Buttons);
+    }
+}
+
+void GamePlay::SetPositionsOfPlayer() {
+    if (ProfileStore::readInt(ProfileKeys::kCoins) < kCheckpointPrice) {
+        setShown(myMsg, true);
+        setShown(checkpointPanel, true);
+        return;
+    }
+    if (!CheckpointController::isCheckpoint) {
+        setShown(msg2, true);
+        setShown(checkpointPanel, true);
+        return;
+    }
+    if (TimerSeconds::timeRemaining <= 0.0f) {
+        setShown(time0msg, true);
+        setShown(checkpointPanel, true);
+        return;
+    }
+    addStoredCoins(-kCheckpointPrice);
+    setShown(levelFailPanel, false);
+    time().setTimeScale(1.0f);
+    isCheck = true;
+    CheckpointController::isCheckpoint = false;
+    setShown(loading, true);
+    engine().scenes().loadScene(scene().buildIndex());
+}
+
+void GamePlay::clickSound() {
+    if (auto* source = object().get<engine::AudioSource>()) {
+        source->play();
+    }
+}
+
+void GamePlay::startCountdown() {
+    if (countdownStarted_) {
+        return;
+    }
+    countdownStarted_ = true;
+    if (CarSelection::instance != nullptr) {
+        CarSelection::instance->CarSelect();
+    }
+    setShown(skipbutton, false);
+    destroyIntro();
+    setShown(StartCamera, true);
+    setShown(Counting[0], true);
+    startSequence(StartCounting());
+    createShip();
+}
+
+void GamePlay::destroyIntro() {
+    if (LevelSeletion::Instance == nullptr) {
+        return;
+    }
+    if (engine::Object* intro = LevelSeletion::Instance->StartScene.get()) {
+        intro->destroy();
+    }
+}
+
+void GamePlay::createShip() {
+    if (levelHasShip(MainMenu::levelNo)) {
+        engine().resources().instantiate("ship", scene());
+    }
+}
+
+void GamePlay::hideSelectedCarLight() { setShown(numbered(Lights, MainMenu::carNumber), false); }
+
+void GamePlay::leave(std::int32_t load) {
+    clickSound();
+    time().setTimeScale(1.0f);
+    setShown(loading, true);
+    ProfileStore::writeInt(ProfileKeys::kLoad, load);
+    startSequence(gameplayloading());
+}
+
+engine::Sequence GamePlay::SkipButtonCall() {
+    co_await engine::seconds(6.0);
+    // An intro shorter than this wait has already given way to the countdown; the button would
+    // come back over it and do nothing.
+    if (!countdownStarted_) {
+        setShown(skipbutton, true);
+    }
+}
+
+engine::Sequence GamePlay::StartCounting() {
+    co_await engine::seconds(2.5);
+    setShown(Counting[0], false);
+    setShown(Counting[1], true);
+    co_await engine::seconds(2.5);
+    setShown(Counting[1], false);
+    setShown(Counting[2], true);
+    co_await engine::seconds(2.5);
+    setShown(Counting[2], false);
+    setShown(Counting[3], true);
+    setShown(CarCam, true);
+    setShown(StartCamera, false);
+    co_await engine::seconds(1.0);
+    setShown(Counting[3], false);
+    setShown(CarCanvas, true);
+    setShown(CarCam, true);
+    hideSelectedCarLight();
+    TimerSeconds::timerIsRunning = true;
+}
+
+engine::Sequence GamePlay::gameplayloading() {
+    co_await engine::seconds(0.9);
+    const int self = scene().buildIndex();
+    // A scene change chosen on a panel is never a checkpoint restart, even when it comes within
+    // the second in which the previous restart is still being finished.
+    switch (ProfileStore::readInt(ProfileKeys::kLoad)) {
+        case kLoadReplay:
+            ProfileStore::writeInt(ProfileKeys::kLoad, 0);
+            isCheck = false;
+            engine().scenes().loadScene(self);
+            break;
+        case kLoadMenu:
+            ProfileStore::writeInt(ProfileKeys::kLoad, 0);
+            isCheck = false;
+            engine().scenes().loadScene(kMenuScene);
+            break;
+        case kLoadNext:
+            isCheck = false;
+            if (MainMenu::levelNo < 10) {
+                MainMenu::levelNo = MainMenu::levelNo + 1;
+                engine().scenes().loadScene(self);
+            } else if (MainMenu::levelNo == 10) {
+                engine().scenes().loadScene(kMenuScene);
+            }
+            ProfileStore::writeInt(ProfileKeys::kLoad, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+engine::Sequence GamePlay::LevelCompleteCall() {
+    co_await engine::seconds(3.0);
+    setShown(levelCompletePanel, true);
+    addStoredCoins(kLevelReward);
+}
+
+}  // namespace game

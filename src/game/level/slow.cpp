@@ -1,0 +1,59 @@
+#include "game/level/slow.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/level/LevelHelpers.h"
+#include "game/menu/MainMenu.h"
+
+namespace game {
+namespace {
+
+void constrain(engine::Object* car, engine::RigidbodyConstraints constraints) {
+    if (car == nullptr) {
+        return;
+    }
+    if (auto* body = car->get<engine::Rigidbody>()) {
+        body->setConstraints(constraints);
+    }
+}
+
+}  // namespace
+
+void slow::start() {
+    cam = scene().findWithTag("MainCamera");
+    // Every car of the scene is named after its number, so every car is found, whichever the
+    // player drives; the cars are still hidden here, which a plain name find would miss.
+    if (engine::Object* car = findCarObject(scene(), MainMenu::carNumber)) {
+        player = car;
+    }
+}
+
+void slow::onTriggerEnter(engine::Collider& other) {
+    if (player == nullptr || !other.bodyObject().compareTag("Player")) {
+        return;
+    }
+    constrain(player, engine::RigidbodyConstraints::FreezeRotationX);
+    startSequence(speed());
+}
+
+engine::Sequence slow::speed() {
+    const engine::Handle<engine::Object> car = player->handle();
+    engine::Time& clock = time();
+    // Four short waits: one frame each, a step down per frame.
+    co_await engine::seconds(0.002);
+    clock.setTimeScale(0.9f);
+    co_await engine::seconds(0.002);
+    clock.setTimeScale(0.8f);
+    co_await engine::seconds(0.002);
+    clock.setTimeScale(0.7f);
+    co_await engine::seconds(0.002);
+    clock.setTimeScale(0.6f);
+    co_await engine::seconds(0.7);
+    constrain(car.get(), engine::RigidbodyConstraints::None);
+    clock.setTimeScale(1.0f);
+}
+
+}  // namespace game
