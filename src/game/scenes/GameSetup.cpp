@@ -11,6 +11,7 @@
 #include "game/controls/buttonIndex.h"
 #include "game/controls/buttonset.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuAutomation.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace game {
@@ -56,6 +57,7 @@ void installGame(engine::Engine& engine) {
     engine.scenes().registerScene(kGameplayScene, "Gameplay", buildGameplayScene);
 
     registerValues(engine.automation());
+    registerMenuAutomation(engine.automation());
 }
 
 }  // namespace game
