@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "game/level/ControlMode.h"
 #include "game/level/PlayerScript.h"
 #include "game/menu/CoinBalance.h"
-#include "game/menu/MenuControlMode.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/scenes/GameSetup.h"
@@ -216,7 +216,7 @@ void MainMenu::ChangeControlSteering() {
 }
 
 void MainMenu::applyControl(bool buttons) {
-    setMenuControlMode(buttons);
+    setControlMode(engine(), buttons ? ControlModeChoice::Buttons : ControlModeChoice::SteeringWheel);
     setShown(steeringselect, !buttons);
     setShown(buttonselect, buttons);
 }

@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/PlayerScript.h"
-#include "game/menu/MenuControlMode.h"
 #include "game/profile/ProfileStore.h"
 
 #include <array>
@@ -235,33 +234,39 @@ TEST(MainMenu, EveryCoinDisplayShowsTheNewBalanceInTheFrameOfThePurchase) {
     }
 }
 
+// The mode reaches the vehicle package through the game's one control-mode hand-over, which logs
+// each switch; the log is what can be watched of it here.
 TEST(MainMenu, ControlModeIsStoredShownAndAppliedAgainOnTheNextVisit) {
     MenuWorld w;
-    game::setMenuControlMode(true);  // left over from elsewhere: the absent key means the wheel
-    w.enterMenu();
     const std::string wheelMark = "MainMenu/Settings/Controls/Steering/Mark";
     const std::string buttonsMark = "MainMenu/Settings/Controls/Buttons/Mark";
+    engine::Log::clear();
+    w.enterMenu();
     w.menu().MenuSelection("setting");
-    EXPECT_FALSE(game::menuControlModeIsButtons());
+    EXPECT_TRUE(engine::Log::contains("control mode steering wheel"));
+    EXPECT_FALSE(engine::Log::contains("control mode buttons"));
     EXPECT_TRUE(w.shown(wheelMark));
     EXPECT_FALSE(w.shown(buttonsMark));
 
+    engine::Log::clear();
     w.click("MainMenu/Settings/Controls/Buttons");
     EXPECT_EQ(ProfileStore::readInt("control"), 1);
-    EXPECT_TRUE(game::menuControlModeIsButtons());
+    EXPECT_TRUE(engine::Log::contains("control mode buttons"));
     EXPECT_FALSE(w.shown(wheelMark));
     EXPECT_TRUE(w.shown(buttonsMark));
 
-    game::setMenuControlMode(false);
+    engine::Log::clear();
     w.enterMenu();
     w.menu().MenuSelection("setting");
-    EXPECT_TRUE(game::menuControlModeIsButtons());
+    EXPECT_TRUE(engine::Log::contains("control mode buttons"));
+    EXPECT_FALSE(engine::Log::contains("control mode steering wheel"));
     EXPECT_TRUE(w.shown(buttonsMark));
     EXPECT_FALSE(w.shown(wheelMark));
 
+    engine::Log::clear();
     w.click("MainMenu/Settings/Controls/Steering");
     EXPECT_EQ(ProfileStore::readInt("control"), 0);
-    EXPECT_FALSE(game::menuControlModeIsButtons());
+    EXPECT_TRUE(engine::Log::contains("control mode steering wheel"));
     EXPECT_TRUE(w.shown(wheelMark));
 }
 
