@@ -78,7 +78,7 @@ constexpr std::array<Partial, 5> kBell{{{1.0, 1.0f, 0.55}, {2.0, 0.5f, 0.32}, {2
 
 // Adds one bell strike to a stereo buffer, placed at `pan` (-1 left .. 1 right).
 void addBell(std::vector<float>& stereo, double startSeconds, double hz, float gain, double pan,
-             double decayScale = 1.0) {
+             double decayScale = 1.0, double attack = 0.001) {
     const std::size_t frames = stereo.size() / 2;
     const std::size_t first = framesFor(startSeconds);
     const double angle = (pan + 1.0) * std::numbers::pi / 4.0;
@@ -94,7 +94,7 @@ void addBell(std::vector<float>& stereo, double startSeconds, double hz, float g
         for (auto& p : partials) {
             v += p.next();
         }
-        v *= ramp(t, 0.0, 0.001);
+        v *= ramp(t, 0.0, attack);
         stereo[2 * f] += v * gl;
         stereo[2 * f + 1] += v * gr;
     }
@@ -149,8 +149,9 @@ AudioClipRef makeUpgrade() {
     // shimmers instead of standing still.
     constexpr std::array<int, 4> kChord{84, 88, 91, 96};
     for (int note : kChord) {
-        addBell(s, 0.33, noteHz(note - 0.04), 0.35f, -0.6, 1.6);
-        addBell(s, 0.33, noteHz(note + 0.04), 0.35f, 0.6, 1.6);
+        // A softer strike than a chime: the chord should bloom, not ding.
+        addBell(s, 0.33, noteHz(note - 0.04), 0.35f, -0.6, 1.6, 0.008);
+        addBell(s, 0.33, noteHz(note + 0.04), 0.35f, 0.6, 1.6, 0.008);
     }
     fadeEdges(s, 2, 0.0, 0.15);
     normalize(s, kPickupPeak);
