@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -23,7 +24,7 @@ struct Wait {
     WaitKind kind = WaitKind::None;
     double seconds = 0.0;  // length of a timed wait, s
     double elapsed = 0.0;  // time counted so far, s
-    std::function<bool()> predicate;
+    std::unique_ptr<std::function<bool()>> predicate;
 };
 
 class Sequence {
@@ -70,23 +71,40 @@ private:
     Handle handle_;
 };
 
-// The awaitables. Each records its wait in the promise and suspends.
+// The awaitables. Each records its wait in the promise and suspends. An awaitable holds only
+// plain data (the predicate on the heap, handed over in await_suspend): GCC 12 may copy or
+// destroy the temporary of a co_await expression more than once, which must be harmless.
 struct WaitAwaitable {
-    Wait wait;
+    WaitKind kind;
+    double seconds;
+    std::function<bool()>* predicate;  // owned until await_suspend passes it to the promise
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) noexcept { h.promise().wait = std::move(wait); }
+    void await_suspend(Sequence::Handle h) noexcept {
+        Wait& w = h.promise().wait;
+        w.kind = kind;
+        w.seconds = seconds;
+        w.elapsed = 0.0;
+        w.predicate.reset(predicate);
+    }
     void await_resume() const noexcept {}
 };
 
 // Waits `t` seconds of game time: stands still while the time scale is 0.
-inline WaitAwaitable seconds(double t) { return {Wait{WaitKind::GameSeconds, t, 0.0, {}}}; }
+inline WaitAwaitable seconds(double t) { return {WaitKind::GameSeconds, t, nullptr}; }
 // Waits `t` seconds of real time, whatever the time scale.
-inline WaitAwaitable realSeconds(double t) { return {Wait{WaitKind::RealSeconds, t, 0.0, {}}}; }
+inline WaitAwaitable realSeconds(double t) { return {WaitKind::RealSeconds, t, nullptr}; }
 // Waits until the next frame's resume phase.
-inline WaitAwaitable nextFrame() { return {Wait{WaitKind::NextFrame, 0.0, 0.0, {}}}; }
+inline WaitAwaitable nextFrame() { return {WaitKind::NextFrame, 0.0, nullptr}; }
 // Waits until `predicate` holds, checked once per frame from the next frame on.
-inline WaitAwaitable until(std::function<bool()> predicate) {
-    return {Wait{WaitKind::Until, 0.0, 0.0, std::move(predicate)}};
+//
+// The predicate must be a named std::function: GCC 12 destroys a temporary made inside a co_await
+// expression twice (a lambda capturing a shared_ptr or a Handle then frees it too early), so
+//     std::function<bool()> loaded = [load] { return load->isDone(); };
+//     co_await engine::until(loaded);
+// and never `co_await until([load] { ... })`, which this signature refuses to compile. The same
+// holds for any temporary with a destructor in a co_await expression: name it first.
+inline WaitAwaitable until(std::function<bool()>& predicate) {
+    return {WaitKind::Until, 0.0, new std::function<bool()>(predicate)};
 }
 
 }  // namespace engine

@@ -71,7 +71,7 @@ bool SequenceRunner::waitEnded(Wait& wait, double gameDelta, double realDelta) {
             wait.elapsed += realDelta;
             return wait.elapsed + kWaitEpsilon >= wait.seconds;
         case WaitKind::Until:
-            return !wait.predicate || wait.predicate();
+            return !wait.predicate || !*wait.predicate || (*wait.predicate)();
     }
     return true;
 }

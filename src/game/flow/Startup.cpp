@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <functional>
+
 namespace game {
 
 void Startup::start() { startSequence(LoadYourAsyncScene()); }
@@ -11,7 +13,8 @@ engine::Sequence Startup::LoadYourAsyncScene() {
     co_await engine::realSeconds(0.2);
     std::shared_ptr<engine::AsyncLoad> load = engine().scenes().loadSceneAsync("MainMenu");
     // The engine switches scenes itself at the end of the frame in which the load is done.
-    co_await engine::until([load] { return load == nullptr || load->isDone(); });
+    std::function<bool()> loaded = [load] { return load == nullptr || load->isDone(); };
+    co_await engine::until(loaded);
 }
 
 }  // namespace game
