@@ -4,6 +4,8 @@
 #include "engine/render/Material.h"
 #include "game/level/LevelHelpers.h"
 #include "game/menu/MainMenu.h"
+#include "vehicle/CarCamera.h"
+#include "vehicle/CarController.h"
 
 namespace game {
 
@@ -32,6 +34,9 @@ void CarSelection::CarSelect() {
         return;
     }
     car->setActive(true);
+    if (myCam != nullptr) {
+        myCam->setTarget(car->get<vehicle::CarController>());
+    }
 }
 
 }  // namespace game

@@ -2,11 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "vehicle/DriveControls.h"
 
 namespace game {
 
 void setControlMode(engine::Engine& /*engine*/, ControlModeChoice mode) {
-    engine::Log::info("level", "control mode {}", mode == ControlModeChoice::Buttons ? "buttons" : "steering wheel");
+    const bool buttons = mode == ControlModeChoice::Buttons;
+    // Logged so that the console's `log` (and the tests) can follow each switch.
+    engine::Log::info("level", "control mode {}", buttons ? "buttons" : "steering wheel");
+    vehicle::DriveControls::setControlMode(buttons ? vehicle::ControlMode::Buttons : vehicle::ControlMode::SteeringWheel);
 }
 
 }  // namespace game

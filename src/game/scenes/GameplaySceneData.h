@@ -22,12 +22,12 @@ struct GameplaySceneData {
     // Resource names of the courses and intros of level n at n - 1.
     std::vector<std::string> Levels;
     std::vector<std::string> StartScenes;
-    // Follow camera behind the car, m: the normal distance and the one while the camera button
-    // is held, with their heights.
-    float myDistance = 7.0f;
-    float myHeight = 2.6f;
-    float tempDistance = 13.0f;
-    float tempHeight = 4.5f;
+    // Follow camera behind the car, m: the distance while the camera button is held (my) and the
+    // normal one (temp), with their heights.
+    float myDistance = 13.0f;
+    float myHeight = 4.5f;
+    float tempDistance = 7.0f;
+    float tempHeight = 2.6f;
 };
 
 // Reads the section; a missing or malformed setting is logged and keeps its default above, so a

@@ -1,0 +1,225 @@
+#include "game/level/PlayerScript.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/level/CarSelection.h"
+#include "game/level/CheckpointController.h"
+#include "game/level/GamePlay.h"
+#include "game/level/LevelHelpers.h"
+#include "game/level/TimerSeconds.h"
+#include "game/level/healthbar.h"
+#include "game/menu/MainMenu.h"
+#include "game/profile/ProfileKeys.h"
+#include "game/profile/ProfileStore.h"
+#include "vehicle/CarCamera.h"
+#include "vehicle/DriveButton.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+engine::Object* childOf(engine::Object* o, std::size_t k) { return o != nullptr ? o->child(k) : nullptr; }
+
+// The trigger's own volume: its box, or whatever collider shape the course gave it.
+void switchOffBox(engine::Object& o) {
+    if (auto* box = o.get<engine::BoxCollider>()) {
+        box->setEnabled(false);
+    } else if (auto* any = o.get<engine::Collider>()) {
+        any->setEnabled(false);
+    }
+}
+
+void playSound(engine::Object& o) {
+    if (auto* source = o.get<engine::AudioSource>()) {
+        source->play();
+    }
+}
+
+void enableAnimator(engine::Object* o) {
+    if (o == nullptr) {
+        return;
+    }
+    if (auto* animator = o->get<engine::Animator>()) {
+        animator->setEnabled(true);
+    }
+}
+
+GamePlay* run() { return GamePlay::Instance; }
+
+}  // namespace
+
+void PlayerScript::start() {
+    if (GamePlay::isCheck) {
+        camView = CheckpointController::saveView;
+    } else if (const std::int32_t* first = numbered(AssignCamviews, MainMenu::levelNo)) {
+        camView = *first;
+    }
+}
+
+void PlayerScript::update() {
+    if (Coins != nullptr) {
+        Coins->text = std::to_string(ProfileStore::readInt(ProfileKeys::kCoins));
+    }
+}
+
+void PlayerScript::onCollisionEnter(const engine::Collision& collision) {
+    if (collision.object().compareTag("fail") && run() != nullptr) {
+        run()->LevelFail();
+    }
+}
+
+void PlayerScript::onTriggerEnter(engine::Collider& other) { startSequence(triggerSequence(other.object().handle())); }
+
+engine::Sequence PlayerScript::triggerSequence(engine::Handle<engine::Object> trigger) {
+    engine::Object* o = trigger.get();
+    if (o == nullptr) {
+        co_return;
+    }
+    const std::string tag = o->tag();
+
+    // Each block below runs its own waits in line; the trigger may be gone after any of them,
+    // so it is looked up again through its handle.
+    if (tag == "camView") {
+        switchOffBox(*o);
+        camView = camView + 1;
+        setShown(RandomCameraView, true);
+        if (RandomCameraView != nullptr) {
+            if (auto* animator = RandomCameraView->get<engine::Animator>()) {
+                if (const std::string* parameter = numbered(CamViewsString, camView)) {
+                    animator->setBool(*parameter, true);
+                }
+            }
+        }
+        const engine::Handle<engine::Object> girl = dancegirl != nullptr ? dancegirl->handle() : engine::Handle<engine::Object>();
+        const engine::Handle<engine::Object> cinema =
+            RandomCameraView != nullptr ? RandomCameraView->handle() : engine::Handle<engine::Object>();
+        // Each block tests camView when it is reached: an overlapping view may have raised it.
+        if (camView == 4) {
+            setShown(girl.get(), true);
+            co_await engine::seconds(0.2);
+            time().setTimeScale(0.3f);
+            co_await engine::seconds(0.3);
+            time().setTimeScale(1.0f);
+            co_await engine::seconds(0.7);
+            setShown(cinema.get(), false);
+            setShown(girl.get(), false);
+        }
+        if (camView == 5) {
+            setShown(childOf(trigger.get(), 1), false);
+            setShown(childOf(trigger.get(), 0), true);
+            co_await engine::seconds(0.2);
+            time().setTimeScale(0.3f);
+            co_await engine::seconds(0.3);
+            time().setTimeScale(1.0f);
+            co_await engine::seconds(0.2);
+            setShown(cinema.get(), false);
+            setShown(childOf(trigger.get(), 0), false);
+        }
+        if (camView == 8) {
+            if (engine::Object* t = trigger.get()) {
+                playSound(*t);
+            }
+            setShown(childOf(trigger.get(), 0), true);
+            co_await engine::seconds(0.2);
+            time().setTimeScale(0.3f);
+            co_await engine::seconds(0.4);
+            time().setTimeScale(1.0f);
+            co_await engine::seconds(0.2);
+            setShown(cinema.get(), false);
+            setShown(childOf(trigger.get(), 0), false);
+        }
+        if (camView == 24) {
+            setShown(childOf(trigger.get(), 1), false);
+            setShown(childOf(trigger.get(), 0), true);
+            co_await engine::seconds(0.2);
+            time().setTimeScale(0.3f);
+            co_await engine::seconds(0.3);
+            time().setTimeScale(1.0f);
+            co_await engine::seconds(0.2);
+            setShown(cinema.get(), false);
+            setShown(childOf(trigger.get(), 0), false);
+        } else {
+            setShown(childOf(trigger.get(), 0), true);
+            co_await engine::seconds(0.2);
+            time().setTimeScale(0.3f);
+            co_await engine::seconds(0.4);
+            time().setTimeScale(1.0f);
+            co_await engine::seconds(0.2);
+            setShown(cinema.get(), false);
+            setShown(childOf(trigger.get(), 0), false);
+        }
+    }
+
+    if (tag == "Finish") {
+        TimerSeconds::timerIsRunning = false;
+        healthbar::noZ = false;
+        if (BreakBtn != nullptr) {
+            BreakBtn->setPressed(true);
+        }
+        if (run() != nullptr) {
+            setShown(run()->CarCanvas, false);
+        }
+        if (camm != nullptr) {
+            camm->setTarget(nullptr);
+        }
+        co_await engine::seconds(0.5);
+        setShown(childOf(trigger.get(), 0), true);
+        setShown(childOf(trigger.get(), 1), false);
+        if (run() != nullptr) {
+            run()->LevelComplete();
+        }
+        // The car leaves the scene; this sequence ends with it.
+        if (CarSelection::instance != nullptr) {
+            setShown(numbered(CarSelection::instance->cars, MainMenu::carNumber), false);
+        }
+    }
+
+    if (tag == "fail" && run() != nullptr) {
+        run()->LevelFail();
+    }
+
+    if (tag == "coin") {
+        if (engine::Object* coin = trigger.get()) {
+            switchOffBox(*coin);
+            if (auto* renderer = coin->get<engine::MeshRenderer>()) {
+                renderer->setEnabled(false);
+            }
+            setShown(coin->child(0), true);
+        }
+        if (coinSound != nullptr) {
+            coinSound->play();
+        }
+        addStoredCoins(kCoinValue);
+    }
+
+    if (tag == "AnimChildOn") {
+        enableAnimator(childOf(trigger.get(), 0));
+    }
+
+    if (tag == "noz") {
+        setShown(noZPanel, true);
+        if (engine::Object* pickUp = trigger.get()) {
+            setShown(pickUp->child(1), true);
+            playSound(*pickUp);
+        }
+        healthbar::health = kNitroRefill;
+        const engine::Handle<engine::Object> panel = noZPanel != nullptr ? noZPanel->handle() : engine::Handle<engine::Object>();
+        co_await engine::seconds(0.2);
+        setShown(trigger.get(), false);
+        co_await engine::seconds(1.0);
+        setShown(panel.get(), false);
+    }
+
+    if (tag == "AnimOn") {
+        enableAnimator(childOf(trigger.get(), 0));
+    }
+}
+
+}  // namespace game
