@@ -181,7 +181,7 @@ Object& showroomLight(Scene& s, Object& parent, int index) {
     sun.intensity = 1.25f;
     engine::MeshBuilder ring;
     ring.setColor({1.0f, 1.0f, 1.0f, 1.0f});
-    ring.torus({0.0f, 0.0f, 0.0f}, 3.05f, 0.06f, 48, 6);
+    ring.torus({0.0f, 0.0f, 0.0f}, 2.75f, 0.06f, 48, 6);
     auto glow = std::make_shared<engine::Material>(glm::vec4(0.05f, 0.05f, 0.05f, 1.0f), "showroom ring");
     glow->setColor("_EmissionColor", glm::vec4(glm::vec3(paint) * 1.4f, 1.0f));
     glow->castsShadows = false;
@@ -212,7 +212,7 @@ void buildStage(Scene& s) {
     camera.transform().setPosition({0.0f, 2.3f, 8.2f});
     camera.transform().setEulerAngles({-9.5f, 0.0f, 0.0f});
     auto& cam = camera.add<engine::Camera>();
-    cam.fieldOfView = 38.0f;
+    cam.fieldOfView = 33.0f;
     cam.farClip = 400.0f;
 
     engine::MeshBuilder floor;
@@ -224,7 +224,7 @@ void buildStage(Scene& s) {
 
     engine::MeshBuilder stand;
     stand.setColor({0.30f, 0.32f, 0.40f, 1.0f});
-    stand.cylinder({0.0f, 0.0f, 0.0f}, 3.3f, 3.1f, 0.35f, 48);
+    stand.cylinder({0.0f, 0.0f, 0.0f}, 3.0f, 2.8f, 0.35f, 48);
     auto standMaterial = std::make_shared<engine::Material>(glm::vec4(1.0f), "showroom stand");
     standMaterial->gloss = 0.6f;
     s.createObject("Stand", &stage).add<engine::MeshRenderer>(stand.build("showroom stand"), standMaterial);
@@ -235,8 +235,8 @@ void buildHome(Scene& s, Object& root, MainMenu& menu) {
     // Ramps of light across the backdrop, the game's mark.
     for (int i = 0; i < 3; ++i) {
         Object& stripe = widget(s, fmt::format("Stripe{}", i + 1), &home,
-                                {880.0f + 150.0f * static_cast<float>(i), 300.0f - 40.0f * static_cast<float>(i)},
-                                {1100.0f, 46.0f - 12.0f * static_cast<float>(i)});
+                                {1000.0f + 130.0f * static_cast<float>(i), 250.0f - 50.0f * static_cast<float>(i)},
+                                {760.0f, 46.0f - 12.0f * static_cast<float>(i)});
         stripe.transform().setLocalRotation(glm::angleAxis(glm::radians(24.0f), glm::vec3(0, 0, 1)));
         auto& img = fill(stripe, i == 0 ? colour::kAction : i == 1 ? colour::kGold : colour::kChoice,
                          Image::Shape::RoundedPanel, 20.0f);
@@ -262,9 +262,9 @@ void buildHome(Scene& s, Object& root, MainMenu& menu) {
     });
     exit.onClick.push_back([&menu] { menu.MenuSelection("exit"); });
 
-    auto& rate = button(s, "RateUs", &home, {1000.0f, 60.0f}, {150.0f, 50.0f}, "RATE US", colour::kQuiet, 20.0f);
-    auto& more = button(s, "More", &home, {1170.0f, 60.0f}, {150.0f, 50.0f}, "MORE", colour::kQuiet, 20.0f);
-    auto& ad = button(s, "Ad", &home, {1085.0f, 150.0f}, {320.0f, 80.0f}, "TRY SKYRAMP OFFROAD", colour::kCard, 20.0f);
+    auto& ad = button(s, "Ad", &home, {1085.0f, 560.0f}, {320.0f, 80.0f}, "TRY SKYRAMP OFFROAD", colour::kCard, 20.0f);
+    auto& rate = button(s, "RateUs", &home, {1000.0f, 470.0f}, {150.0f, 50.0f}, "RATE US", colour::kQuiet, 20.0f);
+    auto& more = button(s, "More", &home, {1170.0f, 470.0f}, {150.0f, 50.0f}, "MORE GAMES", colour::kQuiet, 18.0f);
     rate.onClick.push_back([&menu] { menu.MenuSelection("rateus"); });
     more.onClick.push_back([&menu] { menu.MenuSelection("more"); });
     ad.onClick.push_back([&menu] { menu.MenuSelection("ad"); });
@@ -275,7 +275,8 @@ void buildShowroom(Scene& s, Object& root, MainMenu& menu) {
     // The cars stand in world space: the panel's reference point is the world origin.
     Object& turntable = s.createObject("Turntable", &room);
     turntable.transform().setLocalPosition({0.0f, 0.35f, 0.0f});
-    turntable.transform().setLocalRotation(glm::angleAxis(glm::radians(-35.0f), glm::vec3(0, 1, 0)));
+    // Nose toward the camera, three quarters on.
+    turntable.transform().setLocalRotation(glm::angleAxis(glm::radians(145.0f), glm::vec3(0, 1, 0)));
     turntable.add<ShowroomTurntable>();
     Object& lights = s.createObject("Lights", &room);
     for (int i = 0; i < 10; ++i) {
@@ -374,7 +375,7 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
         b.onClick.push_back([&menu, level] { menu.LevelFunction(level); });
         if (level >= 2) {
             Object& lock = widget(s, "Lock", &b.object(), {0.0f, 0.0f}, {170.0f, 160.0f});
-            fill(lock, {0.02f, 0.03f, 0.08f, 0.78f}, Image::Shape::RoundedPanel, 22.0f);
+            fill(lock, {0.05f, 0.07f, 0.14f, 0.97f}, Image::Shape::RoundedPanel, 22.0f);
             // A Button takes the touches of the level beneath and answers them with a refusal.
             auto& shut = lock.add<engine::Button>();
             shut.pressedTint = vec4(1.0f);
@@ -396,10 +397,10 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
     auto& bar = fill(barObject, colour::kGold, Image::Shape::RoundedPanel, 12.0f);
     bar.setFillAmount(0.1f);  // level 1 is always open
     locks.Level.push_back(&bar);
-    Text& number = label(s, "Number", &progress, {300.0f, 0.0f}, {60.0f, 50.0f}, "1", 34.0f, colour::kGold, true,
+    Text& number = label(s, "Number", &progress, {292.0f, 0.0f}, {60.0f, 50.0f}, "1", 34.0f, colour::kGold, true,
                          Text::Alignment::Right);
     locks.LevelNo.push_back(&number);
-    label(s, "OfTen", &progress, {350.0f, 0.0f}, {60.0f, 50.0f}, "/10", 26.0f, colour::kSoftText, false,
+    label(s, "OfTen", &progress, {356.0f, 0.0f}, {60.0f, 50.0f}, "/10", 26.0f, colour::kSoftText, false,
           Text::Alignment::Left);
 }
 
