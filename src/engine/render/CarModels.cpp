@@ -29,11 +29,11 @@ struct Shape {
 const Shape kShapes[kCarModelCount] = {
     //  name          L     W     wb    trk   r     w     clr   nose  hood  deck  tail  nLen   zA     ws    zC    zD    belt  roof  cH    cB    bB    shift
     {"hatchback",    3.90, 1.72, 2.45, 1.48, 0.31, 0.20, 0.18, 0.62, 0.86, 0.95, 0.95, 0.50, -0.72, 0.70, 1.50, 1.80, 0.90, 1.46, 0.78, 0.14, 0.07, 0.00},
-    {"sedan",        4.60, 1.80, 2.75, 1.55, 0.33, 0.22, 0.18, 0.62, 0.84, 0.92, 0.95, 0.60, -0.55, 0.75, 0.85, 1.40, 0.88, 1.42, 0.80, 0.15, 0.07, 0.05},
+    {"sedan",        4.60, 1.80, 2.75, 1.55, 0.33, 0.22, 0.18, 0.68, 0.88, 0.94, 0.96, 0.55, -0.55, 0.75, 0.85, 1.40, 0.90, 1.44, 0.80, 0.15, 0.05, 0.05},
     {"pickup",       5.20, 1.95, 3.20, 1.66, 0.40, 0.28, 0.30, 0.95, 1.15, 1.15, 1.15, 0.35, -0.85, 0.55, 0.25, 0.45, 1.15, 1.90, 0.88, 0.10, 0.06, 0.25},
     {"muscle car",   4.80, 1.92, 2.80, 1.60, 0.35, 0.28, 0.16, 0.70, 0.90, 0.90, 0.93, 0.25, -0.20, 0.60, 0.55, 1.55, 0.90, 1.30, 0.78, 0.15, 0.06, 0.10},
-    {"sports coupe", 4.40, 1.85, 2.60, 1.56, 0.33, 0.25, 0.13, 0.50, 0.74, 0.82, 0.85, 0.90, -0.45, 0.85, 0.45, 1.55, 0.78, 1.22, 0.72, 0.17, 0.08, 0.05},
-    {"supercar",     4.50, 2.00, 2.70, 1.70, 0.34, 0.30, 0.11, 0.42, 0.62, 0.86, 0.90, 1.10, -0.95, 0.95, 0.20, 1.25, 0.72, 1.12, 0.70, 0.20, 0.08, 0.10},
+    {"sports coupe", 4.40, 1.85, 2.60, 1.56, 0.32, 0.25, 0.13, 0.58, 0.82, 0.86, 0.88, 0.45, -0.45, 0.75, 0.65, 1.55, 0.82, 1.24, 0.72, 0.17, 0.05, 0.05},
+    {"supercar",     4.50, 2.00, 2.70, 1.70, 0.33, 0.30, 0.11, 0.52, 0.80, 0.86, 0.90, 0.55, -0.80, 0.85, 0.20, 1.25, 0.80, 1.14, 0.70, 0.20, 0.04, 0.10},
     {"SUV",          4.70, 1.95, 2.85, 1.66, 0.42, 0.30, 0.32, 1.00, 1.18, 1.20, 1.20, 0.40, -0.95, 0.55, 1.95, 2.25, 1.20, 1.94, 0.88, 0.09, 0.07, 0.05},
     {"rally car",    4.10, 1.80, 2.55, 1.56, 0.33, 0.24, 0.22, 0.66, 0.90, 0.98, 0.98, 0.50, -0.70, 0.72, 1.55, 1.90, 0.94, 1.50, 0.80, 0.14, 0.07, 0.00},
     {"buggy",        3.40, 1.80, 2.30, 1.62, 0.42, 0.32, 0.36, 0.70, 0.80, 0.80, 0.85, 0.40, -0.35, 0.40, 0.75, 0.95, 0.80, 1.60, 0.60, 0.10, 0.05, 0.05},
@@ -61,7 +61,7 @@ int clampIndex(int index, int count, const char* what) {
 std::vector<glm::vec2> lowerProfile(const Shape& s) {
     const float zf = -s.length * 0.5f + s.shift, zr = s.length * 0.5f + s.shift;
     const float yb = s.clearance;
-    const float archR = s.wheelR + 0.07f;
+    const float archR = s.wheelR + 0.05f;
     std::vector<glm::vec2> p;
     p.push_back({zf, yb + 0.1f});
     p.push_back({zf, s.noseY - 0.06f});
@@ -161,7 +161,7 @@ void buildCar(int index, MeshBuilder& b, const Shape& s) {
                 b.extrudeProfile({{-s.wheelR - 0.12f, s.wheelR + 0.12f}, {-s.wheelR * 0.5f, s.wheelR * 2.0f + 0.1f},
                                   {s.wheelR * 0.5f, s.wheelR * 2.0f + 0.1f}, {s.wheelR + 0.12f, s.wheelR + 0.12f},
                                   {s.wheelR * 0.5f, s.wheelR * 2.0f + 0.04f}, {-s.wheelR * 0.5f, s.wheelR * 2.0f + 0.04f}},
-                                 s.wheelW * 0.7f, 0.02f);
+                                 s.wheelW * 0.7f);
                 b.popTransform();
             }
         }
@@ -334,22 +334,22 @@ void buildCar(int index, MeshBuilder& b, const Shape& s) {
 
 const char* carModelName(int index) { return kShapes[std::clamp(index, 0, kCarModelCount - 1)].name; }
 
-CarDimensions carDimensions(int index) {
-    const Shape& s = kShapes[std::clamp(index, 0, kCarModelCount - 1)];
+namespace {
+// Wheel sizes and places from the shape table; the body box comes from the built mesh.
+CarDimensions wheelDimensions(const Shape& s) {
     CarDimensions d;
     d.wheelRadius = s.wheelR;
     d.wheelWidth = s.wheelW;
     d.wheelBase = s.wheelBase;
     d.trackWidth = s.track;
-    d.groundClearance = s.clearance;
-    const float top = s.roofY + (index == 6 ? 0.15f : 0.06f);
-    d.bodySize = glm::vec3(s.width, top - s.clearance, s.length);
-    d.bodyCenter = glm::vec3(0.0f, (top + s.clearance) * 0.5f, s.shift);
     const float x = s.track * 0.5f, zf = -s.wheelBase * 0.5f, zr = s.wheelBase * 0.5f;
     d.wheelPositions = {glm::vec3(-x, s.wheelR, zf), glm::vec3(x, s.wheelR, zf), glm::vec3(-x, s.wheelR, zr),
                         glm::vec3(x, s.wheelR, zr)};
     return d;
 }
+}  // namespace
+
+CarDimensions carDimensions(int index) { return carModel(index).dimensions; }
 
 CarModel carModel(int index) {
     index = clampIndex(index, kCarModelCount, "car model");
@@ -357,13 +357,17 @@ CarModel carModel(int index) {
     CarModel m;
     m.index = index;
     m.name = s.name;
-    m.dimensions = carDimensions(index);
+    m.dimensions = wheelDimensions(s);
 
     MeshBuilder b;
     // Liveries are laid along the car: one texture width spans its length.
     b.setUvScale(glm::vec2(1.0f / s.length, 1.0f / s.length), glm::vec2(0.5f, 0.0f));
     buildCar(index, b, s);
     m.body = b.build(std::string("car/") + s.name);
+    const Bounds bounds = m.body->bounds();
+    m.dimensions.bodySize = bounds.size();
+    m.dimensions.bodyCenter = bounds.center();
+    m.dimensions.groundClearance = bounds.min.y;
 
     // The tyre: a thick ring, so that the rim shows inside it.
     MeshBuilder t;
@@ -401,7 +405,7 @@ std::shared_ptr<Mesh> rimModel(int style, float tyreRadius, float tyreWidth) {
     style = clampIndex(style, kRimStyleCount, "rim style");
     const float rr = std::max(0.05f, tyreRadius) * 0.66f;  // fills the tyre's inner ring
     const float w = std::max(0.05f, tyreWidth);
-    const float face = w * 0.5f - 0.015f;  // outer face, just inside the sidewall
+    const float face = w * 0.5f - 0.04f;  // outer face, inside the sidewall with the hub cap
     MeshBuilder b;
     const glm::vec4 bright(1.0f), shade(0.72f, 0.72f, 0.74f, 1.0f), deep(0.34f, 0.34f, 0.36f, 1.0f);
 

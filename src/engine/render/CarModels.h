@@ -19,7 +19,7 @@ inline constexpr int kRimStyleCount = 7;
 // Car frame: origin on the ground midway between the axles, +X right, +Y up, -Z forward. The
 // wheels touch y = 0 when the suspension is at rest.
 struct CarDimensions {
-    glm::vec3 bodySize{1.8f, 1.4f, 4.2f};  // m: width (x), height (y), length (z) of the body without wheels
+    glm::vec3 bodySize{1.8f, 1.4f, 4.2f};  // m: width (x), height (y), length (z) of the drawn body without wheels
     glm::vec3 bodyCenter{0.0f, 0.9f, 0.0f};  // m, centre of that box in the car frame
     float wheelRadius = 0.34f;             // m, tyre outer radius
     float wheelWidth = 0.24f;              // m
@@ -45,7 +45,7 @@ struct CarModel {
 // Builds car `index` (0 hatchback, 1 sedan, 2 pickup, 3 muscle car, 4 sports coupe, 5 supercar,
 // 6 SUV, 7 rally car, 8 buggy, 9 van). An index outside 0..9 is logged and clamped.
 CarModel carModel(int index);
-// The dimensions alone, without building meshes.
+// The dimensions alone (builds the model once to measure it).
 CarDimensions carDimensions(int index);
 const char* carModelName(int index);
 

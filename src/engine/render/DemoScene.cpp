@@ -177,6 +177,26 @@ Object* renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
     ship.transform().setRotation(glm::angleAxis(0.9f, glm::vec3(0, 1, 0)));
     ship.add<MeshRenderer>(shipMesh(46.0f), vertexColors);
 
+    if (options.showroom) {
+        // Two rows of five on the first straight, seen from above one side.
+        Object* first = nullptr;
+        for (int i = 0; i < kCarModelCount; ++i) {
+            const CarModel m = carModel(i);
+            CarVisual v = addCarVisual(scene, nullptr, m, makeCarMaterials(defaultCarPaint(i)), i % kRimStyleCount);
+            const float x = i < 5 ? -2.4f : 2.4f;
+            const float z = 30.0f - 7.0f * static_cast<float>(i % 5);
+            v.root->transform().setPosition({x, deckY, z});
+            v.root->transform().setRotation(glm::angleAxis(i < 5 ? 1.3f : -1.3f, glm::vec3(0, 1, 0)));
+            first = first == nullptr ? v.root : first;
+        }
+        Object& cam = scene.createObject("Main Camera");
+        const glm::vec3 eye(14.0f, deckY + 9.0f, 30.0f), target(0.0f, deckY + 0.6f, 16.0f);
+        cam.transform().setPosition(eye);
+        cam.transform().setRotation(glm::quatLookAt(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+        cam.add<Camera>().fieldOfView = 50.0f;
+        return first;
+    }
+
     // The car on the first straight, and a camera behind it.
     const CarModel model = carModel(options.carIndex);
     const CarMaterials mats = makeCarMaterials(defaultCarPaint(options.carIndex));

@@ -11,6 +11,7 @@ struct DemoSceneOptions {
     int carIndex = 0;     // 0..9
     int rimStyle = 0;     // 0..6
     bool hud = true;      // a panel with text, a bar and a button
+    bool showroom = false;  // all ten cars side by side (each with a different rim style) instead of one
 };
 
 // Fills `scene`; returns the car's root object.

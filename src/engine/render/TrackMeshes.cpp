@@ -198,9 +198,17 @@ RoadPiece roadPiece(const RoadPieceSpec& in) {
             b.quadFacing(at(a, edge, -T), at(a, edge, 0.0f), at(c, edge, 0.0f), at(c, edge, -T), r);
             b.quadFacing(at(a, -edge, -T), at(a, -edge, 0.0f), at(c, -edge, 0.0f), at(c, -edge, -T), -r);
         }
+        // End faces share the surface strips' corners, so the deck stays one closed shell.
         b.setColor(kConcrete);
-        b.quadFacing(at(f.front(), -edge, -T), at(f.front(), edge, -T), at(f.front(), edge, 0.0f), at(f.front(), -edge, 0.0f), -f.front().fwd);
-        b.quadFacing(at(f.back(), -edge, -T), at(f.back(), edge, -T), at(f.back(), edge, 0.0f), at(f.back(), -edge, 0.0f), f.back().fwd);
+        for (int end = 0; end < 2; ++end) {
+            const Frame& e = end == 0 ? f.front() : f.back();
+            const glm::vec3 out = end == 0 ? -e.fwd : e.fwd;
+            const glm::vec3 corner = at(e, -edge, -T);
+            b.triangleFacing(corner, at(e, edge, -T), at(e, xs[7], 0.0f), out);
+            for (int k = 7; k > 0; --k) {
+                b.triangleFacing(corner, at(e, xs[k], 0.0f), at(e, xs[k - 1], 0.0f), out);
+            }
+        }
     }
     sweepBox(col, fr, -edge, edge, -T, 0.0f, kAsphalt, kConcrete, kConcrete, kConcrete, kConcreteDark, nullptr);
 

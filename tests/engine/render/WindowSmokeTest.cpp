@@ -1,0 +1,190 @@
+// The windowed smoke test: the parent test starts this same test program again under xvfb-run
+// with only the (otherwise disabled) child test, which opens a real window, draws a road piece,
+// a car and a UI panel with text, and checks the screenshot's pixels.
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/host/WindowHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CarVisual.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrackMeshes.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <set>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The panel's place on the 1280×720 UI (bottom-left origin) and its colour.
+constexpr glm::vec2 kPanelCenter{240.0f, 620.0f};
+constexpr glm::vec2 kPanelSize{400.0f, 120.0f};
+const glm::vec4 kPanelColor{0.1f, 0.55f, 0.2f, 1.0f};
+// The car's paint: magenta appears nowhere else in the scene.
+const glm::vec4 kPaint{1.0f, 0.0f, 1.0f, 1.0f};
+
+void buildSmokeScene(engine::Scene& s) {
+    auto vertexColors = std::make_shared<engine::Material>(glm::vec4(1.0f));
+    engine::RoadPieceSpec spec;
+    spec.length = 60.0f;
+    spec.groundY = -20.0f;
+    const engine::RoadPiece road = engine::roadPiece(spec);
+    engine::Object& piece = s.createObject("Road");
+    piece.transform().setPosition({0.0f, 0.0f, 20.0f});
+    piece.add<engine::MeshRenderer>(road.mesh, vertexColors);
+
+    const engine::CarModel model = engine::carModel(1);
+    engine::addCarVisual(s, nullptr, model, engine::makeCarMaterials(kPaint), 2);
+
+    engine::Object& cam = s.createObject("Camera");
+    const glm::vec3 eye(0.0f, 2.2f, 7.5f), target(0.0f, 0.7f, 0.0f);
+    cam.transform().setPosition(eye);
+    cam.transform().setRotation(glm::quatLookAt(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+    cam.add<engine::Camera>().fieldOfView = 50.0f;
+
+    engine::Object& panel = s.createObject("Panel");
+    panel.transform().setPosition(glm::vec3(kPanelCenter, 0.0f));
+    panel.add<engine::RectTransform>(kPanelSize);
+    panel.add<engine::Image>(kPanelColor, engine::Image::Shape::RoundedPanel);
+    engine::Object& label = s.createObject("Label", &panel);
+    label.transform().setPosition(glm::vec3(kPanelCenter, 0.0f));
+    label.add<engine::RectTransform>(kPanelSize);
+    label.add<engine::Text>("SKYRAMP 123", 48.0f).bold = true;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+    glm::ivec3 at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    // Pixels in the window rect [x0, x1) × [y0, y1) (top-left origin) for which `pick` holds.
+    template <typename F>
+    int count(int x0, int y0, int x1, int y1, F pick) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+                n += pick(at(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+// Run only by WindowSmoke below, inside xvfb-run.
+TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
+    engine::Engine e;
+    e.scenes().registerScene(0, "smoke", buildSmokeScene);
+    engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .pauseOnFocusLoss = false,
+                                                     .sound = false});
+    ASSERT_TRUE(host.create()) << "no window with OpenGL 3.3 could be opened (see the [render] line above)";
+    e.scenes().loadSceneNow(0);
+    ASSERT_TRUE(host.runFrames(3));
+    EXPECT_TRUE(host.renderer()->stats().hadCamera);
+    EXPECT_GT(host.renderer()->stats().drawCalls, 10);
+
+    const std::string path = testing::TempDir() + "skyramp_smoke_" + std::to_string(getpid()) + ".png";
+    std::string error;
+    ASSERT_TRUE(host.screenshot(path, error)) << error;
+    std::printf("smoke screenshot: %s (kept when a check fails)\n", path.c_str());
+
+    // Read the file back: the PNG is what QA and the console get.
+    Picture pic;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 4);
+    ASSERT_NE(data, nullptr) << "the screenshot is not a readable PNG";
+    pic.rgba.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 4);
+    stbi_image_free(data);
+    ASSERT_EQ(pic.width, host.pictureWidth());
+    ASSERT_EQ(pic.height, host.pictureHeight());
+
+    // Not blank: the sky, road and car give many different colours, top to bottom.
+    std::set<int> colours;
+    for (int y = 0; y < pic.height; y += 7) {
+        for (int x = 0; x < pic.width; x += 7) {
+            const glm::ivec3 c = pic.at(x, y);
+            colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+        }
+    }
+    EXPECT_GT(colours.size(), 60u);
+    // Sky at the top: bright and blue.
+    const glm::ivec3 sky = pic.at(pic.width / 2, 5);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 150);
+
+    // The panel in window pixels (the UI is 1:1 at 1280×720; window y runs down).
+    const engine::UiViewport v = host.uiViewport();
+    const glm::vec2 lo = v.uiToWindowBottomLeft(kPanelCenter - kPanelSize * 0.5f);
+    const glm::vec2 hi = v.uiToWindowBottomLeft(kPanelCenter + kPanelSize * 0.5f);
+    const int px0 = static_cast<int>(lo.x), px1 = static_cast<int>(hi.x);
+    const int py0 = pic.height - static_cast<int>(hi.y), py1 = pic.height - static_cast<int>(lo.y);
+    const int area = (px1 - px0) * (py1 - py0);
+    const int green = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; });
+    EXPECT_GT(green, area / 2) << "the panel's colour is missing";
+    const int white = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.r > 220 && c.g > 220 && c.b > 220; });
+    EXPECT_GT(white, 600) << "no text pixels on the panel";
+    EXPECT_LT(white, area / 3);
+    // Outside the panel, to its right, no panel green.
+    EXPECT_LT(pic.count(px1 + 10, py0, px1 + 110, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; }), 20);
+
+    // The car's magenta paint in the middle of the picture.
+    const int paint = pic.count(pic.width / 4, pic.height / 4, pic.width * 3 / 4, pic.height * 7 / 8,
+                                [](glm::ivec3 c) { return c.r > 110 && c.b > 110 && c.g < 90; });
+    EXPECT_GT(paint, 5000) << "the car's body colour is missing from the middle of the picture";
+    // A failed run keeps its picture for a look.
+    if (!HasFailure()) {
+        std::remove(path.c_str());
+    }
+}
+
+TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        FAIL() << "xvfb-run is missing: the windowed smoke test needs it (scripts/install-deps.sh installs xvfb)";
+    }
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    ASSERT_GT(n, 0);
+    const std::string command = std::string("xvfb-run -a -s \"-screen 0 1280x720x24\" '") + self +
+                                "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe) != nullptr) {
+        output += buf.data();
+    }
+    const int status = pclose(pipe);
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
