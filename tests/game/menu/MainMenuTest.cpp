@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/level/PlayerScript.h"
 #include "game/profile/ProfileStore.h"
+#include "vehicle/DriveControls.h"
 
 #include <array>
 #include <vector>
@@ -234,39 +235,35 @@ TEST(MainMenu, EveryCoinDisplayShowsTheNewBalanceInTheFrameOfThePurchase) {
     }
 }
 
-// The mode reaches the vehicle package through the game's one control-mode hand-over, which logs
-// each switch; the log is what can be watched of it here.
 TEST(MainMenu, ControlModeIsStoredShownAndAppliedAgainOnTheNextVisit) {
+    using vehicle::ControlMode;
+    using vehicle::DriveControls;
     MenuWorld w;
     const std::string wheelMark = "MainMenu/Settings/Controls/Steering/Mark";
     const std::string buttonsMark = "MainMenu/Settings/Controls/Buttons/Mark";
-    engine::Log::clear();
+    DriveControls::setControlMode(ControlMode::Buttons);  // left from elsewhere: an absent key means the wheel
     w.enterMenu();
     w.menu().MenuSelection("setting");
-    EXPECT_TRUE(engine::Log::contains("control mode steering wheel"));
-    EXPECT_FALSE(engine::Log::contains("control mode buttons"));
+    EXPECT_EQ(DriveControls::controlMode(), ControlMode::SteeringWheel);
     EXPECT_TRUE(w.shown(wheelMark));
     EXPECT_FALSE(w.shown(buttonsMark));
 
-    engine::Log::clear();
     w.click("MainMenu/Settings/Controls/Buttons");
     EXPECT_EQ(ProfileStore::readInt("control"), 1);
-    EXPECT_TRUE(engine::Log::contains("control mode buttons"));
+    EXPECT_EQ(DriveControls::controlMode(), ControlMode::Buttons);
     EXPECT_FALSE(w.shown(wheelMark));
     EXPECT_TRUE(w.shown(buttonsMark));
 
-    engine::Log::clear();
+    DriveControls::setControlMode(ControlMode::SteeringWheel);
     w.enterMenu();
     w.menu().MenuSelection("setting");
-    EXPECT_TRUE(engine::Log::contains("control mode buttons"));
-    EXPECT_FALSE(engine::Log::contains("control mode steering wheel"));
+    EXPECT_EQ(DriveControls::controlMode(), ControlMode::Buttons);
     EXPECT_TRUE(w.shown(buttonsMark));
     EXPECT_FALSE(w.shown(wheelMark));
 
-    engine::Log::clear();
     w.click("MainMenu/Settings/Controls/Steering");
     EXPECT_EQ(ProfileStore::readInt("control"), 0);
-    EXPECT_TRUE(engine::Log::contains("control mode steering wheel"));
+    EXPECT_EQ(DriveControls::controlMode(), ControlMode::SteeringWheel);
     EXPECT_TRUE(w.shown(wheelMark));
 }
 
