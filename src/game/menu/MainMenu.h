@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace engine {
-class AudioSource;
 class Object;
 class Text;
 }  // namespace engine
