@@ -226,6 +226,24 @@ const std::vector<std::string> kSpinModels = {"windmill", "hoop", "star", "sign"
 const std::vector<std::string> kPropModels = {"island", "rock",  "pine",   "tree",  "buoy",   "cone",
                                               "flag",   "building", "crate", "tyres", "lighthouse", "billboard"};
 
+// How high an item sits when the writer gives no height: coins at a car's roof, triggers and
+// restore points just above the road so a restored car drops onto it, balls resting on it.
+float defaultHeight(const ItemSpec& item) {
+    if (item.kind == "coin") {
+        return 1.2f;
+    }
+    if (item.kind == "checkpoint" || item.kind == "camView" || item.kind == "start") {
+        return 0.3f;
+    }
+    if (item.kind == "kickBall") {
+        return item.radius + 0.05f;
+    }
+    if (item.kind == "fail") {
+        return item.size.y * 0.5f;
+    }
+    return 0.0f;
+}
+
 PieceSpec readPiece(Problems& problems, const Json& j, std::size_t index, const CourseSpec& course) {
     PieceSpec p;
     p.width = course.roadWidth;
@@ -364,13 +382,13 @@ void readItem(Problems& problems, const Json& j, std::size_t index, std::vector<
     } else if (kind == "fail") {
         extra = {"size", "solid", "model", "tilt"};
     } else if (kind == "animOn" || kind == "animChildOn") {
-        extra = {"size", "model", "clip", "propOffset", "propAhead"};
+        extra = {"size", "model", "clip", "propOffset", "propAhead", "propOn"};
     } else if (kind == "kickBall") {
         extra = {"radius", "mass"};
     } else if (kind == "spin") {
-        extra = {"model", "axes", "speed", "scale"};
+        extra = {"model", "axes", "speed", "scale", "on"};
     } else if (kind == "prop") {
-        extra = {"model", "scale", "solid", "tilt"};
+        extra = {"model", "scale", "solid", "tilt", "on"};
     }
     std::vector<std::string> allowed = {"kind",     "name",  "at",    "offset",    "height",
                                         "heading",  "position", "count", "every",   "offsetStep"};
@@ -419,9 +437,16 @@ void readItem(Problems& problems, const Json& j, std::size_t index, std::vector<
         item.solid = f.boolean("solid", false);
     }
     if (kind == "animOn" || kind == "animChildOn") {
-        // Where the animated object stands relative to the trigger, kept in the spec for the builder.
-        f.number("propOffset", 16.0f, -200.0f, 200.0f, false, " m");
-        f.number("propAhead", 25.0f, -200.0f, 300.0f, false, " m");
+        item.propOffset = f.number("propOffset", 18.0f, -300.0f, 300.0f, false, " m");
+        item.propAhead = f.number("propAhead", 25.0f, -300.0f, 300.0f, false, " m");
+        item.propOnSea = f.choice("propOn", "sea", {"sea", "road"}) == "sea";
+    }
+    // Scenery stands on the sea unless told otherwise; spinning props hang over the road.
+    if (kind == "prop" || kind == "spin") {
+        item.place.onSea = f.choice("on", kind == "prop" ? "sea" : "road", {"sea", "road"}) == "sea";
+    }
+    if (!item.place.absolute && !f.has("height")) {
+        item.place.height = defaultHeight(item);
     }
 
     const int count = f.integer("count", 1, 1, 200);
@@ -518,7 +543,7 @@ void checkAgainstPath(Problems& problems, const CourseSpec& course) {
     }
     (void)viewsSeen;
     if (starts == 0) {
-        startAt = 6.0f;  // the default start
+        startAt = kDefaultStartDistance;
     }
     if (finishes == 0) {
         problems.add("items", "", "the course has no finish (an item of kind \"finish\")");

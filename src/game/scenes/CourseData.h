@@ -21,6 +21,9 @@ enum class PieceType {
     Narrow,    // a straight at a narrower width
 };
 
+// Where the car starts when a course names no start, m along the path.
+inline constexpr float kDefaultStartDistance = 6.0f;
+
 struct PieceSpec {
     PieceType type = PieceType::Straight;
     float length = 0.0f;      // m along the centre-line seen from above (curves: radius × angle)
@@ -43,7 +46,8 @@ struct Placement {
     bool absolute = false;
     float at = 0.0f;        // m along the path
     float offset = 0.0f;    // m to the right of the centre-line (negative: left)
-    float height = 0.0f;    // m above the road surface
+    float height = 0.0f;    // m above the road surface (above the sea when `onSea`)
+    bool onSea = false;     // stands on the sea beside the road, upright (props, scenery)
     glm::vec3 position{0.0f};   // absolute: world position, m
     float heading = 0.0f;   // degrees, compass-like: 0 along -Z, 90 along +X; added to the path's
     glm::vec3 tilt{0.0f};   // absolute: extra pitch (x) and roll (z) in degrees; y unused
@@ -61,6 +65,9 @@ struct ItemSpec {
     bool solid = false;      // "fail" obstacles and props: a solid body instead of a volume
     float radius = 0.0f;     // kick balls, m
     float mass = 0.0f;       // kick balls, kg
+    float propOffset = 0.0f; // animated props: where the animated object stands, m right of the trigger
+    float propAhead = 0.0f;  // ... and m further along the path
+    bool propOnSea = true;   // ... on the sea, or at the road's height
     int view = 0;            // camera views: the view number the writer expects (0: not given)
     nlohmann::json spec;     // the item's JSON object, handed to its gameplay decorator
 };

@@ -12,6 +12,7 @@
 #include "game/controls/buttonset.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuAutomation.h"
+#include "game/scenes/Courses.h"
 #include "game/scenes/SceneBuilders.h"
 
 namespace game {
@@ -55,6 +56,7 @@ void installGame(engine::Engine& engine) {
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);
     engine.scenes().registerScene(kGameplayScene, "Gameplay", buildGameplayScene);
+    registerCourses(engine);
 
     registerValues(engine.automation());
     registerMenuAutomation(engine.automation());

@@ -1,0 +1,47 @@
+// CourseBuilder: turns a checked course into scene objects: road, pillars, sea, items, fail zones.
+#pragma once
+
+#include "game/scenes/CourseData.h"
+#include "game/scenes/CoursePath.h"
+#include "game/scenes/CourseMeshes.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+// A checked course with its centre-line and the road meshes, made once and shared by every load
+// of the level (the meshes are built at the first load, not at start-up).
+class CourseAssets {
+public:
+    CourseAssets(CourseSpec course, std::string resourceName, int firstView);
+
+    const std::shared_ptr<const CourseSpec>& course() const { return course_; }
+    const std::shared_ptr<const CoursePath>& path() const { return path_; }
+    const std::string& resourceName() const { return resourceName_; }
+    // The game-wide number of the course's first camera view minus one (its AssignCamviews entry).
+    int firstView() const { return firstView_; }
+    // The road of every piece; built on first use, from any thread.
+    const std::vector<RoadMesh>& roads() const;
+
+private:
+    std::shared_ptr<const CourseSpec> course_;
+    std::shared_ptr<const CoursePath> path_;
+    std::string resourceName_;
+    int firstView_ = 0;
+    mutable std::once_flag roadsOnce_;
+    mutable std::vector<RoadMesh> roads_;
+};
+
+// Builds the course under `parent` and returns its root (named after the resource), which carries
+// a CourseTrack. Every item is handed to its gameplay decorator (CourseHooks.h) once built.
+engine::Object* buildCourse(engine::Scene& scene, engine::Object* parent, const CourseAssets& assets);
+
+}  // namespace game
