@@ -5,6 +5,7 @@
 #include "engine/physics/BulletIncludes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,23 @@ inline btTransform poseOf(const Object& object, const glm::vec3& localOffset) {
     const glm::vec3 p = t.position() + r * (localOffset * t.lossyScale());
     return toBt(p, r);
 }
+
+// One ray through the world. Bullet casts rays at convex shapes with a GJK sweep whose error grows
+// with the shape's size (centimetres on a 400 m floor box, misses on a 2 km one), so boxes and
+// spheres, alone or in a compound, are hit exactly here; other shapes (triangle meshes) go through
+// Bullet's own test, which is exact for triangles.
+struct RayQuery {
+    btVector3 from;
+    btVector3 to;
+    std::function<bool(const btCollisionObject&)> accept;  // objects the ray may hit
+
+    // Results: the closest hit so far.
+    const btCollisionObject* object = nullptr;
+    btScalar fraction = 1;  // along from -> to
+    btVector3 normal{0, 0, 0};  // world, facing the ray
+    int child = -1;             // compound child index, -1 for a plain shape
+};
+void castRay(btCollisionWorld& world, RayQuery& query);
 
 // Wheel rays see only solid, static or kinematic geometry that is not the car itself.
 class VehicleRaycaster : public btVehicleRaycaster {

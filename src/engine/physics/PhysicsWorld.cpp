@@ -32,13 +32,27 @@ constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
 constexpr int kMaskStaticTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
 constexpr int kMaskBodyTrigger = kMaskDynamic;
 
-// Bullet's lock is in world axes; the game locks a car's own pitch axis, so the world removes
-// that part of the angular velocity itself, right before Bullet integrates the poses.
-class LockingDynamicsWorld : public btDiscreteDynamicsWorld {
+// Bullet's world with two changes for cars.
+// Vehicles act at the start of each substep, not after it: their suspension and tyre impulses are
+// then integrated and solved with gravity in the same substep, so a car at rest reads a velocity
+// of 0 (not one substep of gravity) and the contact solver sees what the wheels did.
+// Bullet's rotation lock is in world axes; the game locks a car's own pitch axis, so the world
+// removes that part of the angular velocity itself.
+class GameDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    void addVehicleAction(btActionInterface* action) { vehicles_.push_back(action); }
+    void removeVehicleAction(btActionInterface* action) { std::erase(vehicles_, action); }
+
 protected:
+    void internalSingleStepSimulation(btScalar timeStep) override {
+        for (btActionInterface* v : vehicles_) {
+            v->updateAction(this, timeStep);
+        }
+        btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    }
+
     // Before the velocities grow: a pitch rate that lived even briefly would leak into roll
     // through the gyroscopic term.
     void predictUnconstraintMotion(btScalar timeStep) override {
@@ -64,6 +78,8 @@ protected:
     }
 
 private:
+    std::vector<btActionInterface*> vehicles_;
+
     static btVector3 lockedAxis(const btRigidBody& body) { return body.getWorldTransform().getBasis().getColumn(0); }
     static void removeAxisRate(btRigidBody& body, const btVector3& axis) {
         const btVector3 w = body.getAngularVelocity();
@@ -165,7 +181,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<LockingDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<GameDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static geometry is asleep and is refreshed by hand when it moves.
     world_->setForceUpdateAllAabbs(false);
@@ -176,7 +192,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Scenes end their objects first, so this is only a safety net for a world dropped early.
     for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) {
         if (rb->vehicle_) {
-            world_->removeAction(rb->vehicle_.get());
+            static_cast<GameDynamicsWorld&>(*world_).removeVehicleAction(rb->vehicle_.get());
             rb->vehicle_.reset();
         }
         if (rb->inWorld_) {
@@ -263,7 +279,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& body) {
     }
     endPairsOf(nullptr, &body);
     if (body.vehicle_) {
-        world_->removeAction(body.vehicle_.get());
+        static_cast<GameDynamicsWorld&>(*world_).removeVehicleAction(body.vehicle_.get());
         body.vehicle_.reset();
     }
     for (WheelCollider* w : body.wheels_) {
@@ -504,7 +520,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
 void PhysicsWorld::rebuildVehicle(Rigidbody& rb) {
     rb.wheelsDirty_ = false;
     if (rb.vehicle_) {
-        world_->removeAction(rb.vehicle_.get());
+        static_cast<GameDynamicsWorld&>(*world_).removeVehicleAction(rb.vehicle_.get());
         rb.vehicle_.reset();
     }
     for (WheelCollider* w : rb.wheels_) {
@@ -533,7 +549,7 @@ void PhysicsWorld::rebuildVehicle(Rigidbody& rb) {
         w->seenVersion_ = chainVersion(w->object(), &rb.object());
     }
     rb.body_->setActivationState(DISABLE_DEACTIVATION);
-    world_->addAction(rb.vehicle_.get());
+    static_cast<GameDynamicsWorld&>(*world_).addVehicleAction(rb.vehicle_.get());
 }
 
 void PhysicsWorld::removeStandalone(Collider& c) {
@@ -967,44 +983,36 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / length * maxDistance);
 
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& f, const btVector3& t, const RaycastFilter& fl) : ClosestRayResultCallback(f, t), filter(fl) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == 0) {
+    detail::RayQuery query;
+    query.from = from;
+    query.to = to;
+    query.accept = [&filter](const btCollisionObject& o) {
+        if (o.getUserIndex() == 0) {
+            return false;
+        }
+        if (!filter.hitTriggers && !o.hasContactResponse()) {
+            return false;
+        }
+        if (filter.ignore != nullptr) {
+            if (o.getUserPointer() == filter.ignore) {
                 return false;
             }
-            if (!filter.hitTriggers && !o->hasContactResponse()) {
+            if (o.getUserIndex() == detail::kProxyCollider &&
+                static_cast<const Collider*>(o.getUserPointer())->attachedRigidbody() == filter.ignore) {
                 return false;
             }
-            if (filter.ignore != nullptr) {
-                if (o->getUserPointer() == filter.ignore) {
-                    return false;
-                }
-                if (o->getUserIndex() == detail::kProxyCollider &&
-                    static_cast<const Collider*>(o->getUserPointer())->attachedRigidbody() == filter.ignore) {
-                    return false;
-                }
-            }
-            return true;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-            return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-        }
-        const RaycastFilter& filter;
-        int child = -1;
+        return true;
     };
-    Callback callback(from, to, filter);
-    world_->rayTest(from, to, callback);
-    if (!callback.hasHit()) {
+    detail::castRay(*world_, query);
+    if (query.object == nullptr) {
         return std::nullopt;
     }
     RaycastHit hit;
-    hit.point = toGlm(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(toGlm(callback.m_hitNormalWorld));
-    hit.distance = callback.m_closestHitFraction * maxDistance;
-    hit.collider = colliderOf(callback.m_collisionObject, callback.child);
+    hit.point = toGlm(from.lerp(to, query.fraction));
+    hit.normal = toGlm(query.normal);
+    hit.distance = query.fraction * maxDistance;
+    hit.collider = colliderOf(query.object, query.child);
     hit.rigidbody = hit.collider != nullptr ? hit.collider->attachedRigidbody() : nullptr;
     return hit;
 }
@@ -1014,29 +1022,24 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 namespace detail {
 
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& f, const btVector3& t, const btCollisionObject& s, const Rigidbody& o)
-            : ClosestRayResultCallback(f, t), self(s), owner(o) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == &self || o->getUserIndex() == 0 || !o->hasContactResponse() || !o->isStaticOrKinematicObject()) {
-                return false;
-            }
-            return !(o->getUserIndex() == kProxyCollider &&
-                     static_cast<const Collider*>(o->getUserPointer())->attachedRigidbody() == &owner);
+    RayQuery query;
+    query.from = from;
+    query.to = to;
+    query.accept = [this](const btCollisionObject& o) {
+        if (&o == &self_ || o.getUserIndex() == 0 || !o.hasContactResponse() || !o.isStaticOrKinematicObject()) {
+            return false;
         }
-        const btCollisionObject& self;
-        const Rigidbody& owner;
+        return !(o.getUserIndex() == kProxyCollider &&
+                 static_cast<const Collider*>(o.getUserPointer())->attachedRigidbody() == &owner_);
     };
-    Callback callback(from, to, self_, owner_);
-    world_.rayTest(from, to, callback);
-    if (!callback.hasHit()) {
+    detail::castRay(static_cast<btCollisionWorld&>(world_), query);
+    if (query.object == nullptr) {
         return nullptr;
     }
-    result.m_hitPointInWorld = callback.m_hitPointWorld;
-    result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-    result.m_distFraction = callback.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(callback.m_collisionObject);
+    result.m_hitPointInWorld = from.lerp(to, query.fraction);
+    result.m_hitNormalInWorld = query.normal;
+    result.m_distFraction = query.fraction;
+    return const_cast<btCollisionObject*>(query.object);
 }
 
 VehicleAction::VehicleAction(std::unique_ptr<VehicleRaycaster> raycaster, btRigidBody& chassis, const btVehicleTuning& tuning)

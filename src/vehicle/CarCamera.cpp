@@ -1,0 +1,95 @@
+#include "vehicle/CarCamera.h"
+
+#include "vehicle/CarController.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vehicle {
+
+namespace {
+
+// The two chase views differ from the game's distance by these factors: distance, height.
+constexpr glm::vec2 kViewScale[3] = {{1.0f, 1.0f}, {1.5f, 1.3f}, {0.55f, 0.7f}};
+
+}  // namespace
+
+void CarCamera::awake() { fieldOfView_ = normalFieldOfView; }
+
+void CarCamera::setTarget(CarController* car) {
+    target_ = engine::handleOf(car);
+    snapPending_ = true;
+}
+
+void CarCamera::snapToTarget() { snapPending_ = true; }
+
+glm::vec3 CarCamera::desiredPosition(const CarController& car, glm::vec3& lookAt) const {
+    const engine::Transform& t = car.transform();
+    lookAt = t.position() + glm::vec3(0.0f, lookHeight, 0.0f);
+    const glm::vec2 scale = kViewScale[view_];
+    const glm::vec3 back = lookBack ? heading_ : -heading_;
+    return t.position() + back * (distance * scale.x) + glm::vec3(0.0f, height * scale.y, 0.0f);
+}
+
+void CarCamera::updateFieldOfView(bool nitro) {
+    if (nitro) {
+        if (fieldOfView_ < kMaxFieldOfView) {
+            fieldOfView_ = std::min(fieldOfView_ + 3.0f * time().fixedDeltaTime(), kMaxFieldOfView);
+        }
+    } else {
+        const float share = std::min(1.0f, 5.0f * time().deltaTime());
+        fieldOfView_ += (normalFieldOfView - fieldOfView_) * share;
+    }
+}
+
+void CarCamera::lateUpdate() {
+    CarController* car = target_.get();
+    const bool nitro = nitroActive ? nitroActive() : (car != nullptr && car->boosting());
+    updateFieldOfView(nitro);
+    if (auto* camera = object().get<engine::Camera>()) {
+        camera->fieldOfView = fieldOfView_;
+    }
+    if (car == nullptr || !car->object().activeInHierarchy()) {
+        return;
+    }
+
+    // Follow the heading on the level: a car nosing down a ramp or rolling does not swing the view.
+    glm::vec3 forward = car->transform().forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) > 0.1f) {
+        heading_ = glm::normalize(forward);
+    }
+    glm::vec3 lookAt;
+    const glm::vec3 wanted = desiredPosition(*car, lookAt);
+    glm::vec3 position = wanted;
+    if (!snapPending_) {
+        const float share = 1.0f - std::exp(-followSharpness * time().deltaTime());
+        position = glm::mix(transform().position(), wanted, share);
+    }
+    snapPending_ = false;
+
+    // Nothing solid between the car and the lens.
+    const glm::vec3 toCamera = position - lookAt;
+    const float length = glm::length(toCamera);
+    if (length > 1e-3f) {
+        engine::RaycastFilter filter;
+        filter.ignore = car->body();
+        const auto hit = scene().system<engine::PhysicsWorld>().raycast(lookAt, toCamera, length + clearance, filter);
+        if (hit) {
+            position = lookAt + toCamera / length * std::max(hit->distance - clearance, 0.0f);
+        }
+    }
+    transform().setPosition(position);
+    const glm::vec3 view = lookAt - position;
+    if (glm::length(view) > 1e-3f) {
+        transform().setRotation(glm::quatLookAt(glm::normalize(view), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+}
+
+}  // namespace vehicle

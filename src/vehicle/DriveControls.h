@@ -1,0 +1,77 @@
+// DriveControls: the driving controls of a scene: on-screen controls, keyboard and pad merged into
+// one set of inputs, with the engine-wide control mode.
+#pragma once
+
+#include "vehicle/DriveButton.h"
+#include "vehicle/DriveInputs.h"
+
+#include "engine/core/Component.h"
+
+#include <array>
+#include <vector>
+
+namespace engine {
+class Input;
+class Object;
+}  // namespace engine
+
+namespace vehicle {
+
+class SteeringWheel;
+
+// How the player steers on the screen; the setting lives as long as the process.
+enum class ControlMode {
+    SteeringWheel = 0,  // the wheel (control 4) shows, the steer buttons (2, 3) hide
+    Buttons = 1,        // the other way round
+};
+
+// Sits on the object that holds the on-screen controls (the driving canvas). While it is active
+// and enabled it also reads the keyboard and the game pad:
+//   gas        Up, W, pad right trigger        brake   Down, S, pad left trigger
+//   steer      Left/Right, A/D, pad left stick x, pad d-pad left/right
+//   handbrake  Space, pad b
+// and taps controls 5 and 7..11 as a finger would (down on the key's press, up and click on its
+// release), so the scene's wiring of those controls runs for keys too:
+//   5 nitro: Left/Right Shift, pad a, pad right shoulder   7 camera: C, pad y
+//   8 camera distance (hold): V, pad left shoulder          9 look back (hold): B, pad x
+//   10 headlights: H                                         11 pause: P, Escape, pad start
+// On-screen DriveButtons under this object or among `controls` are read whether or not it is
+// active, so a brake held from code brakes with the controls hidden.
+class DriveControls : public engine::Component {
+public:
+    // The twelve layout controls in number order (0 gas .. 11 pause), scene data.
+    std::array<engine::Object*, kDriveControlCount> controls{};
+
+    // The engine-wide control mode, kept across scene changes.
+    static ControlMode controlMode();
+    static void setControlMode(ControlMode mode);
+
+    // Inputs the automation console holds for the player's car until changed: each set field
+    // replaces the driver's; holdInputs merges into what is held, releaseInputs clears it all.
+    static void holdInputs(const HeldInputs& inputs);
+    static void releaseInputs();
+    static const HeldInputs& heldInputs();
+
+    // The keyboard and pad alone, for a car without on-screen controls.
+    static DriveInputs readDevices(const engine::Input& input);
+    // The on-screen controls, and the devices while this component is active and enabled.
+    DriveInputs read() const;
+
+    // Component hooks: onEnable shows the controls of the mode; update follows a mode change and
+    // taps controls for keys; onDisable lets go of what keys hold.
+    void onEnable() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void applyMode();
+    void tap(int control, bool down);
+    void collectButtons(engine::Object& root, std::vector<DriveButton*>& buttons,
+                        std::vector<SteeringWheel*>& wheels) const;
+
+    ControlMode shownMode_ = ControlMode::SteeringWheel;
+    bool modeShown_ = false;
+    std::array<bool, kDriveControlCount> keyHeld_{};
+};
+
+}  // namespace vehicle
