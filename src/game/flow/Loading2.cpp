@@ -11,6 +11,23 @@
 
 namespace game {
 
+void Loading2::awake() {
+    if (load != nullptr) {
+        startFill_ = load->fillAmount();
+    }
+}
+
+void Loading2::onEnable() {
+    // An overlay shown a second time (the menu's, after "play") starts over instead of
+    // resuming where the last load left it.
+    if (load != nullptr) {
+        load->setFillAmount(startFill_);
+        if (Percen != nullptr) {
+            Percen->text = percentText(startFill_);
+        }
+    }
+}
+
 void Loading2::start() {
     // An overlay shown from the pause panel must not stay frozen.
     time().setTimeScale(1.0f);

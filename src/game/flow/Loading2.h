@@ -15,11 +15,16 @@ public:
     engine::Image* load = nullptr;   // the bar; its fill fraction 0..1 is the progress shown
     engine::Text* Percen = nullptr;  // the progress in percent, "00%" to "100%"
 
+    void awake() override;
+    void onEnable() override;
     void start() override;
     void fixedUpdate() override;
 
     // The text shown for a fill fraction: whole percent, halves away from zero, two digits at least.
     static std::string percentText(float fraction);
+
+private:
+    float startFill_ = 0.0f;  // the fill the scene gave the bar; each showing starts from it
 };
 
 }  // namespace game

@@ -40,6 +40,8 @@ inline constexpr std::string_view kChoice = "Choice";  // layout mode: 0 player'
 
 // Text.
 inline constexpr std::string_view kSavedDate = "SavedDate";  // when the next daily reward opens
+// Ours: the SavedDate text of the reward whose day was last counted, so a day counts once.
+inline constexpr std::string_view kRewardCounted = "RewardCounted";
 
 // What button 1's flag keys carry after the plain form (see above).
 inline constexpr std::string_view kClashedFlagSuffix = "#flag";

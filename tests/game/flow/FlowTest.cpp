@@ -84,6 +84,20 @@ TEST(Loading, BarGrowsByStepAndShowsWholePercentWithTwoDigits) {
     EXPECT_EQ(b.text->text, "100%");
 }
 
+TEST(Loading, EachShowingStartsFromTheSceneGivenFill) {
+    FlowWorld w;
+    LoadingBar b;
+    w.scene([&](engine::Scene& s) { b = addLoadingBar(s, 0.1f); });
+    for (int i = 0; i < 50; ++i) {
+        w.engine.frame(0.02);
+    }
+    EXPECT_NEAR(b.bar->fillAmount(), 0.1f + 50 * 0.009f, 1e-4);
+    b.loading->object().setActive(false);
+    b.loading->object().setActive(true);
+    EXPECT_FLOAT_EQ(b.bar->fillAmount(), 0.1f);
+    EXPECT_EQ(b.text->text, "10%");
+}
+
 TEST(Loading, PercentTextRoundsHalvesAwayFromZero) {
     struct Case {
         float fraction;
