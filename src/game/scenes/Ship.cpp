@@ -18,7 +18,14 @@ engine::Object* buildShip(engine::Scene& scene, engine::Object* parent) {
     float length = 46.0f;
     glm::vec3 position(0.0f);
     glm::quat rotation(1, 0, 0, 0);
-    if (const CourseTrack* track = scene.findComponent<CourseTrack>()) {
+    // Found among all objects: a restart builds the ship in the same set-up as the course.
+    const CourseTrack* track = nullptr;
+    for (engine::Object* o : scene.allObjects()) {
+        if (!o->destroyRequested() && (track = o->get<CourseTrack>()) != nullptr) {
+            break;
+        }
+    }
+    if (track != nullptr) {
         const CourseSpec& course = track->course();
         const CoursePath& path = track->path();
         Placement place;
