@@ -8,6 +8,8 @@
 #include "game/level/PlayerScript.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
+#include "game/level/LevelAutomation.h"
+#include "game/controls/ControlsAutomation.h"
 #include "game/controls/buttonIndex.h"
 #include "game/controls/buttonset.h"
 #include "game/menu/MainMenu.h"
@@ -60,6 +62,8 @@ void installGame(engine::Engine& engine) {
 
     registerValues(engine.automation());
     registerMenuAutomation(engine.automation());
+    registerControlsAutomation(engine.automation());
+    registerLevelAutomation(engine.automation());
 }
 
 }  // namespace game

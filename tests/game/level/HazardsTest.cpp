@@ -22,7 +22,8 @@ using leveltest::World;
 namespace {
 
 // Ten hidden cars named as in the gameplay scene, each a body with a chassis collider and a
-// disabled kick sound that plays when enabled.
+// disabled kick sound that plays when enabled. The hooks are called directly, so everything else
+// stands far from the cars, where the physics world makes no contacts of its own.
 struct Cars {
     std::vector<engine::Object*> car;
     std::vector<engine::BoxCollider*> chassis;
@@ -53,9 +54,11 @@ struct ZoneScene {
         camera = &s.createObject("CarCam");
         camera->setTag("MainCamera");
         engine::Object& z = s.createObject("SlowZone");
+        z.transform().setPosition({0.0f, 500.0f, 0.0f});
         z.add<engine::BoxCollider>(glm::vec3(20.0f)).setTrigger(true);
         zone = &z.add<game::slow>();
         engine::Object& crate = s.createObject("Crate");
+        crate.transform().setPosition({0.0f, -500.0f, 0.0f});
         crate.add<engine::Rigidbody>(10.0f).setUseGravity(false);
         stranger = &crate.add<engine::BoxCollider>();
     }
@@ -77,7 +80,6 @@ TEST(SlowZone, StepsTheGameDownToSixTenthsWithPitchLockedThenRestoresEverything)
     std::vector<float> scales;
     for (int i = 0; i < 5; ++i) {
         w.frames(1);
-        printf("frame %lu scale %f\n", (unsigned long)w.engine.time().frameCount(), w.engine.time().timeScale());
         scales.push_back(w.engine.time().timeScale());
     }
     EXPECT_EQ(scales, (std::vector<float>{0.9f, 0.8f, 0.7f, 0.6f, 0.6f}));
@@ -159,6 +161,7 @@ TEST(RotationLock, FreesWhileInUnFreezAndLocksOnLeavingFreezOnly) {
         lock->car = cars.car[0];
         for (const char* tag : {"Freez", "UnFreez", "Untagged"}) {
             engine::Object& v = s.createObject(tag);
+            v.transform().setPosition({0.0f, 500.0f, 0.0f});
             v.setTag(tag);
             auto& box = v.add<engine::BoxCollider>();
             box.setTrigger(true);
@@ -202,12 +205,14 @@ TEST(KickBall, KicksUpOnAPlayerHitAndTheKickSoundRunsHalfASecondPerHit) {
     World w([&](engine::Scene& s) {
         cars.build(s);
         engine::Object& b = s.createObject("KickBall");
+        b.transform().setPosition({0.0f, 500.0f, 0.0f});
         ballBody = &b.add<engine::Rigidbody>(0.5f);
         ballBody->setUseGravity(false);
         b.add<engine::SphereCollider>(0.6f);
         ball = &b.add<game::ballupwardforce>();
         ball->rb = ballBody;
         crate = &s.createObject("Crate");
+        crate->transform().setPosition({0.0f, -500.0f, 0.0f});
         crate->add<engine::Rigidbody>(1.0f).setUseGravity(false);
         crate->add<engine::BoxCollider>();
     });
