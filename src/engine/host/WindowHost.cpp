@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -93,8 +94,14 @@ bool WindowHost::create() {
         SDL_GL_SetSwapInterval(0);
     }
 
-    renderer_ = std::make_unique<GlRenderer>(
-        GlRenderer::Options{.shadowMapSize = options_.shadowMapSize, .samples = options_.samples});
+    int samples = options_.samples;
+    if (samples <= 0) {
+        const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                              name.find("swrast") != std::string::npos;
+        samples = software ? 1 : 4;
+    }
+    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = options_.shadowMapSize, .samples = samples});
     ui_ = std::make_unique<UiRenderer>();
     if (!renderer_->init() || !ui_->init()) {
         Log::error("render", "the GL driver refused Skyramp's shaders; run with --headless instead");
@@ -144,6 +151,10 @@ void WindowHost::destroyWindow() {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // The last subsystem out also releases SDL's own helpers (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 void WindowHost::updateViewport() {

@@ -190,10 +190,10 @@ Object* renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
             first = first == nullptr ? v.root : first;
         }
         Object& cam = scene.createObject("Main Camera");
-        const glm::vec3 eye(14.0f, deckY + 9.0f, 30.0f), target(0.0f, deckY + 0.6f, 16.0f);
+        const glm::vec3 eye(17.0f, deckY + 8.0f, 40.0f), target(0.0f, deckY + 0.4f, 18.0f);
         cam.transform().setPosition(eye);
         cam.transform().setRotation(glm::quatLookAt(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
-        cam.add<Camera>().fieldOfView = 50.0f;
+        cam.add<Camera>().fieldOfView = 42.0f;
         return first;
     }
 
