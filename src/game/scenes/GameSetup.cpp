@@ -12,6 +12,7 @@
 #include "game/controls/ControlsAutomation.h"
 #include "game/controls/buttonIndex.h"
 #include "game/controls/buttonset.h"
+#include "game/garage/GarageAutomation.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuAutomation.h"
 #include "game/scenes/Courses.h"
@@ -62,6 +63,7 @@ void installGame(engine::Engine& engine) {
 
     registerValues(engine.automation());
     registerMenuAutomation(engine.automation());
+    installGarage(engine);
     registerControlsAutomation(engine.automation());
     registerLevelAutomation(engine.automation());
 }

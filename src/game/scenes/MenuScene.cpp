@@ -25,6 +25,7 @@
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
 #include "game/scenes/GameData.h"
+#include "game/scenes/GarageScene.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
 
@@ -618,6 +619,7 @@ void buildMenuScene(Scene& scene) {
     Object& layoutPanel = panel(scene, "Layout", &root, {0.0f, 0.0f, 0.0f, 0.0f}, false);
     Object& home = *root.child(0);
     opens(*home.findChild("Garage"), garagePanel, ui);
+    buildGaragePanel(scene, garagePanel, menu, ui);
     opens(*root.child(4)->findChild("Controls/Layout"), layoutPanel, ui);
     buildDailyReward(scene, root, menu, data, ui, home);
 
