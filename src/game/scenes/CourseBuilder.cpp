@@ -236,7 +236,9 @@ private:
             rs.skyTopColor = {0.28f, 0.32f, 0.62f};
             rs.skyHorizonColor = {0.98f, 0.66f, 0.42f};
             rs.skyBottomColor = {0.62f, 0.46f, 0.48f};
-            rs.fogColor = {0.96f, 0.72f, 0.56f};
+            rs.fogColor = {0.93f, 0.72f, 0.60f};
+            rs.fogStart = 350.0f;
+            rs.fogEnd = 2600.0f;
             rs.sunDirection = {-0.7f, -0.35f, -0.62f};
             rs.sunColor = {1.0f, 0.78f, 0.56f};
             rs.ambientSky = {0.72f, 0.62f, 0.70f};
@@ -268,7 +270,7 @@ private:
         const float extent = std::max(hi.x - lo.x, hi.z - lo.z);
         Object& sea = scene_.createObject("Sea", &scenery);
         sea.transform().setPosition({centre.x, course_.ground, centre.z});
-        addMesh(sea, engine::waterMesh(extent + 2400.0f, 96), {m_.sea}, false);
+        addMesh(sea, engine::waterMesh(extent + 9000.0f, 160), {m_.sea}, false);
     }
 
     void buildFailZones(Object& root) {

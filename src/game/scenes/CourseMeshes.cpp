@@ -564,8 +564,9 @@ std::shared_ptr<engine::Mesh> sceneryMesh(const std::string& model, unsigned see
     } else if (model == "billboard") {
         Rng rng(seed);
         b.setColor(rgb(90, 90, 100));
-        b.box({-5.0f, 4.0f, 0.0f}, {0.5f, 8.0f, 0.5f});
-        b.box({5.0f, 4.0f, 0.0f}, {0.5f, 8.0f, 0.5f});
+        // The posts reach far down: a billboard beside an elevated road stands in the sea.
+        b.box({-5.0f, -26.0f, 0.0f}, {0.5f, 68.0f, 0.5f});
+        b.box({5.0f, -26.0f, 0.0f}, {0.5f, 68.0f, 0.5f});
         b.setColor(kPalette[static_cast<int>(rng.range(0.0f, 5.99f))]);
         b.box({0.0f, 9.5f, 0.0f}, {12.0f, 5.0f, 0.4f});
         b.setColor(rgb(250, 250, 250));
