@@ -13,6 +13,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/garage/GarageCar.h"
 #include "game/level/LevelHelpers.h"
 #include "game/level/healthbar.h"
 #include "game/profile/ProfileKeys.h"
@@ -256,6 +257,7 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
         materials.lights->setColor("_EmissionColor", {1.0f, 0.92f, 0.7f, 1.0f});
         const engine::CarVisual visual = engine::addCarVisual(s, &car, model, materials, rim);
         parts.controller->wheelModels = visual.wheels;
+        fitGarageChoices(parts, visual, k + 1);  // garage: paint, rim style, suspension and tyres, upgrades
         parts.controller->controls = controls;
 
         // The kick sound sits on the car's own object: a kick ball switches it on for half a second.
