@@ -8,6 +8,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/level/LevelAutomation.h"
 #include "game/scenes/GameSetup.h"
 
 #include <fstream>
@@ -93,7 +94,11 @@ int runGame(const Options& options) {
                      "Run with --headless to play without a window.\n";
         return 1;
     }
-    engine.scenes().loadSceneNow(game::kBootScene);
+    if (options.level > 0) {
+        game::startLevelDirectly(engine, options.level, options.car);
+    } else {
+        engine.scenes().loadSceneNow(game::kBootScene);
+    }
 
     if (options.demo) {
         return runHeadlessDemo(*host, std::cout);
