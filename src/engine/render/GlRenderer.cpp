@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -490,9 +491,13 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : renderers) {
-        DrawItem item{r, meshFor(r->mesh), r->transform().worldMatrix(), 0.0f};
-        const glm::vec3 center(item.model * glm::vec4(r->mesh->bounds().center(), 1.0f));
-        item.distance = glm::dot(center - camPos, camFwd);
+        DrawItem item{r, meshFor(r->mesh), r->transform().worldMatrix(), 0.0f, glm::vec3(0.0f), 0.0f};
+        const Bounds& b = r->mesh->bounds();
+        item.center = glm::vec3(item.model * glm::vec4(b.center(), 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                      glm::length(glm::vec3(item.model[2]))});
+        item.radius = glm::length(b.size()) * 0.5f * scale;
+        item.distance = glm::dot(item.center - camPos, camFwd);
         const Material* m = r->materialFor(0);
         if (m != nullptr && m->transparent) {
             transparent_.push_back(item);
@@ -536,8 +541,9 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
         glPolygonOffset(1.6f, 2.0f);
         depth_.use();
         depth_.set("uLightViewProj", lightViewProj);
+        const Frustum lightBox(lightViewProj);
         for (const DrawItem& item : opaque_) {
-            if (!item.renderer->castShadows) {
+            if (!item.renderer->castShadows || !lightBox.intersectsSphere(item.center, item.radius)) {
                 continue;
             }
             const auto& parts = item.renderer->mesh->parts();
@@ -601,8 +607,13 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glActiveTexture(GL_TEXTURE0);
 
+    const Frustum viewFrustum(viewProj);
     auto drawItems = [&](const std::vector<DrawItem>& items) {
         for (const DrawItem& item : items) {
+            if (!viewFrustum.intersectsSphere(item.center, item.radius)) {
+                ++stats_.culled;
+                continue;
+            }
             const auto& parts = item.renderer->mesh->parts();
             glBindVertexArray(item.gpu->vao);
             lit_.set("uModel", item.model);

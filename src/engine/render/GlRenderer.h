@@ -23,6 +23,7 @@ class Camera;
 // The numbers of the last drawn frame (benchmarks and the smoke test read them).
 struct RenderStats {
     int drawCalls = 0;       // main pass
+    int culled = 0;          // renderers outside the view, not drawn
     int shadowCasters = 0;   // shadow pass draws
     std::size_t triangles = 0;
     bool hadCamera = false;
@@ -76,7 +77,9 @@ private:
         const MeshRenderer* renderer;
         GpuMesh* gpu;
         glm::mat4 model;
-        float distance;
+        float distance;       // along the view direction, m
+        glm::vec3 center;     // world bounding sphere
+        float radius;
     };
 
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);

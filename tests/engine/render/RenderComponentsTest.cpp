@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
@@ -93,4 +94,16 @@ TEST(PngWriter, WritesAPictureAndRefusesBadInput) {
     EXPECT_NE(error.find("bad picture size"), std::string::npos);
     EXPECT_FALSE(engine::writePng("/no/such/folder/shot.png", 4, 3, pixels, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST(Frustum, KeepsWhatTheCameraCanSeeAndDropsWhatIsBehindOrBeyond) {
+    const glm::mat4 proj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.5f, 100.0f);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    const engine::Frustum f(proj * view);
+    EXPECT_TRUE(f.intersectsSphere({0, 0, -10}, 1.0f));      // ahead
+    EXPECT_FALSE(f.intersectsSphere({0, 0, 10}, 1.0f));      // behind
+    EXPECT_FALSE(f.intersectsSphere({0, 0, -150}, 10.0f));   // past the far plane
+    EXPECT_FALSE(f.intersectsSphere({40, 0, -10}, 1.0f));    // far off to the side
+    EXPECT_TRUE(f.intersectsSphere({40, 0, -10}, 35.0f));    // big enough to reach into view
+    EXPECT_TRUE(f.intersectsSphere({0, 0, 0.3f}, 1.0f));     // straddles the near plane
 }
