@@ -26,6 +26,7 @@
 #include "game/menu/Timer24hrs.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/GarageScene.h"
+#include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
 
@@ -617,6 +618,7 @@ void buildMenuScene(Scene& scene) {
     // built into them. They open over the panel that shows them; hiding it is theirs to decide.
     Object& garagePanel = panel(scene, "Garage", &root, {0.0f, 0.0f, 0.0f, 0.0f}, false);
     Object& layoutPanel = panel(scene, "Layout", &root, {0.0f, 0.0f, 0.0f, 0.0f}, false);
+    buildLayoutEditor(scene, layoutPanel, ui);
     Object& home = *root.child(0);
     opens(*home.findChild("Garage"), garagePanel, ui);
     buildGaragePanel(scene, garagePanel, menu, ui);

@@ -1,0 +1,37 @@
+// LayoutButton: the rules for reading a layout button's stored values and giving them to a button,
+// shared by the editor's components and the layout in play.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <string_view>
+
+namespace engine {
+class Object;
+}
+
+namespace game::LayoutButton {
+
+// Whether k is a layout button number, 0..11.
+bool isButtonNumber(int k);
+
+// A stored flag counts only when it reads exactly 1; anything else, absent included, is unset.
+bool isFlagSet(std::string_view key);
+
+// The player's stored position of button k ("ButtonX/Y/Z" + k) and the captured default
+// ("ButtonRX/RY/RZ" + k), screen px and depth; absent coordinates read 0.
+glm::vec3 storedPosition(int k);
+glm::vec3 defaultPosition(int k);
+
+// A button's place is its object's world position: x, y in screen px and the stored depth z.
+// A null button is left alone, as is a value that is not a finite number (a damaged profile
+// must not throw a control off into nowhere).
+void setPosition(engine::Object* button, glm::vec3 position);
+// The picture (the button's own Image) becomes white at `opacity`, 0..1.
+void setOpacity(engine::Object* button, float opacity);
+// The button's local scale becomes (size, size, kLayoutScale).
+void setSize(engine::Object* button, float size);
+// The default look: scale kLayoutScale on all three axes, picture opaque white.
+void setDefaultLook(engine::Object* button);
+
+}  // namespace game::LayoutButton

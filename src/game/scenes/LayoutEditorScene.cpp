@@ -1,0 +1,214 @@
+// The layout editor: twelve pictures of the driving controls that the player drags, presses to
+// select, and fades and sizes with the selected control's two sliders.
+#include "game/scenes/LayoutEditorScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/controls/ControlPlaces.h"
+#include "game/controls/buttonAlpha.h"
+#include "game/controls/buttonIndex.h"
+#include "game/controls/buttonReset.h"
+#include "game/controls/buttonScale.h"
+#include "game/controls/buttonset.h"
+#include "game/controls/mousedrag.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/LayoutSceneData.h"
+
+#include <array>
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Image;
+using engine::Object;
+using engine::Scene;
+using engine::Text;
+using glm::vec2;
+using glm::vec4;
+
+// The menu's palette, so the editor reads as one of its panels.
+namespace colour {
+constexpr vec4 kBackdrop{0.05f, 0.07f, 0.14f, 1.0f};
+constexpr vec4 kRoad{0.09f, 0.11f, 0.20f, 1.0f};
+constexpr vec4 kPanel{0.10f, 0.14f, 0.27f, 1.0f};
+constexpr vec4 kTrack{0.02f, 0.03f, 0.08f, 1.0f};
+constexpr vec4 kChoice{0.12f, 0.68f, 0.80f, 1.0f};
+constexpr vec4 kAction{1.0f, 0.55f, 0.12f, 1.0f};
+constexpr vec4 kQuiet{0.28f, 0.33f, 0.52f, 1.0f};
+constexpr vec4 kGold{1.0f, 0.80f, 0.22f, 1.0f};
+constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr vec4 kSoftText{0.75f, 0.80f, 0.95f, 1.0f};
+constexpr vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
+}  // namespace colour
+
+// What the slider card calls each control, in layout number order.
+constexpr std::array<const char*, kLayoutButtonCount> kControlTitles{
+    "GAS",       "BRAKE",       "STEER LEFT",      "STEER RIGHT", "STEERING WHEEL", "NITRO",
+    "HANDBRAKE", "CAMERA VIEW", "CAMERA DISTANCE", "LOOK BACK",   "HEADLIGHTS",     "PAUSE",
+};
+
+// The pair shown when the editor opens: the one the sliders settle on a second later
+// (buttonIndex::DummySliders), so the card does not change under the player's eyes.
+constexpr int kFirstShownPair = 10;
+
+Object& widget(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size) {
+    Object& o = s.createObject(name, parent);
+    o.transform().setLocalPosition({pos.x, pos.y, 0.0f});
+    o.add<engine::RectTransform>(size);
+    return o;
+}
+
+Image& fill(Object& o, vec4 c, Image::Shape shape, float radius = 14.0f) {
+    auto& img = o.add<Image>(c, shape);
+    img.cornerRadius = radius;
+    return img;
+}
+
+Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
+            float fontSize, vec4 c, Text::Alignment align = Text::Alignment::Center) {
+    Object& o = widget(s, name, parent, pos, size);
+    auto& t = o.add<Text>(text, fontSize);
+    t.color = c;
+    t.bold = true;
+    t.alignment = align;
+    t.raycastTarget = false;  // a caption never takes the touch from what it names
+    return t;
+}
+
+engine::Button& button(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size,
+                       const std::string& caption, vec4 c) {
+    Object& o = widget(s, name, parent, pos, size);
+    fill(o, c, Image::Shape::RoundedPanel, 20.0f);
+    label(s, "Label", &o, {0.0f, 0.0f}, size, caption, 26.0f, colour::kText);
+    return o.add<engine::Button>();
+}
+
+// One slider row: an opaque strip (so the rows stacked beneath it do not show through while
+// every row is shown at the editor's start), a caption and the slider itself (child "Slider").
+engine::Slider& sliderRow(Scene& s, Object& row, vec2 at, float y, const char* caption, const LayoutSliderRange& r) {
+    label(s, "Label", &row, {-190.0f, y}, {150.0f, 40.0f}, caption, 24.0f, colour::kSoftText, Text::Alignment::Left);
+    Object& o = widget(s, "Slider", &row, {at.x, y}, {at.y, 40.0f});
+    fill(o, colour::kTrack, Image::Shape::RoundedPanel, 20.0f);
+    auto& slider = o.add<engine::Slider>(r.min, r.max, r.value);
+    slider.fillColor = colour::kChoice;
+    return slider;
+}
+
+// A picture of control k at its designed place: selection marker (child 0, shown for the pair
+// the card opens on), caption, and the press, release and drag that edit it.
+Object& layoutButton(Scene& s, Object& panel, int k, float opacity) {
+    const ControlPlace& place = kControlPlaces[static_cast<std::size_t>(k)];
+    Object& b = widget(s, place.name, &panel, place.position, place.size);
+    b.transform().setLocalScale(glm::vec3(kLayoutScale));
+    Image& picture = fill(b, {1.0f, 1.0f, 1.0f, opacity}, place.shape, 60.0f);
+    picture.ringWidth = 60.0f;
+
+    Object& marker = widget(s, "Marker", &b, {0.0f, 0.0f}, place.size + vec2(72.0f));
+    Image& ring = fill(marker, colour::kGold, Image::Shape::Ring);
+    ring.ringWidth = 18.0f;
+    ring.raycastTarget = false;
+    marker.setActive(k == kFirstShownPair);
+    if (place.caption[0] != '\0') {
+        label(s, "Label", &b, {0.0f, 0.0f}, place.size, place.caption, 64.0f, colour::kInk);
+    }
+    return b;
+}
+
+}  // namespace
+
+void buildLayoutEditor(Scene& scene, Object& layoutPanel, engine::AudioSource& click) {
+    const LayoutSceneData data = readLayoutSceneData(gameSection("controls"));
+
+    // Opaque, so the settings panel beneath neither shows nor takes touches.
+    fill(layoutPanel, colour::kBackdrop, Image::Shape::Rectangle);
+    // A band where the road runs in play, to place the controls against.
+    Object& road = widget(scene, "Road", &layoutPanel, {640.0f, 250.0f}, {520.0f, 500.0f});
+    fill(road, colour::kRoad, Image::Shape::Rectangle).raycastTarget = false;
+    label(scene, "Title", &layoutPanel, {640.0f, 675.0f}, {700.0f, 60.0f}, "CONTROL LAYOUT", 40.0f, colour::kGold);
+    label(scene, "Hint", &layoutPanel, {640.0f, 625.0f}, {760.0f, 40.0f},
+          "Drag a control to move it. Press it to set its opacity and size.", 22.0f, colour::kSoftText);
+
+    Object& card = widget(scene, "Sliders", &layoutPanel, {640.0f, 350.0f}, {600.0f, 260.0f});
+    fill(card, colour::kPanel, Image::Shape::RoundedPanel, 24.0f);
+
+    std::array<Object*, kLayoutButtonCount> alphaRows{};
+    std::array<Object*, kLayoutButtonCount> scaleRows{};
+    std::array<engine::Slider*, kLayoutButtonCount> alphaSliders{};
+    std::array<engine::Slider*, kLayoutButtonCount> scaleSliders{};
+    // Pair 10 is made last so that it lies on top while every row is shown.
+    std::array<int, kLayoutButtonCount> rowOrder{};
+    for (int n = 0, k = 0; k < kLayoutButtonCount; ++k) {
+        if (k != kFirstShownPair) {
+            rowOrder[static_cast<std::size_t>(n++)] = k;
+        }
+    }
+    rowOrder.back() = kFirstShownPair;
+    for (int k : rowOrder) {
+        const auto i = static_cast<std::size_t>(k);
+        Object& a = widget(scene, "Opacity" + std::to_string(k), &card, {0.0f, 50.0f}, {570.0f, 130.0f});
+        fill(a, colour::kPanel, Image::Shape::RoundedPanel, 24.0f).raycastTarget = false;
+        label(scene, "Name", &a, {0.0f, 35.0f}, {540.0f, 44.0f}, kControlTitles[i], 30.0f, colour::kGold);
+        alphaSliders[i] = &sliderRow(scene, a, {80.0f, 360.0f}, -25.0f, "OPACITY", data.opacity);
+        Object& z = widget(scene, "Size" + std::to_string(k), &card, {0.0f, -75.0f}, {570.0f, 90.0f});
+        fill(z, colour::kPanel, Image::Shape::RoundedPanel, 24.0f).raycastTarget = false;
+        scaleSliders[i] = &sliderRow(scene, z, {80.0f, 360.0f}, 0.0f, "SIZE", data.size);
+        alphaRows[i] = &a;
+        scaleRows[i] = &z;
+    }
+
+    auto& reset = button(scene, "Reset", &layoutPanel, {530.0f, 80.0f}, {200.0f, 70.0f}, "RESET", colour::kAction);
+    auto& back = button(scene, "Back", &layoutPanel, {750.0f, 80.0f}, {200.0f, 70.0f}, "DONE", colour::kQuiet);
+
+    // The pictures come last: a control dragged over the card is drawn on top of it.
+    std::array<Object*, kLayoutButtonCount> buttons{};
+    for (int k = 0; k < kLayoutButtonCount; ++k) {
+        buttons[static_cast<std::size_t>(k)] = &layoutButton(scene, layoutPanel, k, data.opacity.value);
+    }
+    for (int k = 0; k < kLayoutButtonCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        Object& b = *buttons[i];
+        auto& index = b.add<buttonIndex>();
+        index.Buttons = buttons;
+        index.AlphaSliders = alphaRows;
+        index.ScaleSliders = scaleRows;
+        // The press selects before a drag can begin, so the drag stores this button's place.
+        auto& touch = b.add<engine::EventTrigger>();
+        touch.pointerDown.push_back([&index, k](const engine::PointerEvent&) { index.brakedown(k); });
+        touch.pointerUp.push_back([&index](const engine::PointerEvent&) { index.brakeUp(); });
+        b.add<mousedrag>();
+
+        auto& fade = alphaRows[i]->add<buttonAlpha>();
+        fade.alpha = data.opacity.value;
+        fade.volume = alphaSliders[i];
+        fade.btn = &b;
+        fade.j = k;
+        auto& size = scaleRows[i]->add<buttonScale>();
+        size.alpha = data.size.value;
+        size.volume = scaleSliders[i];
+        size.btn = &b;
+        size.j = k;
+    }
+
+    // The defaults are captured before any stored place is applied: buttonReset starts first.
+    auto& resetter = layoutPanel.add<buttonReset>();
+    resetter.buttons = buttons;
+    layoutPanel.add<buttonset>().buttons = buttons;
+
+    reset.onClick.push_back([&click, &resetter] {
+        click.play();
+        resetter.resetButton();
+    });
+    back.onClick.push_back([&click, &layoutPanel] {
+        click.play();
+        layoutPanel.setActive(false);
+    });
+}
+
+}  // namespace game
