@@ -1,6 +1,7 @@
 // Render benchmarks, run under a display (xvfb-run for software rendering): the frame time of a
 // course with a car and its HUD at 1280×720, and the start-up time to the first drawn frame.
-// `bench_render --shot FILE [--car N] [--rim N] [--frames N]` only writes a screenshot.
+// `bench_render --shot FILE [--car N] [--rim N] [--frames N] [--size WxH] [--showroom]` only writes a
+// screenshot.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -92,7 +93,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 int main(int argc, char** argv) {
     const auto mainStart = Clock::now();
     std::string shot;
-    int car = 0, rim = 0, frames = 3, samples = 4, shadow = 2048;
+    int car = 0, rim = 0, frames = 3, samples = 0, shadow = 2048;
+    bool showroom = false;
+    int width = 1280, height = 720;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
             car = std::atoi(argv[++i]);
         } else if (a == "--rim" && i + 1 < argc) {
             rim = std::atoi(argv[++i]);
+        } else if (a == "--size" && i + 1 < argc) {
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
+        } else if (a == "--showroom") {
+            showroom = true;
         } else if (a == "--samples" && i + 1 < argc) {
             samples = std::atoi(argv[++i]);
         } else if (a == "--shadow" && i + 1 < argc) {
@@ -116,11 +123,11 @@ int main(int argc, char** argv) {
     World world;
     gWorld = &world;
     world.engine.app().setTargetFrameRate(0);
-    world.engine.scenes().registerScene(0, "demo", [car, rim](engine::Scene& s) {
-        engine::renderDemoScene(s, engine::DemoSceneOptions{.carIndex = car, .rimStyle = rim});
+    world.engine.scenes().registerScene(0, "demo", [car, rim, showroom](engine::Scene& s) {
+        engine::renderDemoScene(s, engine::DemoSceneOptions{.carIndex = car, .rimStyle = rim, .showroom = showroom});
     });
     world.host = std::make_unique<engine::WindowHost>(
-        world.engine, engine::WindowOptions{.vsync = false, .samples = samples, .shadowMapSize = shadow, .pauseOnFocusLoss = false,
+        world.engine, engine::WindowOptions{.width = width, .height = height, .vsync = false, .samples = samples, .shadowMapSize = shadow, .pauseOnFocusLoss = false,
                                             .sound = false});
     if (!world.host->create()) {
         std::fprintf(stderr, "bench_render: no window (run under xvfb-run -a -s \"-screen 0 1280x720x24\")\n");

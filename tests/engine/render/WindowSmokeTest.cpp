@@ -178,14 +178,23 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     // that are not ours (the headless tests cover our own code under LeakSanitizer).
     const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" '") + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string output;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe) != nullptr) {
-        output += buf.data();
+    int status = 0;
+    // xvfb-run -a can race another test for the same display number; such a start is retried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        output.clear();
+        std::array<char, 512> buf{};
+        while (fgets(buf.data(), buf.size(), pipe) != nullptr) {
+            output += buf.data();
+        }
+        status = pclose(pipe);
+        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos) {
+            break;
+        }
+        sleep(1);
     }
-    const int status = pclose(pipe);
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
