@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
+#include "game/controls/buttonsetGamePlay.h"
 #include "game/level/CameraChange.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
@@ -79,6 +80,7 @@ void buildGameplayScene(engine::Scene& scene) {
     music.playOnEnable = true;
 
     DrivingCanvas canvas = buildDrivingCanvas(scene);
+    canvas.root->add<buttonsetGamePlay>().btn = canvas.buttons;  // the player's layout from the editor, at each showing
     CarSet cars = buildCars(scene, canvas.controls);
     Cameras cams = buildCameras(scene, *cars.holder, levels.CamViewsString);
     vehicle::CarController* selectedController = cars.controllers[static_cast<std::size_t>(selected - 1)];
