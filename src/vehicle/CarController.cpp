@@ -19,8 +19,6 @@ namespace vehicle {
 namespace {
 
 constexpr float kGravity = 9.81f;
-// Below this the brake pedal stops acting as a brake and drives backwards, m/s.
-constexpr float kReverseBelow = 0.5f;
 // Below this a car with no pedal pressed is held by its brakes, so it does not creep on a slope, m/s.
 constexpr float kHoldBelow = 0.5f;
 
@@ -127,11 +125,12 @@ DriveInputs CarController::gatherInputs() const {
     if (inputSource == InputSource::Script) {
         return scripted_;
     }
-    DriveInputs in = controls != nullptr ? controls->read() : DriveControls::readDevices(engine().input());
-    // Touch controls have no reverse: holding the brake at a standstill backs the car up.
-    if (in.brake > 0.0f && in.throttle <= 0.0f && forwardSpeed() < kReverseBelow) {
-        in.throttle = -in.brake;
-        in.brake = 0.0f;
+    DriveInputs in;
+    if (controls != nullptr) {
+        in = controls->read(forwardSpeed());
+    } else {
+        in = DriveControls::readDevices(engine().input());
+        DriveControls::reverseWhenStopped(in, forwardSpeed());
     }
     const HeldInputs& held = DriveControls::heldInputs();
     in.throttle = held.throttle.value_or(in.throttle);

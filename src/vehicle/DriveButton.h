@@ -35,6 +35,7 @@ public:
     DriveAction action = DriveAction::Gas;  // the input this control gives while pressed
 
     bool pressed() const { return heldByCode_ || !pointers_.empty(); }
+    bool pressedByPointer() const { return !pointers_.empty(); }
     // Holds or lets go from code, as if a finger stayed on it; a pointer's press and release
     // do not change it.
     void setPressed(bool pressed) { heldByCode_ = pressed; }

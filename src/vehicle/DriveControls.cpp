@@ -26,6 +26,8 @@ ProcessState& processState() {
 }
 
 constexpr float kStickDeadZone = 0.15f;
+// Below this forward speed the player's brake pedal drives backwards, m/s.
+constexpr float kReverseBelow = 0.5f;
 constexpr float kTriggerDeadZone = 0.05f;
 // Keys tap controls with pointer ids of their own, clear of the mouse, touches and the automation.
 constexpr int kKeyPointerBase = -1000;
@@ -115,6 +117,13 @@ DriveInputs DriveControls::readDevices(const engine::Input& input) {
     return in;
 }
 
+void DriveControls::reverseWhenStopped(DriveInputs& in, float forwardSpeed) {
+    if (in.brake > 0.0f && in.throttle <= 0.0f && forwardSpeed < kReverseBelow) {
+        in.throttle = -in.brake;
+        in.brake = 0.0f;
+    }
+}
+
 void DriveControls::collectButtons(engine::Object& root, std::vector<DriveButton*>& buttons,
                                    std::vector<SteeringWheel*>& wheels) const {
     for (DriveButton* b : root.getAll<DriveButton>()) {
@@ -132,7 +141,7 @@ void DriveControls::collectButtons(engine::Object& root, std::vector<DriveButton
     }
 }
 
-DriveInputs DriveControls::read() const {
+DriveInputs DriveControls::read(float forwardSpeed) const {
     std::vector<DriveButton*> buttons;
     std::vector<SteeringWheel*> wheels;
     collectButtons(object(), buttons, wheels);
@@ -143,13 +152,17 @@ DriveInputs DriveControls::read() const {
     }
     DriveInputs on;
     float steerButtons = 0.0f;
+    bool brakeFromCode = false;
     for (const DriveButton* b : buttons) {
         if (!b->pressed()) {
             continue;
         }
         switch (b->action) {
             case DriveAction::Gas: on.throttle = 1.0f; break;
-            case DriveAction::Brake: on.brake = 1.0f; break;
+            case DriveAction::Brake:
+                on.brake = 1.0f;
+                brakeFromCode = brakeFromCode || !b->pressedByPointer();
+                break;
             case DriveAction::SteerLeft: steerButtons -= 1.0f; break;
             case DriveAction::SteerRight: steerButtons += 1.0f; break;
             case DriveAction::Nitro: on.boost = true; break;
@@ -163,9 +176,16 @@ DriveInputs DriveControls::read() const {
             on.steering = w->value();
         }
     }
-    if (!isActiveAndEnabled()) {
-        return on;
+    if (isActiveAndEnabled()) {
+        addDevices(on);
     }
+    if (!brakeFromCode) {
+        reverseWhenStopped(on, forwardSpeed);
+    }
+    return on;
+}
+
+void DriveControls::addDevices(DriveInputs& on) const {
     const DriveInputs dev = readDevices(engine().input());
     on.throttle = std::max(on.throttle, dev.throttle);
     on.brake = std::max(on.brake, dev.brake);
@@ -177,7 +197,6 @@ DriveInputs DriveControls::read() const {
     if (controls[static_cast<std::size_t>(DriveAction::Nitro)] == nullptr) {
         on.boost = on.boost || dev.boost;
     }
-    return on;
 }
 
 void DriveControls::onEnable() {

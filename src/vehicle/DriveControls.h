@@ -37,6 +37,9 @@ enum class ControlMode {
 //   10 headlights: H                                         11 pause: P, Escape, pad start
 // On-screen DriveButtons under this object or among `controls` are read whether or not it is
 // active, so a brake held from code brakes with the controls hidden.
+//
+// Touch controls have no reverse pedal: the player's brake (a finger, a key, the pad's trigger)
+// drives backwards once the car stands. A brake held from code (the finish) only brakes.
 class DriveControls : public engine::Component {
 public:
     // The twelve layout controls in number order (0 gas .. 11 pause), scene data.
@@ -52,10 +55,13 @@ public:
     static void releaseInputs();
     static const HeldInputs& heldInputs();
 
-    // The keyboard and pad alone, for a car without on-screen controls.
+    // The keyboard and pad alone, as they are.
     static DriveInputs readDevices(const engine::Input& input);
-    // The on-screen controls, and the devices while this component is active and enabled.
-    DriveInputs read() const;
+    // The player's brake turned into reverse throttle once the car (at `forwardSpeed`, m/s) stands.
+    static void reverseWhenStopped(DriveInputs& inputs, float forwardSpeed);
+    // The on-screen controls, and the devices while this component is active and enabled, for a
+    // car moving at `forwardSpeed` (m/s, negative backwards).
+    DriveInputs read(float forwardSpeed = 0.0f) const;
 
     // Component hooks: onEnable shows the controls of the mode; update follows a mode change and
     // taps controls for keys; onDisable lets go of what keys hold.
@@ -65,6 +71,7 @@ public:
 
 private:
     void applyMode();
+    void addDevices(DriveInputs& inputs) const;
     void tap(int control, bool down);
     void collectButtons(engine::Object& root, std::vector<DriveButton*>& buttons,
                         std::vector<SteeringWheel*>& wheels) const;

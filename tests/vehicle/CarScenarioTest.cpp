@@ -31,8 +31,6 @@ float headingDegrees(const engine::Object& o) {
 
 }  // namespace
 
-TEST(CarSettingsData, HoldsTenCars) { ASSERT_EQ(cars().size(), 10u); }
-
 class TopSpeed : public ::testing::TestWithParam<int> {};
 
 TEST_P(TopSpeed, FullThrottleOnTheFlatReachesTopSpeedAndNoMore) {

@@ -58,18 +58,32 @@ struct RayQuery {
     int child = -1;             // compound child index, -1 for a plain shape
 };
 void castRay(btCollisionWorld& world, RayQuery& query);
+// The same against one object: kept in `query` when it is hit closer than what is there.
+void castRayAt(const btCollisionObject& object, RayQuery& query);
+// Every object in the world whose bounds touch the box (a car's four wheel rays fit in one).
+void objectsInBox(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  std::vector<const btCollisionObject*>& out);
 
 // Wheel rays see only solid, static or kinematic geometry that is not the car itself.
+// Within one substep the wheels' rays are cast against the objects found around the car once,
+// not through the whole world four times.
 class VehicleRaycaster : public btVehicleRaycaster {
 public:
     VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& self, const Rigidbody& owner)
         : world_(world), self_(self), owner_(owner) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    // Gathers what the rays of this substep may hit: every ray must lie in the box.
+    void prepare(const btVector3& lo, const btVector3& hi);
+    void finish() { prepared_ = false; }
 
 private:
+    bool accepts(const btCollisionObject& o) const;
+
     btDynamicsWorld& world_;
     const btCollisionObject& self_;
     const Rigidbody& owner_;
+    std::vector<const btCollisionObject*> candidates_;
+    bool prepared_ = false;
 };
 
 // btRaycastVehicle that takes its wheels' settings from their WheelCollider components every

@@ -1021,18 +1021,32 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
 
 namespace detail {
 
+bool VehicleRaycaster::accepts(const btCollisionObject& o) const {
+    if (&o == &self_ || o.getUserIndex() == 0 || !o.hasContactResponse() || !o.isStaticOrKinematicObject()) {
+        return false;
+    }
+    return !(o.getUserIndex() == kProxyCollider &&
+             static_cast<const Collider*>(o.getUserPointer())->attachedRigidbody() == &owner_);
+}
+
+void VehicleRaycaster::prepare(const btVector3& lo, const btVector3& hi) {
+    objectsInBox(world_, lo, hi, candidates_);
+    std::erase_if(candidates_, [this](const btCollisionObject* o) { return !accepts(*o); });
+    prepared_ = true;
+}
+
 void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     RayQuery query;
     query.from = from;
     query.to = to;
-    query.accept = [this](const btCollisionObject& o) {
-        if (&o == &self_ || o.getUserIndex() == 0 || !o.hasContactResponse() || !o.isStaticOrKinematicObject()) {
-            return false;
+    if (prepared_) {
+        for (const btCollisionObject* o : candidates_) {
+            castRayAt(*o, query);
         }
-        return !(o.getUserIndex() == kProxyCollider &&
-                 static_cast<const Collider*>(o.getUserPointer())->attachedRigidbody() == &owner_);
-    };
-    detail::castRay(static_cast<btCollisionWorld&>(world_), query);
+    } else {
+        query.accept = [this](const btCollisionObject& o) { return accepts(o); };
+        detail::castRay(static_cast<btCollisionWorld&>(world_), query);
+    }
     if (query.object == nullptr) {
         return nullptr;
     }
@@ -1076,7 +1090,24 @@ void VehicleAction::updateAction(btCollisionWorld* /*world*/, btScalar step) {
         info.m_steering = -w->steerAngle * 0.017453293f;
     }
     lastStep_ = step;
+    // One box around all the wheel rays of this substep, from the pose they will be cast from.
+    const btTransform& chassisPose = chassis->getCenterOfMassTransform();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
+    for (int i = 0; i < getNumWheels(); ++i) {
+        const btWheelInfo& info = m_wheelInfo[i];
+        const btVector3 top = chassisPose * info.m_chassisConnectionPointCS;
+        const btVector3 bottom =
+            top + chassisPose.getBasis() * info.m_wheelDirectionCS * (info.m_suspensionRestLength1 + info.m_wheelsRadius);
+        lo.setMin(top);
+        lo.setMin(bottom);
+        hi.setMax(top);
+        hi.setMax(bottom);
+    }
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    raycaster_->prepare(lo - margin, hi + margin);
     updateVehicle(step);
+    raycaster_->finish();
 }
 
 void VehicleAction::publish() {

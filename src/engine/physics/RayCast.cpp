@@ -146,7 +146,55 @@ struct BroadphaseRay : btBroadphaseRayCallback {
     RayQuery& q;
 };
 
+struct BoxVisitor : btDbvt::ICollide {
+    explicit BoxVisitor(std::vector<const btCollisionObject*>& o) : out(o) {}
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf) override {
+        out.push_back(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject));
+    }
+    std::vector<const btCollisionObject*>& out;
+};
+
+struct LeafVisitor : btDbvt::ICollide {
+    explicit LeafVisitor(BroadphaseRay& r) : ray(r) {}
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf) override { ray.process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+    BroadphaseRay& ray;
+};
+
 }  // namespace
+
+void castRayAt(const btCollisionObject& object, RayQuery& query) {
+    btScalar f = 0;
+    btVector3 n;
+    int child = -1;
+    if (testShape(object.getCollisionShape(), object.getWorldTransform(), object, query, query.fraction, f, n, child)) {
+        query.object = &object;
+        query.fraction = f;
+        query.normal = n.normalized();
+        query.child = child;
+    }
+}
+
+void objectsInBox(btCollisionWorld& world, const btVector3& lo, const btVector3& hi,
+                  std::vector<const btCollisionObject*>& out) {
+    out.clear();
+    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
+    if (dbvt == nullptr) {
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+            out.push_back(world.getCollisionObjectArray()[i]);
+        }
+        return;
+    }
+    static thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+    BoxVisitor visitor(out);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& tree : dbvt->m_sets) {
+        if (tree.m_root != nullptr) {
+            tree.collideTVNoStackAlloc(tree.m_root, box, stack, visitor);
+        }
+    }
+}
 
 void castRay(btCollisionWorld& world, RayQuery& query) {
     query.object = nullptr;
@@ -156,7 +204,20 @@ void castRay(btCollisionWorld& world, RayQuery& query) {
         return;
     }
     BroadphaseRay callback(query);
-    world.getBroadphase()->rayTest(query.from, query.to, callback);
+    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(world.getBroadphase());
+    if (dbvt == nullptr) {
+        world.getBroadphase()->rayTest(query.from, query.to, callback);
+        return;
+    }
+    // The broadphase's own ray test allocates a fresh stack for every ray in a thread-safe
+    // build; wheels cast eight rays a step, so they walk the trees with a stack that stays.
+    static thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+    LeafVisitor visitor(callback);
+    const btVector3 zero(0, 0, 0);
+    for (btDbvt& tree : dbvt->m_sets) {
+        tree.rayTestInternal(tree.m_root, query.from, query.to, callback.m_rayDirectionInverse, callback.m_signs,
+                             callback.m_lambda_max, zero, zero, stack, visitor);
+    }
 }
 
 }  // namespace engine::detail

@@ -239,6 +239,32 @@ TEST(Raycast, SkipsTriggersAndIgnoredBodiesAndNamesCompoundChildren) {
     EXPECT_FALSE(ps.world().raycast({0, 10, 0}, {0, 1, 0}, 20));
 }
 
+TEST(Raycast, IsExactOnLongBoxesAndSpheres) {
+    // Wheel rays ride on these: a centimetre of error is a bump at every step.
+    PhysicsScene ps([&](Scene& s) {
+        staticBox(s, "Floor", {0, -0.5f, -1100}, {40, 1, 2400});
+        s.createObject("Ball").transform().setPosition({10, 5, -1000});
+        s.findPath("Ball")->add<SphereCollider>(2.0f);
+    });
+    ps.steps(1);
+    float worst = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 from(-15.0f + 0.6f * static_cast<float>(i), 0.5f, 90.0f - 47.0f * static_cast<float>(i));
+        auto hit = ps.world().raycast(from, {0, -1, 0}, 0.6f);
+        ASSERT_TRUE(hit) << i;
+        worst = std::max(worst, std::abs(hit->point.y));
+        EXPECT_NEAR(hit->normal.y, 1.0f, 1e-5f);
+    }
+    EXPECT_LT(worst, 1e-4f);
+    auto ball = ps.world().raycast({0, 5, -1000}, {1, 0, 0}, 20);
+    ASSERT_TRUE(ball);
+    EXPECT_NEAR(ball->distance, 8.0f, 1e-4f);
+    EXPECT_NEAR(ball->normal.x, -1.0f, 1e-4f);
+    // A ray starting inside a shape does not see it from behind.
+    auto inside = ps.world().raycast({10, 5, -1000}, {0, 1, 0}, 1.5f);
+    EXPECT_FALSE(inside);
+}
+
 TEST(MeshCollider, BoxSlidesOverTriangleSeamsWithoutCatching) {
     Object* box = nullptr;
     PhysicsScene ps([&](Scene& s) {

@@ -1,0 +1,127 @@
+// Car tuning: data/cars.json, the loader's handling of bad files, and the engine sound's rule.
+#include "VehicleTestSupport.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/render/CarModels.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace vehicle_test;
+using vehicle::CarSettings;
+using vehicle::parseCarSettings;
+
+TEST(CarsJson, TenDistinctCarsThatMatchTheirModels) {
+    const auto& all = cars();
+    ASSERT_EQ(all.size(), 10u);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const CarSettings& c = all[i];
+        names.insert(c.name);
+        EXPECT_EQ(c.model, static_cast<int>(i)) << c.name;
+        EXPECT_STREQ(engine::carModelName(c.model), c.name.c_str());
+        // The physics wheels sit where the model draws them; the chassis box is the body's
+        // without mirrors and bumpers.
+        const engine::CarDimensions d = engine::carDimensions(c.model);
+        EXPECT_NEAR(c.wheelBase, d.wheelBase, 0.01f) << c.name;
+        EXPECT_NEAR(c.trackWidth, d.trackWidth, 0.01f) << c.name;
+        EXPECT_NEAR(c.wheelRadius, d.wheelRadius, 0.01f) << c.name;
+        EXPECT_NEAR(c.bodySize.z, d.bodySize.z, 0.3f) << c.name;
+        EXPECT_LE(c.bodySize.x, d.bodySize.x) << c.name;
+        // A low centre of mass: below the middle of the chassis box.
+        EXPECT_LT(c.centerOfMassHeight, c.bodyCenter.y) << c.name;
+    }
+    EXPECT_EQ(names.size(), 10u);
+    const auto lightest = std::min_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.mass < b.mass; });
+    const auto fastest = std::max_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.topSpeed < b.topSpeed; });
+    EXPECT_EQ(fastest->name, "supercar");
+    EXPECT_LT(lightest->mass, 1000.0f);
+    EXPECT_GT(all[3].mass, all[0].mass * 1.6f);  // the muscle car is heavy
+    EXPECT_GT(all[3].enginePower, all[1].enginePower);
+}
+
+TEST(CarsJson, WheelMountsPutTheTyresOnTheGroundAtRest) {
+    const CarSettings& c = cars().at(2);
+    for (int w = 0; w < 4; ++w) {
+        const glm::vec3 m = c.wheelMount(w);
+        EXPECT_NEAR(m.y - (c.suspensionDistance - c.restSag()) - c.wheelRadius, 0.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(m.x), c.trackWidth * 0.5f, 1e-5f);
+        EXPECT_NEAR(m.z, (w < 2 ? -0.5f : 0.5f) * c.wheelBase, 1e-5f);  // front wheels towards -Z
+    }
+    EXPECT_LT(c.wheelMount(0).x, 0.0f);  // left first
+}
+
+struct BadCase {
+    const char* json;
+    std::size_t cars;
+    const char* logged;
+    const char* comment;
+};
+
+class BadCarFiles : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCarFiles, LogTheProblemAndKeepSafeValues) {
+    const BadCase& c = GetParam();
+    engine::Log::clear();
+    const auto parsed = parseCarSettings(c.json, "test.json");
+    EXPECT_EQ(parsed.size(), c.cars) << c.comment;
+    EXPECT_TRUE(engine::Log::contains(c.logged)) << c.comment;
+    for (const CarSettings& s : parsed) {
+        EXPECT_GT(s.mass, 0.0f);
+        EXPECT_GT(s.topSpeed, 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadCarFiles,
+    ::testing::Values(BadCase{"{ not json", 0, "test.json: not valid JSON", "broken syntax"},
+                      BadCase{"{\"cars\": 3}", 0, "expected a list of cars", "not a list"},
+                      BadCase{"{\"cars\": [{\"mass\": \"heavy\"}]}", 1, "car 0 field 'mass' is not a number", "wrong type"},
+                      BadCase{"{\"cars\": [{}, {\"mass\": -5}]}", 2, "car 1 field 'mass' = -5 is outside", "out of range"},
+                      BadCase{"{\"cars\": [{\"bodySize\": [1, 2]}]}", 1, "'bodySize' is not a list of three numbers", "short list"},
+                      BadCase{"{\"cars\": [{\"topSped\": 40}]}", 1, "unknown field 'topSped'", "misspelt field"},
+                      BadCase{"{\"cars\": [7]}", 1, "car 0 is not an object", "a number for a car"}));
+
+TEST(CarsJson, BadFieldKeepsItsDefaultAndTheRestLoads) {
+    const auto parsed = parseCarSettings("[{\"name\": \"x\", \"mass\": \"heavy\", \"topSpeed\": 33}]", "inline");
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0].name, "x");
+    EXPECT_FLOAT_EQ(parsed[0].mass, CarSettings{}.mass);
+    EXPECT_FLOAT_EQ(parsed[0].topSpeed, 33.0f);
+}
+
+TEST(CarsJson, MissingFileGivesNoCars) {
+    engine::Log::clear();
+    EXPECT_TRUE(vehicle::loadCarSettings("/nonexistent/cars.json").empty());
+    EXPECT_TRUE(engine::Log::contains("/nonexistent/cars.json: cannot be read"));
+}
+
+TEST(EngineSound, RunsOnlyWhileTheProfileKeySaysSoAndRisesWithSpeed) {
+    engine::KeyValueStore& store = engine::KeyValueStore::current();
+    store.writeInt("EngineSound", 0);
+    engine::AudioSource* sound = nullptr;
+    CarScenario sc(cars().at(0), flatFloor, [&](engine::Scene&, vehicle::CarParts& car) {
+        sound = &car.root->add<engine::AudioSource>();
+        sound->clip = std::make_shared<engine::AudioClip>("engine", 1, std::vector<float>(4410, 0.1f));
+        car.controller->engineSound = sound;
+    });
+    sc.settle();
+    EXPECT_FALSE(sound->isPlaying());
+    store.writeInt("EngineSound", 1);
+    sc.steps(1);
+    ASSERT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(sound->loop);
+    const float idle = sound->pitch;
+    EXPECT_NEAR(idle, cars().at(0).idlePitch, 0.01f);
+    sc.drive({1.0f, 0.0f, 0.0f, false, false});
+    sc.seconds(4.0);
+    EXPECT_GT(sound->pitch, idle + 0.5f);
+    store.writeInt("EngineSound", 0);
+    sc.steps(1);
+    EXPECT_FALSE(sound->isPlaying());
+}
