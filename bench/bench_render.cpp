@@ -1,13 +1,15 @@
 // Render benchmarks, run under a display (xvfb-run for software rendering): the frame time of a
 // course with a car and its HUD at 1280×720, and the start-up time to the first drawn frame.
-// `bench_render --shot FILE [--car N] [--rim N] [--frames N] [--size WxH] [--showroom]` only writes a
-// screenshot.
+// `bench_render --shot FILE [--car N] [--rim N] [--frames N] [--size WxH] [--showroom] [--offscreen]`
+// only writes a screenshot.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/DemoScene.h"
+#include "engine/render/CarModels.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/TrackMeshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +90,33 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     state.counters["since_process_start_ms"] = gStartupSinceProcess * 1e3;
 }
 
+// Scene builders make these at load time (on the background loader for the menu).
+void BM_BuildCarModel(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::carModel(i++ % engine::kCarModelCount));
+    }
+}
+
+void BM_BuildRimStyles(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int s = 0; s < engine::kRimStyleCount; ++s) {
+            benchmark::DoNotOptimize(engine::rimModel(s, 0.34f, 0.24f));
+        }
+    }
+}
+
+void BM_BuildBankedCurve(benchmark::State& state) {
+    engine::RoadPieceSpec spec;
+    spec.kind = engine::RoadPieceKind::Bank;
+    spec.length = 80.0f;
+    spec.turnDegrees = 90.0f;
+    spec.bankDegrees = 25.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::roadPiece(spec));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +124,7 @@ int main(int argc, char** argv) {
     std::string shot;
     int car = 0, rim = 0, frames = 3, samples = 0, shadow = 2048;
     bool showroom = false;
+    bool offscreen = false;
     int width = 1280, height = 720;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -107,6 +137,8 @@ int main(int argc, char** argv) {
             rim = std::atoi(argv[++i]);
         } else if (a == "--size" && i + 1 < argc) {
             std::sscanf(argv[++i], "%dx%d", &width, &height);
+        } else if (a == "--offscreen") {
+            offscreen = true;
         } else if (a == "--showroom") {
             showroom = true;
         } else if (a == "--samples" && i + 1 < argc) {
@@ -128,9 +160,20 @@ int main(int argc, char** argv) {
     });
     world.host = std::make_unique<engine::WindowHost>(
         world.engine, engine::WindowOptions{.width = width, .height = height, .vsync = false, .samples = samples, .shadowMapSize = shadow, .pauseOnFocusLoss = false,
-                                            .sound = false});
+                                            .sound = false, .allowOffscreen = offscreen});
+    benchmark::RegisterBenchmark("BM_BuildCarModel", BM_BuildCarModel)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BuildRimStyles", BM_BuildRimStyles)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BuildBankedCurve", BM_BuildBankedCurve)->Unit(benchmark::kMicrosecond);
     if (!world.host->create()) {
-        std::fprintf(stderr, "bench_render: no window (run under xvfb-run -a -s \"-screen 0 1280x720x24\")\n");
+        std::fprintf(stderr, "bench_render: no window, so only the mesh benchmarks run (run under "
+                             "xvfb-run -a -s \"-screen 0 1280x720x24\" for the frame figures)\n");
+        if (!shot.empty()) {
+            return 1;
+        }
+        int bargc = static_cast<int>(rest.size());
+        benchmark::Initialize(&bargc, rest.data());
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
         return 1;
     }
     const auto created = Clock::now();

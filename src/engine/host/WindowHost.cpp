@@ -51,6 +51,18 @@ bool WindowHost::create() {
                    SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "");
         return false;
     }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !options_.allowOffscreen) {
+        // SDL falls back to an invisible surface when there is no display; a player would see nothing.
+        Log::error("render", "no display to open a window on (SDL offers only its '{}' driver; DISPLAY='{}'); "
+                   "under CI use xvfb-run, or run with --headless", driver,
+                   SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
+        return false;
+    }
     // Touches arrive as finger events only; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -86,8 +98,8 @@ bool WindowHost::create() {
         destroyWindow();
         return false;
     }
-    Log::info("render", "OpenGL {} on '{}'", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::info("render", "OpenGL {} on '{}' (video driver '{}')", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
     if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     } else if (!options_.vsync) {
@@ -120,6 +132,11 @@ bool WindowHost::create() {
     lastFrame_ = Clock::now();
     nextDeadline_ = lastFrame_;
     return true;
+}
+
+std::string WindowHost::videoDriver() const {
+    const char* d = window_ != nullptr ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d != nullptr ? d : "";
 }
 
 void WindowHost::destroyWindow() {

@@ -26,11 +26,14 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;       // desktop fullscreen; F11 toggles it while running
     bool vsync = true;             // wait for the display between frames
-    int samples = 4;               // multisampling of the 3D picture, 1 = off
+    int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
+                                   // on a software rasteriser, where it would halve the frame rate)
     int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
     bool pauseOnFocusLoss = true;  // time scale 0 and audio paused while another window has focus
     bool sound = true;             // open the sound card (the mixer stays silent without one)
     double fixedFrameTime = 0.0;   // s per frame as the game sees it; 0 = the real frame time
+    bool allowOffscreen = false;   // accept SDL's invisible "offscreen" driver when there is no display
+                                   // (screenshots without Xvfb); otherwise no display fails create()
     std::string title = "Skyramp";
 };
 
@@ -44,6 +47,8 @@ public:
     // missing, where there is no display or no OpenGL 3.3 core; nothing else is left open then.
     bool create();
     bool created() const { return window_ != nullptr; }
+    // SDL's video driver in use ("x11", "wayland", "offscreen", ...), empty before create().
+    std::string videoDriver() const;
 
     bool runFrame() override;
     double frameTime() const override { return frameTime_; }

@@ -108,6 +108,8 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
     engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .pauseOnFocusLoss = false,
                                                      .sound = false});
     ASSERT_TRUE(host.create()) << "no window with OpenGL 3.3 could be opened (see the [render] line above)";
+    // A real X window on the Xvfb display, not SDL's invisible fallback.
+    EXPECT_EQ(host.videoDriver(), "x11");
     e.scenes().loadSceneNow(0);
     ASSERT_TRUE(host.runFrames(3));
     EXPECT_TRUE(host.renderer()->stats().hadCamera);
