@@ -51,9 +51,9 @@ using glm::vec4;
 constexpr float kWidth = 1280.0f;
 constexpr float kHeight = 720.0f;
 // Where an open panel rests and where it waits off screen, px (its centre).
-constexpr vec3 kPanelShown{1040.0f, 385.0f, 0.0f};
-constexpr vec3 kPanelHidden{1560.0f, 385.0f, 0.0f};
-constexpr vec2 kPanelSize{440.0f, 430.0f};
+constexpr vec3 kPanelShown{1050.0f, 400.0f, 0.0f};
+constexpr vec3 kPanelHidden{1560.0f, 400.0f, 0.0f};
+constexpr vec2 kPanelSize{430.0f, 400.0f};
 constexpr float kSlideSeconds = 0.3f;
 
 // The menu's palette, so the garage reads as part of it.
@@ -148,7 +148,7 @@ void swatches(Scene& s, Object& panel, const std::vector<std::pair<std::string, 
     for (std::size_t k = 0; k < colours.size(); ++k) {
         const auto& [name, c] = colours[k];
         const float x = -150.0f + 100.0f * static_cast<float>(k % 4);
-        const float y = 110.0f - 88.0f * static_cast<float>(k / 4);
+        const float y = 100.0f - 88.0f * static_cast<float>(k / 4);
         const bool stock = name == "default";
         auto& b = button(s, name, &panel, {x, y}, {88.0f, 74.0f}, stock ? "STOCK" : "", stock ? colour::kQuiet : swatch(c), 17.0f);
         if (!stock) {
@@ -177,7 +177,7 @@ void buildRimStyles(Scene& s, Object& panel, VehicleSelection& vs, engine::Audio
     static constexpr std::array<const char*, kRimStyles> kNames{"one", "two", "three", "four", "five", "six", "seven"};
     for (int k = 0; k < kRimStyles; ++k) {
         const float x = k % 2 == 0 ? -102.0f : 102.0f;
-        const float y = 120.0f - 78.0f * static_cast<float>(k / 2);
+        const float y = 105.0f - 75.0f * static_cast<float>(k / 2);
         const std::string caption = fmt::format("{}  {}", k + 1, engine::rimStyleName(k));
         auto& b = button(s, kNames[static_cast<std::size_t>(k)], &panel, {x, y}, {196.0f, 64.0f}, caption, colour::kCard, 19.0f);
         const std::string name = kNames[static_cast<std::size_t>(k)];
@@ -196,8 +196,8 @@ Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const Garag
         &VehicleSelection::EngineUpgrade, &VehicleSelection::NitroUpgrade, &VehicleSelection::HandlingUpgrade,
         &VehicleSelection::SpeedUpgrade};
     for (const UpgradeKind& kind : kUpgradeKinds) {
-        const float y = 130.0f - 56.0f * static_cast<float>(kind.row);
-        Object& row = widget(s, std::string(ProfileKeys::upgradeName(kind.upgrade)), &rows, {0.0f, y}, {400.0f, 50.0f});
+        const float y = 125.0f - 50.0f * static_cast<float>(kind.row);
+        Object& row = widget(s, std::string(ProfileKeys::upgradeName(kind.upgrade)), &rows, {0.0f, y}, {400.0f, 44.0f});
         fill(row, colour::kCard, Image::Shape::RoundedPanel, 12.0f).raycastTarget = false;
         label(s, "Level", &row, {-10.0f, 0.0f}, {90.0f, 40.0f}, "Lvl 0", 22.0f, colour::kText, true);
         label(s, "Price", &row, {80.0f, 0.0f}, {90.0f, 40.0f}, "$0", 22.0f, colour::kGold, true);
@@ -208,17 +208,17 @@ Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const Garag
               Text::Alignment::Left);
     }
 
-    Object& specs = widget(s, "Specs", &panel, {0.0f, -115.0f}, {400.0f, 150.0f});
+    Object& specs = widget(s, "Specs", &panel, {0.0f, -120.0f}, {400.0f, 140.0f});
     fill(specs, colour::kTrack, Image::Shape::RoundedPanel, 14.0f).raycastTarget = false;
     static constexpr std::array<const char*, 4> kBars{"Top", "Handle", "Accel", "Grip"};
     static constexpr std::array<const char*, 4> kBarTitles{"TOP SPEED", "HANDLING", "ACCELERATION", "GRIP"};
     for (int car = 1; car <= kGarageCarCount; ++car) {
-        Object& sheet = widget(s, fmt::format("Car{}", car), &specs, {0.0f, 0.0f}, {400.0f, 150.0f});
+        Object& sheet = widget(s, fmt::format("Car{}", car), &specs, {0.0f, 0.0f}, {400.0f, 140.0f});
         auto& cs = sheet.add<CarSpecs>();
         const CarSpecBars& bars = data.specs[static_cast<std::size_t>(car - 1)];
         std::array<Object*, 4> barObjects{};
         for (std::size_t b = 0; b < kBars.size(); ++b) {
-            const float y = 50.0f - 33.0f * static_cast<float>(b);
+            const float y = 48.0f - 32.0f * static_cast<float>(b);
             label(s, std::string(kBars[b]) + "Title", &sheet, {-115.0f, y}, {150.0f, 26.0f}, kBarTitles[b], 17.0f,
                   colour::kSoftText, true, Text::Alignment::Left);
             Object& track = widget(s, std::string(kBars[b]) + "Track", &sheet, {-30.0f, y}, {220.0f, 14.0f}, {0.0f, 0.5f});
@@ -355,7 +355,7 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     vs.youHave = &label(s, "YouHave", &coins, {0.0f, 0.0f}, {210.0f, 50.0f}, "$0", 30.0f, colour::kGold, true);
 
     // The panel buttons along the bottom, over the showroom's price and select buttons.
-    Object& tabs = widget(s, "Tabs", &garage, {kWidth * 0.5f, 75.0f}, {kWidth, 150.0f});
+    Object& tabs = widget(s, "Tabs", &garage, {kWidth * 0.5f, 95.0f}, {kWidth, 190.0f});
     fill(tabs, colour::kBar, Image::Shape::Rectangle);
     struct Tab {
         const char* name;
@@ -372,7 +372,7 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     }};
     std::array<engine::Button*, 5> tabButtons{};
     for (std::size_t k = 0; k < tabList.size(); ++k) {
-        auto& b = button(s, tabList[k].name, &tabs, {-480.0f + 240.0f * static_cast<float>(k), 0.0f}, {220.0f, 80.0f},
+        auto& b = button(s, tabList[k].name, &tabs, {-480.0f + 240.0f * static_cast<float>(k), -20.0f}, {220.0f, 80.0f},
                          tabList[k].caption, colour::kChoice, 24.0f);
         Object& glow = widget(s, "Glow", &b.object(), {0.0f, -52.0f}, {200.0f, 10.0f});
         fill(glow, colour::kGold, Image::Shape::RoundedPanel, 5.0f).raycastTarget = false;
@@ -403,15 +403,15 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
 
     Object& suspension = slidingPanel(s, garage, "SuspensionPanel");
     panelTitle(s, suspension, "SUSPENSION & TYRES");
-    vs.F_Suspension = &tuningSlider(s, suspension, "FrontSuspension", "FRONT SUSPENSION", 110.0f, data.suspension, "{:.2f} m");
-    vs.R_Suspension = &tuningSlider(s, suspension, "RearSuspension", "REAR SUSPENSION", 30.0f, data.suspension, "{:.2f} m");
+    vs.F_Suspension = &tuningSlider(s, suspension, "FrontSuspension", "FRONT SUSPENSION", 100.0f, data.suspension, "{:.2f} m");
+    vs.R_Suspension = &tuningSlider(s, suspension, "RearSuspension", "REAR SUSPENSION", 25.0f, data.suspension, "{:.2f} m");
     vs.F_WheelScale = &tuningSlider(s, suspension, "FrontTyres", "FRONT TYRES", -50.0f, data.wheelScale, "x{:.2f}");
-    vs.R_WheelScale = &tuningSlider(s, suspension, "RearTyres", "REAR TYRES", -130.0f, data.wheelScale, "x{:.2f}");
+    vs.R_WheelScale = &tuningSlider(s, suspension, "RearTyres", "REAR TYRES", -125.0f, data.wheelScale, "x{:.2f}");
     vs.F_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Front_Suspension(); });
     vs.R_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Rear_Suspension(); });
     vs.F_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Front_tyres(); });
     vs.R_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Rear_tyres(); });
-    auto& stock = button(s, "Stock", &suspension, {0.0f, -180.0f}, {200.0f, 44.0f}, "LOWEST / STOCK TYRES", colour::kQuiet, 16.0f);
+    auto& stock = button(s, "Stock", &suspension, {0.0f, -168.0f}, {220.0f, 44.0f}, "LOWEST / STOCK TYRES", colour::kQuiet, 16.0f);
     stock.onClick.push_back([&click, &vs] {
         click.play();
         vs.Customize();
