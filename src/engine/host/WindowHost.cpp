@@ -410,6 +410,7 @@ bool WindowHost::runFrame() {
     const auto swapStart = Clock::now();
     renderer_->present(drawableWidth_, drawableHeight_);
     SDL_GL_SwapWindow(window_);
+    renderer_->checkErrors();
     lastDrawTime_ += std::chrono::duration<double>(Clock::now() - swapStart).count();
 
     // Frame limiter on top of vsync, for displays faster than the game's target and for

@@ -670,6 +670,20 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     bindPicture();
 }
 
+int GlRenderer::checkErrors() {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        ++errorCount_;
+        if (std::find(reported_.begin(), reported_.end(), e) == reported_.end()) {
+            reported_.push_back(e);
+            Log::error("render", "GL error 0x{:04x} while drawing (further ones of this kind are not logged)", e);
+        }
+        if (errorCount_ > 10000) {
+            break;  // a lost context can report without end
+        }
+    }
+    return errorCount_;
+}
+
 void GlRenderer::present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -58,6 +58,8 @@ public:
     bool readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     const RenderStats& stats() const { return stats_; }
+    // Logs (once per kind) any error the GL driver has recorded; the count since start.
+    int checkErrors();
 
     // GPU copies of CPU data, made at first use and dropped when the CPU object is gone.
     GLuint textureFor(const std::shared_ptr<Texture>& texture);
@@ -100,6 +102,8 @@ private:
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::vector<DrawItem> opaque_, transparent_;
     std::uint64_t frames_ = 0;
+    int errorCount_ = 0;
+    std::vector<GLenum> reported_;
     RenderStats stats_;
 };
 

@@ -114,6 +114,7 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
     ASSERT_TRUE(host.runFrames(3));
     EXPECT_TRUE(host.renderer()->stats().hadCamera);
     EXPECT_GT(host.renderer()->stats().drawCalls, 10);
+    EXPECT_EQ(host.renderer()->checkErrors(), 0) << "the GL driver reported errors (see the [render] lines)";
 
     const std::string path = testing::TempDir() + "skyramp_smoke_" + std::to_string(getpid()) + ".png";
     std::string error;
