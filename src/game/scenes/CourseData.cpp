@@ -208,6 +208,10 @@ private:
 };
 
 constexpr float kWorld = 20000.0f;  // m: positions beyond this are certainly typos
+// Far beyond any course worth driving; they bound what a broken or hostile file can cost.
+constexpr std::size_t kMaxPieces = 500;
+constexpr std::size_t kMaxItems = 3000;
+constexpr float kMaxPathLength = 20000.0f;  // m
 
 const std::map<std::string, PieceType, std::less<>> kPieceTypes = {
     {"straight", PieceType::Straight}, {"ramp", PieceType::Ramp}, {"curve", PieceType::Curve},
@@ -645,9 +649,18 @@ CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) 
         top.fail("pieces", "is required");
     } else if (!pieces->is_array() || pieces->empty()) {
         top.fail("pieces", "must be a list of at least one piece");
+    } else if (pieces->size() > kMaxPieces) {
+        top.fail("pieces", fmt::format("has {} pieces; a course has at most {}", pieces->size(), kMaxPieces));
     } else {
         for (std::size_t i = 0; i < pieces->size(); ++i) {
             course.pieces.push_back(readPiece(problems, (*pieces)[i], i, course));
+        }
+        float total = 0.0f;
+        for (const PieceSpec& p : course.pieces) {
+            total += p.length;
+        }
+        if (total > kMaxPathLength) {
+            top.fail("pieces", fmt::format("add up to {:.0f} m; a course is at most {:.0f} m long", total, kMaxPathLength));
         }
         for (std::size_t i = 0; i < course.pieces.size(); ++i) {
             if (course.pieces[i].type != PieceType::Gap) {
@@ -667,9 +680,14 @@ CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) 
         top.fail("items", "is required (at least the finish)");
     } else if (!items->is_array()) {
         top.fail("items", "must be a list");
+    } else if (items->size() > kMaxItems) {
+        top.fail("items", fmt::format("has {} entries; a course has at most {}", items->size(), kMaxItems));
     } else {
         for (std::size_t i = 0; i < items->size(); ++i) {
             readItem(problems, (*items)[i], i, course.items);
+        }
+        if (course.items.size() > kMaxItems) {
+            top.fail("items", fmt::format("repeat to {} items; a course has at most {}", course.items.size(), kMaxItems));
         }
         // Views numbered by the writer must match their order in the file.
         int view = 0;

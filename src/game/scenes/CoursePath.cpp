@@ -235,30 +235,53 @@ glm::quat CoursePath::placeRotation(const Placement& place) const {
 
 std::vector<PathClash> findClashes(const CoursePath& path, float clearance, float headroom) {
     const auto& s = path.samples();
+    float widest = 0.0f;
+    for (const CentreSample& c : s) {
+        widest = std::max(widest, c.width);
+    }
+    // Samples go into a grid of cells as wide as the furthest two samples can be and still clash,
+    // so each is compared with its neighbourhood only.
+    const float cell = widest + clearance + 1.0f;
+    auto key = [cell](float x, float z) {
+        return std::make_pair(static_cast<long>(std::floor(x / cell)), static_cast<long>(std::floor(z / cell)));
+    };
+    std::map<std::pair<long, long>, std::vector<std::size_t>> grid;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        grid[key(s[i].position.x, s[i].position.z)].push_back(i);
+    }
     std::map<std::pair<int, int>, PathClash> found;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        for (std::size_t j = i + 1; j < s.size(); ++j) {
-            const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
-            // Neighbours along the path are always close; a clash is a stretch coming back.
-            if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
-                continue;
-            }
-            const float dx = s[i].position.x - s[j].position.x;
-            const float dz = s[i].position.z - s[j].position.z;
-            if (dx * dx + dz * dz >= reach * reach) {
-                continue;
-            }
-            if (std::abs(s[i].position.y - s[j].position.y) >= headroom) {
-                continue;
-            }
-            const auto key = std::make_pair(s[i].piece, s[j].piece);
-            if (found.find(key) == found.end()) {
-                found[key] = {s[i].piece, s[j].piece, s[i].distance, s[j].distance};
+        const auto [cx, cz] = key(s[i].position.x, s[i].position.z);
+        for (long dx = -1; dx <= 1; ++dx) {
+            for (long dz = -1; dz <= 1; ++dz) {
+                const auto it = grid.find({cx + dx, cz + dz});
+                if (it == grid.end()) {
+                    continue;
+                }
+                for (std::size_t j : it->second) {
+                    if (j <= i) {
+                        continue;
+                    }
+                    const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
+                    // Neighbours along the path are always close; a clash is a stretch coming back.
+                    if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
+                        continue;
+                    }
+                    const float ddx = s[i].position.x - s[j].position.x;
+                    const float ddz = s[i].position.z - s[j].position.z;
+                    if (ddx * ddx + ddz * ddz >= reach * reach ||
+                        std::abs(s[i].position.y - s[j].position.y) >= headroom) {
+                        continue;
+                    }
+                    // i comes first along the path, so its piece is the lower one.
+                    found.try_emplace({s[i].piece, s[j].piece},
+                                      PathClash{s[i].piece, s[j].piece, s[i].distance, s[j].distance});
+                }
             }
         }
     }
     std::vector<PathClash> out;
-    for (const auto& [key, clash] : found) {
+    for (const auto& [pieces, clash] : found) {
         out.push_back(clash);
     }
     return out;
