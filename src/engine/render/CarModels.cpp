@@ -409,9 +409,11 @@ std::shared_ptr<Mesh> rimModel(int style, float tyreRadius, float tyreWidth) {
     MeshBuilder b;
     const glm::vec4 bright(1.0f), shade(0.72f, 0.72f, 0.74f, 1.0f), deep(0.34f, 0.34f, 0.36f, 1.0f);
 
-    // Barrel: the inner drum seen through the spokes.
+    // Barrel: the inner drum seen through the spokes; it ends behind them (deep dishes sit far in).
+    const float barrelStart = -w * 0.45f;
+    const float barrelEnd = style == 5 ? face - w * 0.35f - 0.03f : face - 0.05f;
     b.setColor(deep);
-    b.cylinderX({-0.01f, 0.0f, 0.0f}, rr * 0.98f, w * 0.9f, 16);
+    b.cylinderX({(barrelStart + barrelEnd) * 0.5f, 0.0f, 0.0f}, rr * 0.98f, barrelEnd - barrelStart, 16);
     // Lip ring at the face.
     b.setColor(bright);
     auto lip = [&](float x, float thickness, float depth) {
