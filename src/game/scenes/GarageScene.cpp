@@ -372,7 +372,7 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     }};
     std::array<engine::Button*, 5> tabButtons{};
     for (std::size_t k = 0; k < tabList.size(); ++k) {
-        auto& b = button(s, tabList[k].name, &tabs, {-480.0f + 240.0f * static_cast<float>(k), -20.0f}, {220.0f, 80.0f},
+        auto& b = button(s, tabList[k].name, &tabs, {-480.0f + 240.0f * static_cast<float>(k), 0.0f}, {220.0f, 80.0f},
                          tabList[k].caption, colour::kChoice, 24.0f);
         Object& glow = widget(s, "Glow", &b.object(), {0.0f, -52.0f}, {200.0f, 10.0f});
         fill(glow, colour::kGold, Image::Shape::RoundedPanel, 5.0f).raycastTarget = false;
