@@ -20,6 +20,7 @@
 #include "game/scenes/GameData.h"
 #include "game/scenes/LayoutSceneData.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,7 +37,6 @@ using glm::vec4;
 // The menu's palette, so the editor reads as one of its panels.
 namespace colour {
 constexpr vec4 kBackdrop{0.05f, 0.07f, 0.14f, 1.0f};
-constexpr vec4 kRoad{0.09f, 0.11f, 0.20f, 1.0f};
 constexpr vec4 kPanel{0.10f, 0.14f, 0.27f, 1.0f};
 constexpr vec4 kTrack{0.02f, 0.03f, 0.08f, 1.0f};
 constexpr vec4 kChoice{0.12f, 0.68f, 0.80f, 1.0f};
@@ -116,7 +116,9 @@ Object& layoutButton(Scene& s, Object& panel, int k, float opacity) {
     ring.raycastTarget = false;
     marker.setActive(k == kFirstShownPair);
     if (place.caption[0] != '\0') {
-        label(s, "Label", &b, {0.0f, 0.0f}, place.size, place.caption, 64.0f, colour::kInk);
+        // Captions grow with the picture: 64 px on a 240 px control.
+        const float fontSize = 64.0f * std::min(place.size.x, place.size.y) / 240.0f;
+        label(s, "Label", &b, {0.0f, 0.0f}, place.size, place.caption, fontSize, colour::kInk);
     }
     return b;
 }
@@ -128,9 +130,6 @@ void buildLayoutEditor(Scene& scene, Object& layoutPanel, engine::AudioSource& c
 
     // Opaque, so the settings panel beneath neither shows nor takes touches.
     fill(layoutPanel, colour::kBackdrop, Image::Shape::Rectangle);
-    // A band where the road runs in play, to place the controls against.
-    Object& road = widget(scene, "Road", &layoutPanel, {640.0f, 250.0f}, {520.0f, 500.0f});
-    fill(road, colour::kRoad, Image::Shape::Rectangle).raycastTarget = false;
     label(scene, "Title", &layoutPanel, {640.0f, 675.0f}, {700.0f, 60.0f}, "CONTROL LAYOUT", 40.0f, colour::kGold);
     label(scene, "Hint", &layoutPanel, {640.0f, 625.0f}, {760.0f, 40.0f},
           "Drag a control to move it. Press it to set its opacity and size.", 22.0f, colour::kSoftText);
