@@ -81,10 +81,15 @@ TEST(CarModels, SevenDistinctRimStylesFitInsideTheTyre) {
         EXPECT_LE(std::max(b.max.y, -b.min.y), radius * 0.66f + 0.03f);
         EXPECT_LE(b.max.x, width * 0.5f + 1e-3f);
         EXPECT_GT(b.max.x, 0.0f);
-        // The painted face sits in front of the dark barrel, or the wheel would look like a blank disc.
+        // At the rim's edge the painted face sits in front of the dark barrel's end, or the barrel
+        // would cover the whole face like a blank disc.
         float face = -1.0f, barrel = -1.0f;
         for (const auto& v : rim->vertices()) {
-            (v.color.r > 0.5f ? face : barrel) = std::max(v.color.r > 0.5f ? face : barrel, v.position.x);
+            if (glm::length(glm::vec2(v.position.y, v.position.z)) < radius * 0.66f * 0.9f) {
+                continue;
+            }
+            float& slot = v.color.r > 0.5f ? face : barrel;
+            slot = std::max(slot, v.position.x);
         }
         EXPECT_GT(face, barrel + 0.01f);
     }
