@@ -225,8 +225,9 @@ void WindowHost::focusLost() {
     pausedByFocus_ = true;
     scaleBeforeFocusLoss_ = engine().time().timeScale();
     engine().time().setTimeScale(0.0f);
-    if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr && !mixer->paused()) {
-        mixer->setPaused(true);
+    // Suspended, not paused: the game's own pause state stays the game's while we are away.
+    if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr) {
+        mixer->setSuspended(true);
         audioPausedByFocus_ = true;
     }
 }
@@ -243,8 +244,8 @@ void WindowHost::focusGained() {
     }
     if (audioPausedByFocus_) {
         audioPausedByFocus_ = false;
-        if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr && mixer->paused()) {
-            mixer->setPaused(false);
+        if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr) {
+            mixer->setSuspended(false);
         }
     }
 }
