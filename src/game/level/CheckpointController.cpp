@@ -27,7 +27,10 @@ void CheckpointController::SetPositions() {
 
 void CheckpointController::onTriggerEnter(engine::Collider& other) {
     engine::Object& c = other.object();
-    if (!c.compareTag("checkpoint")) {
+    // A restart puts the car inside the checkpoint it restores to; that one was passed in the
+    // run the restart was bought from, and passing it again would offer a second restart
+    // without another checkpoint.
+    if (!c.compareTag("checkpoint") || GamePlay::isCheck) {
         return;
     }
     isCheckpoint = true;

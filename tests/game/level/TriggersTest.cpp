@@ -1,0 +1,160 @@
+// The player car's triggers on level 1's real course: coins, camera views, nitro, fail zones,
+// props, checkpoints, slow zones and the finish. The car is put into each trigger as the
+// console's `teleport` does.
+#include "GameplaySceneSupport.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/GamePlay.h"
+#include "game/level/healthbar.h"
+#include "game/profile/ProfileStore.h"
+#include "vehicle/CarCamera.h"
+#include "vehicle/CarController.h"
+#include "vehicle/DriveButton.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+using game::ProfileStore;
+using game::TimerSeconds;
+using leveltest::GameplayRun;
+
+namespace {
+
+const std::string kItems = "Course01/Items/";
+
+// A level-1 run with the countdown skipped and the car shown (the clock not yet running).
+struct Driving : GameplayRun {
+    Driving() {
+        frames(1);
+        game::GamePlay::Instance->skip();
+        frames(1);
+    }
+    vehicle::CarController& controller() { return *car().get<vehicle::CarController>(); }
+    // Puts the car at the item and lets one frame of physics notice it.
+    void enter(const std::string& item) {
+        engine::Object& o = at(kItems + item);
+        controller().teleport(o.transform().position(), o.transform().rotation());
+        frames(2);
+    }
+    void leaveToStart() {
+        engine::Object& o = at(kItems + "Start");
+        controller().teleport(o.transform().position(), o.transform().rotation());
+        frames(2);
+    }
+};
+
+}  // namespace
+
+TEST(Triggers, ACoinPaysTenOnceAndShowsItsEffectAndTheNewBalance) {
+    Driving r;
+    ProfileStore::writeInt("coins", 5);
+    r.enter("Coin1");
+    EXPECT_EQ(ProfileStore::readInt("coins"), 15);
+    EXPECT_EQ(r.text("HUD/CoinBox/Coins"), "15");
+    engine::Object& coin = r.at(kItems + "Coin1");
+    EXPECT_TRUE(coin.child(0)->activeSelf());
+    EXPECT_FALSE(coin.get<engine::MeshRenderer>()->enabled());
+    EXPECT_FALSE(coin.get<engine::BoxCollider>()->enabled());
+    r.leaveToStart();
+    r.enter("Coin1");
+    EXPECT_EQ(ProfileStore::readInt("coins"), 15);
+}
+
+TEST(Triggers, AFirstCameraViewUsesTheLevelsFirstNameAndSlowsTheGameForAMoment) {
+    Driving r;
+    EXPECT_EQ(game::PlayerScript::camView, 0) << "level 1 starts from view 0";
+    r.enter("CamView1");
+    EXPECT_EQ(game::PlayerScript::camView, 1);
+    EXPECT_TRUE(r.shown("RandomCameraView"));
+    EXPECT_TRUE(r.at("RandomCameraView").get<engine::Animator>()->getBool("cam1"));
+    EXPECT_TRUE(r.shown(kItems + "CamView1/Stunt"));
+    r.seconds(0.25);
+    EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 0.3f);
+    r.seconds(2.0);
+    EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f);
+    EXPECT_FALSE(r.shown("RandomCameraView"));
+    EXPECT_FALSE(r.shown(kItems + "CamView1/Stunt"));
+    r.leaveToStart();
+    r.enter("CamView1");
+    EXPECT_EQ(game::PlayerScript::camView, 1) << "a camera view acts once";
+}
+
+TEST(Triggers, ANitroPickUpFillsTheMeterAtOnceAndGoesAwayAfterAFifthOfASecond) {
+    Driving r;
+    ASSERT_EQ(game::healthbar::health, 0.0f);
+    EXPECT_TRUE(r.at("CarCanvas/Nitro/Empty").activeSelf());
+    r.enter("Nitro1");
+    EXPECT_EQ(game::healthbar::health, 100.0f);
+    EXPECT_TRUE(r.shown("HUD/NoZPanel"));
+    EXPECT_TRUE(r.shown(kItems + "Nitro1/Effect"));
+    r.seconds(0.15);
+    EXPECT_TRUE(r.at(kItems + "Nitro1").activeSelf());
+    r.seconds(0.1);
+    EXPECT_FALSE(r.at(kItems + "Nitro1").activeSelf());
+    EXPECT_TRUE(r.shown("HUD/NoZPanel"));
+    r.seconds(1.0);
+    EXPECT_FALSE(r.shown("HUD/NoZPanel"));
+    EXPECT_FALSE(r.at("CarCanvas/Nitro/Empty").activeSelf());
+}
+
+TEST(Triggers, AFailZoneShowsTheFailPanelAndTheRunGoesOnBehindIt) {
+    Driving r;
+    r.seconds(8.5);
+    ASSERT_TRUE(TimerSeconds::timerIsRunning);
+    engine::Object& sea = r.at("Course01/FailZones/Sea");
+    r.controller().teleport(sea.transform().position(), glm::quat(1, 0, 0, 0));
+    r.frames(2);
+    EXPECT_TRUE(r.shown("LevelFailPanel"));
+    const float left = TimerSeconds::timeRemaining;
+    r.seconds(1.0);
+    EXPECT_TRUE(TimerSeconds::timerIsRunning);
+    EXPECT_LT(TimerSeconds::timeRemaining, left - 0.9f);
+}
+
+TEST(Triggers, AnAnimatedPropStartsWhenTheCarPasses) {
+    Driving r;
+    engine::Animator* animator = r.at(kItems + "AnimOn1").child(0)->get<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_FALSE(animator->enabled());
+    r.enter("AnimOn1");
+    EXPECT_TRUE(animator->enabled());
+}
+
+TEST(Triggers, ASlowZoneLocksThePitchAndSlowsTheGameForAMoment) {
+    Driving r;
+    r.enter("SlowZone1");
+    EXPECT_EQ(r.controller().body()->constraints(), engine::RigidbodyConstraints::FreezeRotationX);
+    r.frames(4);
+    EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 0.6f);
+    r.seconds(1.3);
+    EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(r.controller().body()->constraints(), engine::RigidbodyConstraints::None);
+}
+
+TEST(Triggers, TheFinishStopsTheClockBrakesAndCompletesTheLevel) {
+    Driving r;
+    r.seconds(8.5);
+    ProfileStore::writeInt("coins", 100);
+    game::healthbar::noZ = true;
+    r.frames(10);
+    const float left = TimerSeconds::timeRemaining;
+    r.enter("Finish");
+    EXPECT_FALSE(TimerSeconds::timerIsRunning);
+    EXPECT_FALSE(game::healthbar::noZ);
+    EXPECT_TRUE(r.at("CarCanvas/Brake").get<vehicle::DriveButton>()->pressed());
+    EXPECT_FALSE(r.shown("CarCanvas"));
+    EXPECT_EQ(r.at("CarCam").get<vehicle::CarCamera>()->target(), nullptr);
+    r.seconds(0.4);
+    EXPECT_TRUE(r.car().activeSelf());
+    r.seconds(0.15);
+    EXPECT_FALSE(r.car().activeSelf()) << "the car leaves half a second after the finish";
+    EXPECT_TRUE(r.at(kItems + "Finish").child(0)->activeSelf());
+    EXPECT_FALSE(r.at(kItems + "Finish").child(1)->activeSelf());
+    r.seconds(3.0);
+    EXPECT_TRUE(r.shown("LevelCompletePanel"));
+    EXPECT_EQ(ProfileStore::readInt("coins"), 2100);
+    EXPECT_NEAR(TimerSeconds::timeRemaining, left, 0.05f) << "the clock stopped at the finish";
+}
