@@ -1,6 +1,7 @@
 // The windowed smoke test: the parent test starts this same test program again under xvfb-run
 // with only the (otherwise disabled) child test, which opens a real window, draws a road piece,
 // a car and a UI panel with text, and checks the screenshot's pixels.
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -170,6 +173,100 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
     }
 }
 
+// Run only by WindowSmoke below, inside xvfb-run: SDL events as the window system sends them
+// reach the engine as keys, pointers in UI pixels, and a focus pause.
+TEST(DISABLED_WindowChild, EventsReachTheEngineInUiPixels) {
+    engine::Engine e;
+    e.scenes().registerScene(0, "empty", [](engine::Scene&) {});
+    engine::AudioMixer& mixer = e.system<engine::AudioMixer>();
+    // 960×720: the UI is drawn at 0.75 with 90 px bars above and below.
+    engine::WindowHost host(e, engine::WindowOptions{.width = 960, .height = 720, .vsync = false, .sound = false});
+    ASSERT_TRUE(host.create());
+    e.scenes().loadSceneNow(0);
+    ASSERT_TRUE(host.runFrames(3));  // the window system's own first events
+    ASSERT_EQ(host.pictureWidth(), 960);
+    EXPECT_FLOAT_EQ(host.uiViewport().scale, 0.75f);
+    e.input().takePointers();
+
+    auto push = [](SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError(); };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    push(key);
+    auto button = [&](Uint32 type, int x, int y) {
+        SDL_Event ev{};
+        ev.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            ev.motion.x = x;
+            ev.motion.y = y;
+        } else {
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.x = x;
+            ev.button.y = y;
+        }
+        push(ev);
+    };
+    button(SDL_MOUSEBUTTONDOWN, 480, 360);
+    button(SDL_MOUSEMOTION, 555, 360);
+    button(SDL_MOUSEBUTTONUP, 555, 360);
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = x;
+        ev.tfinger.y = y;
+        push(ev);
+    };
+    finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 99, 0.75f, 0.25f);
+    finger(SDL_FINGERUP, 77, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 55, 0.5f, 0.5f);  // takes the id the first finger gave back
+    ASSERT_TRUE(host.runFrame());
+
+    EXPECT_TRUE(e.input().keyHeld("Left"));
+    const auto pointers = e.input().takePointers();
+    ASSERT_EQ(pointers.size(), 7u);
+    const struct {
+        int id;
+        engine::PointerPhase phase;
+        glm::vec2 ui;
+    } expected[] = {
+        {0, engine::PointerPhase::Down, {640, 360}}, {0, engine::PointerPhase::Move, {740, 360}},
+        {0, engine::PointerPhase::Up, {740, 360}},   {1, engine::PointerPhase::Down, {320, 360}},
+        {2, engine::PointerPhase::Down, {960, 600}}, {1, engine::PointerPhase::Up, {320, 360}},
+        {1, engine::PointerPhase::Down, {640, 360}},
+    };
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pointers[i].id, expected[i].id);
+        EXPECT_EQ(pointers[i].phase, expected[i].phase);
+        EXPECT_NEAR(pointers[i].position.x, expected[i].ui.x, 0.5f);
+        EXPECT_NEAR(pointers[i].position.y, expected[i].ui.y, 0.5f);
+    }
+
+    auto focus = [&](Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        push(ev);
+        ASSERT_TRUE(host.runFrame());
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    e.time().setTimeScale(0.5f);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(e.time().timeScale(), 0.0f);
+    EXPECT_TRUE(mixer.suspended());
+    EXPECT_FALSE(mixer.paused());  // the game's own pause flag stays the game's
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(e.time().timeScale(), 0.5f);
+    EXPECT_FALSE(mixer.suspended());
+    // A time scale the game chose while the window was in the background is kept.
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    e.time().setTimeScale(1.0f);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(e.time().timeScale(), 1.0f);
+}
+
 TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
         FAIL() << "xvfb-run is missing: the windowed smoke test needs it (scripts/install-deps.sh installs xvfb)";
@@ -200,5 +297,5 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     }
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
 }
