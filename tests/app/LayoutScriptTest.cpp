@@ -85,3 +85,33 @@ TEST(LayoutScript, AControlArrangedInTheEditorIsWhereThePlayerPutItInPlay) {
     EXPECT_EQ(play[0]["scale"], editor[1]["scale"]);
     EXPECT_EQ(play[0]["shown"], true);
 }
+
+TEST(LayoutScript, RectAnswersAnErrorForAnythingThatIsNotAWidget) {
+    engine::KeyValueStore store{std::filesystem::path()};
+    engine::KeyValueStore::setCurrent(&store);
+    engine::Log::setEcho(false);
+    {
+        engine::Engine engine;
+        game::installGame(engine);
+        engine::HeadlessHost host(engine);
+        app::Console console(host);
+        engine.scenes().loadSceneNow(game::kMenuScene);
+        host.runFrames(1);
+        for (const char* line : {"rect", "rect A B", "rect No/Such/Path", "rect MenuMusic"}) {
+            const json answer = json::parse(console.execute(line));
+            EXPECT_TRUE(answer.contains("error")) << line << " -> " << answer.dump();
+        }
+        // A hidden widget is still measured: the editor's pictures before the editor opens.
+        const json gas = json::parse(console.execute("rect MainMenu/Layout/Gas"))["result"];
+        EXPECT_EQ(gas["shown"], false);
+        const glm::vec2 p = game::kControlPlaces[0].position;
+        const glm::vec2 half = game::kControlPlaces[0].size * game::kLayoutScale * 0.5f;
+        ASSERT_EQ(gas["corners"].size(), 4u);
+        EXPECT_FLOAT_EQ(gas["corners"][0][0].get<float>(), p.x - half.x);
+        EXPECT_FLOAT_EQ(gas["corners"][0][1].get<float>(), p.y - half.y);
+        EXPECT_FLOAT_EQ(gas["corners"][2][0].get<float>(), p.x + half.x);
+        EXPECT_FLOAT_EQ(gas["corners"][2][1].get<float>(), p.y + half.y);
+        engine.scenes().unloadAll();
+    }
+    engine::KeyValueStore::setCurrent(nullptr);
+}

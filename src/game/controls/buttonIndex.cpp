@@ -20,9 +20,6 @@ void hideAll(const std::array<engine::Object*, kLayoutButtonCount>& objects) {
     }
 }
 
-// The pair of the button whose sliders DummySliders leaves shown.
-constexpr std::size_t kFirstShownPair = 10;
-
 }  // namespace
 
 void buttonIndex::start() {
@@ -44,8 +41,8 @@ void buttonIndex::DummySliders() {
     dummySlidersRan_ = true;
     hideAll(AlphaSliders);
     hideAll(ScaleSliders);
-    setShown(AlphaSliders[kFirstShownPair], true);
-    setShown(ScaleSliders[kFirstShownPair], true);
+    setShown(AlphaSliders[static_cast<std::size_t>(kFirstShownPair)], true);
+    setShown(ScaleSliders[static_cast<std::size_t>(kFirstShownPair)], true);
 }
 
 void buttonIndex::brakedown(int number) {

@@ -19,10 +19,11 @@ class buttonIndex : public engine::Component {
 public:
     // Carried across scenes: the layout button being edited, 0..11 (0 at start-up).
     static inline std::int32_t i = 0;
+    // The button whose slider pair DummySliders leaves shown.
+    static constexpr int kFirstShownPair = 10;
 
-    // Scene data, each in layout number order. The first child of each of Buttons is its
-    // selection marker.
-    std::array<engine::Object*, kLayoutButtonCount> Buttons{};
+    // Scene data, each in layout number order (0 gas .. 11 pause).
+    std::array<engine::Object*, kLayoutButtonCount> Buttons{};       // layout buttons; child 0 is the marker
     std::array<engine::Object*, kLayoutButtonCount> AlphaSliders{};  // the opacity slider objects
     std::array<engine::Object*, kLayoutButtonCount> ScaleSliders{};  // the size slider objects
 

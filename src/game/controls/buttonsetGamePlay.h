@@ -18,31 +18,31 @@ namespace game {
 class buttonsetGamePlay : public engine::Component {
 public:
     // The opacity last applied to controls 0..11 (alphavalue is control 0), 0..1; 0 until applied.
-    float alphavalue = 0.0f;
-    float alphavalue1 = 0.0f;
-    float alphavalue2 = 0.0f;
-    float alphavalue3 = 0.0f;
-    float alphavalue4 = 0.0f;
-    float alphavalue5 = 0.0f;
-    float alphavalue6 = 0.0f;
-    float alphavalue7 = 0.0f;
-    float alphavalue8 = 0.0f;
-    float alphavalue9 = 0.0f;
-    float alphavalue10 = 0.0f;
-    float alphavalue11 = 0.0f;
+    float alphavalue = 0.0f;    // control 0, 0..1
+    float alphavalue1 = 0.0f;   // control 1, 0..1
+    float alphavalue2 = 0.0f;   // control 2, 0..1
+    float alphavalue3 = 0.0f;   // control 3, 0..1
+    float alphavalue4 = 0.0f;   // control 4, 0..1
+    float alphavalue5 = 0.0f;   // control 5, 0..1
+    float alphavalue6 = 0.0f;   // control 6, 0..1
+    float alphavalue7 = 0.0f;   // control 7, 0..1
+    float alphavalue8 = 0.0f;   // control 8, 0..1
+    float alphavalue9 = 0.0f;   // control 9, 0..1
+    float alphavalue10 = 0.0f;  // control 10, 0..1
+    float alphavalue11 = 0.0f;  // control 11, 0..1
     // The size last applied to controls 0..11 (scalevalue is control 0), a scale factor; 0 until applied.
-    float scalevalue = 0.0f;
-    float scalevalue1 = 0.0f;
-    float scalevalue2 = 0.0f;
-    float scalevalue3 = 0.0f;
-    float scalevalue4 = 0.0f;
-    float scalevalue5 = 0.0f;
-    float scalevalue6 = 0.0f;
-    float scalevalue7 = 0.0f;
-    float scalevalue8 = 0.0f;
-    float scalevalue9 = 0.0f;
-    float scalevalue10 = 0.0f;
-    float scalevalue11 = 0.0f;
+    float scalevalue = 0.0f;    // control 0, scale factor
+    float scalevalue1 = 0.0f;   // control 1, scale factor
+    float scalevalue2 = 0.0f;   // control 2, scale factor
+    float scalevalue3 = 0.0f;   // control 3, scale factor
+    float scalevalue4 = 0.0f;   // control 4, scale factor
+    float scalevalue5 = 0.0f;   // control 5, scale factor
+    float scalevalue6 = 0.0f;   // control 6, scale factor
+    float scalevalue7 = 0.0f;   // control 7, scale factor
+    float scalevalue8 = 0.0f;   // control 8, scale factor
+    float scalevalue9 = 0.0f;   // control 9, scale factor
+    float scalevalue10 = 0.0f;  // control 10, scale factor
+    float scalevalue11 = 0.0f;  // control 11, scale factor
     // Scene data: the twelve controls in layout number order (0 gas .. 11 pause).
     std::array<engine::Object*, kLayoutButtonCount> btn{};
 

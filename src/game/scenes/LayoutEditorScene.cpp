@@ -54,9 +54,9 @@ constexpr std::array<const char*, kLayoutButtonCount> kControlTitles{
     "HANDBRAKE", "CAMERA VIEW", "CAMERA DISTANCE", "LOOK BACK",   "HEADLIGHTS",     "PAUSE",
 };
 
-// The pair shown when the editor opens: the one the sliders settle on a second later
-// (buttonIndex::DummySliders), so the card does not change under the player's eyes.
-constexpr int kFirstShownPair = 10;
+// The card opens on the pair the sliders settle on a second later (buttonIndex::DummySliders),
+// so that it does not change under the player's eyes.
+constexpr int kFirstShownPair = buttonIndex::kFirstShownPair;
 
 Object& widget(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size) {
     Object& o = s.createObject(name, parent);
