@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/garage/CarPaint.h"
 #include "game/garage/CarSpecs.h"
+#include "game/garage/GarageStance.h"
 #include "game/garage/GarageTables.h"
 #include "game/garage/Rim_selector.h"
 #include "game/garage/VehicleSelection.h"
@@ -262,7 +263,7 @@ engine::Slider& tuningSlider(Scene& s, Object& panel, const std::string& name, c
 // Gives each showroom car what the garage works on: the shared materials, a Rim_selector with the
 // seven rim styles on every wheel, and wheel colliders with a controller whose suspension the
 // sliders set. The controller only holds values here: its body is kinematic and has no shape, so
-// the turntable keeps turning the car.
+// the turntable keeps turning the car; GarageStance shows the ride height those values give.
 void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
     const std::vector<vehicle::CarSettings> tuning = vehicle::loadCarSettings(dataDirectory() / "cars.json");
     static constexpr std::array<const char*, 4> kWheels{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
@@ -312,14 +313,22 @@ void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
                 colliders[w] = &collider;
                 (w < 2 ? rec.F_Colliders : rec.R_Colliders).push_back(&collider);
             }
-            auto& body = car->add<engine::Rigidbody>(settings.mass);
-            body.setKinematic(true);
-            body.setUseGravity(false);
+            auto& rigidbody = car->add<engine::Rigidbody>(settings.mass);
+            rigidbody.setKinematic(true);
+            rigidbody.setUseGravity(false);
             ctrl = &car->add<vehicle::CarController>();
             ctrl->settings = settings;
             ctrl->wheels = colliders;
             ctrl->inputSource = vehicle::InputSource::Script;
             rec.F_SuspensionValue = rec.R_SuspensionValue = settings.suspensionDistance;
+            auto& stance = car->add<GarageStance>();
+            stance.body = car->findChild("Body");
+            for (std::size_t w = 0; w < 4; ++w) {
+                stance.wheels[w] = car->findChild(kWheels[w]);
+            }
+            stance.colliders = colliders;
+            stance.designedSuspension = settings.suspensionDistance;
+            stance.designedRadius = settings.wheelRadius;
         }
         vs.My_cars.push_back(std::move(rec));
         vs.Cars.push_back(ctrl);
@@ -442,7 +451,8 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     Object* showroom = root != nullptr ? root->child(1) : nullptr;
     if (Object* opener = home != nullptr ? home->findChild("Garage") : nullptr) {
         if (auto* b = opener->get<engine::Button>()) {
-            b->onClick.push_back([&menu, home, showroom] {
+            b->onClick.push_back([&menu, &sounds, &click, home, showroom] {
+                sounds.volume = click.volume;  // the player's interface volume, as the menu's click has it
                 if (MainMenu::carNumber < 1 || MainMenu::carNumber > kGarageCarCount) {
                     MainMenu::carNumber = 1;
                 }

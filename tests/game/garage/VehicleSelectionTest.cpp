@@ -447,3 +447,25 @@ TEST(VehicleSelection, SlidersApplyToTheShownCarOnly) {
     EXPECT_FLOAT_EQ(vs.My_cars[7].F_Colliders[0]->radius(), radius8);
     EXPECT_FLOAT_EQ(ProfileStore::readFloat("F_Collider"), 0.35f);
 }
+
+TEST(VehicleSelection, TheCarOnTheStandRisesWithItsSuspensionAndTyres) {
+    GarageWorld w;
+    w.openGarage();
+    engine::Object& body = w.at("MainMenu/Showroom/Turntable/Car1/Body");
+    engine::Object& wheel = w.at("MainMenu/Showroom/Turntable/Car1/WheelRL");
+    const float wheelY = wheel.transform().localPosition().y;
+    w.slider("FrontSuspension").setValue(0.2f);
+    w.slider("RearSuspension").setValue(0.2f);
+    w.host.runFrames(1);
+    const float low = body.transform().localPosition().y;
+    w.slider("FrontSuspension").setValue(0.4f);
+    w.slider("RearSuspension").setValue(0.4f);
+    w.host.runFrames(1);
+    EXPECT_NEAR(body.transform().localPosition().y - low, 0.2f, 1e-4f);
+    // A bigger rear tyre (radius 0.31 -> 0.52 for car 1 at 1.4) lifts its hub and half the body.
+    w.slider("RearTyres").setValue(1.4f);
+    w.host.runFrames(1);
+    const float gain = 0.52f - w.garage().Cars[0]->settings.wheelRadius;
+    EXPECT_NEAR(wheel.transform().localPosition().y - wheelY, gain, 1e-4f);
+    EXPECT_NEAR(body.transform().localPosition().y - low, 0.2f + gain / 2.0f, 1e-4f);
+}
