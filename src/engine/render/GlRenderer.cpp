@@ -498,11 +498,17 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
                                       glm::length(glm::vec3(item.model[2]))});
         item.radius = glm::length(b.size()) * 0.5f * scale;
         item.distance = glm::dot(item.center - camPos, camFwd);
-        const Material* m = r->materialFor(0);
-        if (m != nullptr && m->transparent) {
-            transparent_.push_back(item);
-        } else {
+        // A mesh may mix opaque and see-through parts; each part is drawn in its own pass.
+        bool anyOpaque = false, anyTransparent = false;
+        for (std::size_t p = 0; p < r->mesh->parts().size(); ++p) {
+            const Material* m = r->materialFor(p);
+            (m != nullptr && m->transparent ? anyTransparent : anyOpaque) = true;
+        }
+        if (anyOpaque) {
             opaque_.push_back(item);
+        }
+        if (anyTransparent) {
+            transparent_.push_back(item);
         }
     }
 
@@ -608,7 +614,7 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     glActiveTexture(GL_TEXTURE0);
 
     const Frustum viewFrustum(viewProj);
-    auto drawItems = [&](const std::vector<DrawItem>& items) {
+    auto drawItems = [&](const std::vector<DrawItem>& items, bool transparentPass) {
         for (const DrawItem& item : items) {
             if (!viewFrustum.intersectsSphere(item.center, item.radius)) {
                 ++stats_.culled;
@@ -626,6 +632,9 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
                 const Material* m = item.renderer->materialFor(p);
                 if (m == nullptr) {
                     m = &kPlain;
+                }
+                if (m->transparent != transparentPass) {
+                    continue;
                 }
                 lit_.set("uColor", m->color());
                 lit_.set("uEmission", m->emission());
@@ -646,14 +655,14 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
             }
         }
     };
-    drawItems(opaque_);
+    drawItems(opaque_, false);
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(transparent_);
+        drawItems(transparent_, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
