@@ -128,6 +128,11 @@ void addBumpers(MeshBuilder& b, const Shape& s) {
     b.box({0.0f, s.noseY - 0.16f, zf - 0.01f}, {s.width * 0.42f, 0.16f, 0.04f});
     b.setColor(rgb(235, 235, 225));
     b.box({0.0f, s.clearance + 0.3f, zr + 0.01f}, {0.5f, 0.12f, 0.03f});
+    // Dark surrounds, so tail lights read on a red car too.
+    b.setColor(rgb(24, 24, 28));
+    for (float side : {-1.0f, 1.0f}) {
+        b.box({side * (s.width * 0.5f - 0.25f), s.tailY - 0.14f, zr + 0.002f}, {0.46f, 0.2f, 0.05f});
+    }
     // Mirrors.
     b.setColor(kTrimDark);
     for (float side : {-1.0f, 1.0f}) {
