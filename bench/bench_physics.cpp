@@ -181,6 +181,7 @@ void BM_HeadlessDriveOnTrack(benchmark::State& state) {
         state.PauseTiming();
         auto t = std::make_unique<TrackScene>();
         engine::HeadlessHost host(t->engine, 60.0);
+        host.runFrames(1);  // the level is loaded: track shapes built, car on its wheels
         state.ResumeTiming();
         host.runSeconds(kSimulated);
         state.PauseTiming();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace engine {
 
@@ -176,7 +177,7 @@ void callEnabled(Object& object, Hook&& hook) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+PhysicsWorld::PhysicsWorld(Scene& /*scene*/) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -185,7 +186,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static geometry is asleep and is refreshed by hand when it moves.
     world_->setForceUpdateAllAabbs(false);
-    gContactAddedCallback = &adjustInternalEdges;
+    // Bullet keeps this hook in a global; scenes may be built off the main thread, so set it once.
+    static std::once_flag edgeHook;
+    std::call_once(edgeHook, [] { gContactAddedCallback = &adjustInternalEdges; });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -904,13 +907,11 @@ void PhysicsWorld::deliverEvents() {
         }
         auto it = pairs_.find(key);
         if (it == pairs_.end()) {
-            pairs_.emplace(key, Pair{touch.a, touch.b, stepCount_, true});
+            pairs_.emplace(key, Pair{touch.a, touch.b});
             events.push_back(Event{key.trigger ? Kind::Enter : Kind::Collide, key, touch.a, touch.b, std::move(touch.contacts),
                                    touch.relativeVelocity});
         } else {
-            Pair& pair = it->second;
-            pair.lastStep = stepCount_;
-            pair.fresh = false;
+            const Pair& pair = it->second;
             if (key.trigger) {
                 later.push_back(Event{Kind::Stay, key, pair.a, pair.b, {}});
             }

@@ -100,8 +100,6 @@ private:
     struct Pair {
         Collider* a = nullptr;  // representative collider of side a
         Collider* b = nullptr;
-        std::uint64_t lastStep = 0;
-        bool fresh = true;  // entered in this step
     };
     struct Touch {
         Collider* a = nullptr;
@@ -134,7 +132,6 @@ private:
     static std::uint64_t idOf(const btCollisionObject* object);
     static bool hasBody(const btCollisionObject* object);
 
-    Scene& scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
