@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CarVisual.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/TrackMeshes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -81,9 +80,6 @@ void buildHud(Scene& scene) {
 }  // namespace
 
 Object* renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
-    RenderSettings& rs = scene.system<RenderSettings>();
-    (void)rs;
-
     auto vertexColors = std::make_shared<Material>(glm::vec4(1.0f), "vertex colours");
     auto water = std::make_shared<Material>(glm::vec4(1.0f, 1.0f, 1.0f, 0.88f), "sea");
     water->transparent = true;
@@ -138,7 +134,7 @@ Object* renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
     for (int i = 0; i < 5; ++i) {
         Object& c = scene.createObject("Coin", &course);
         c.setTag("coin");
-        c.transform().setPosition({-2.5f + 0.0f * static_cast<float>(i), deckY + 1.1f, 8.0f - 6.0f * static_cast<float>(i)});
+        c.transform().setPosition({-2.5f, deckY + 1.1f, 8.0f - 6.0f * static_cast<float>(i)});
         c.transform().setRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
         c.add<MeshRenderer>(coin, gold);
     }
