@@ -165,6 +165,38 @@ TEST(CarOnItsRoof, StaysThereAndComesToRest) {
     EXPECT_EQ(sc.car().wheelsOnGround(), 0);
 }
 
+// A zero-thickness road or wall, as track pieces are: one quad.
+void thinQuad(engine::Scene& s, const std::string& name, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+              const glm::vec3& d) {
+    s.createObject(name).add<engine::MeshCollider>().setMesh({a, b, c, d}, {0, 1, 2, 0, 2, 3});
+}
+
+TEST(NoTunnelling, CarDroppedFromHighOnAThinRoadStaysOnIt) {
+    const vehicle::CarSettings& c = cars().at(9);  // the heaviest
+    CarScenario sc(
+        c, [](engine::Scene& s) { thinQuad(s, "Road", {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}, {-20, 0, -20}); }, {},
+        glm::vec3(0.0f, 120.0f, 0.0f));
+    float fastest = 0.0f;
+    sc.seconds(6.0, [&] { fastest = std::max(fastest, -sc.car().body()->velocity().y); });
+    EXPECT_GT(fastest, 40.0f);  // it hit the road at about 48 m/s
+    EXPECT_GT(sc.root().transform().position().y, -0.05f);
+    EXPECT_LT(sc.root().transform().position().y, 0.3f);
+}
+
+TEST(NoTunnelling, SupercarAtTopSpeedDoesNotPassThroughAThinWall) {
+    const vehicle::CarSettings& c = cars().at(5);
+    CarScenario sc(c, [](engine::Scene& s) {
+        flatFloor(s);
+        thinQuad(s, "Wall", {-20, 0, -60}, {20, 0, -60}, {20, 6, -60}, {-20, 6, -60});
+    });
+    sc.settle();
+    sc.car().body()->setVelocity(sc.root().transform().forward() * c.topSpeed);
+    sc.drive(kFullThrottle);
+    sc.seconds(2.0);
+    EXPECT_GT(sc.root().transform().position().z, -60.0f);
+    EXPECT_LT(sc.root().transform().position().z, -50.0f);  // it got to the wall
+}
+
 struct RideCase {
     float suspensionChange;  // m, added to every wheel's suspension distance
     float radiusChange;      // m, added to every wheel's radius

@@ -686,10 +686,13 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::pushForces() {
     for (Rigidbody* rb : bodies_) {
-        if (!rb->inWorld_ || rb->kinematic_) {
+        if (!rb->inWorld_) {
             continue;
         }
         rb->velocityBefore_ = toGlm(rb->body_->getLinearVelocity());
+        if (rb->kinematic_) {
+            continue;
+        }
         if (rb->force_ != glm::vec3(0.0f) || rb->torque_ != glm::vec3(0.0f)) {
             rb->body_->applyCentralForce(toBt(rb->force_));
             rb->body_->applyTorque(toBt(rb->torque_));
