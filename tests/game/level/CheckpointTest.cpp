@@ -72,7 +72,7 @@ TEST(Checkpoint, TheLaterOfTwoCheckpointsIsTheRestorePoint) {
     r.frames(2);
     auto& car = *r.car().get<vehicle::CarController>();
     const std::string items = "Course02/Items/";
-    for (const char* name : {"Checkpoint1", "CamView1", "Checkpoint2"}) {
+    for (const char* name : {"Checkpoint1", "CamView5", "Checkpoint2"}) {
         engine::Object& o = r.at(items + name);
         car.teleport(o.transform().position(), o.transform().rotation());
         r.frames(2);
