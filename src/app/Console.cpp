@@ -333,7 +333,11 @@ AutomationResult Console::dispatch(const std::vector<std::string>& w) {
             engine.app().advanceClock(std::chrono::seconds(s));
             return AutomationResult::ok(s);
         }
-        return AutomationResult::fail("usage: clock set YYYY-MM-DDTHH:MM:SS | clock +SECONDS");
+        if (w.size() == 2 && (w[1] == "stop" || w[1] == "run")) {
+            engine.app().setClockRunning(w[1] == "run");
+            return AutomationResult::ok(w[1]);
+        }
+        return AutomationResult::fail("usage: clock set YYYY-MM-DDTHH:MM:SS | clock +SECONDS | clock stop | clock run");
     }
     if (cmd == "log") {
         return AutomationResult::ok(engine::Log::takeLines());

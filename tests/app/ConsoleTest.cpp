@@ -113,6 +113,15 @@ TEST(Console, ClockAndLogCommands) {
     w.run("clock +86400");
     const auto later = std::chrono::system_clock::to_time_t(w.engine.app().now());
     EXPECT_NEAR(static_cast<double>(later - t), 86400.0, 2.0);
+    // Stopped, the clock moves only when told.
+    EXPECT_TRUE(w.run("clock stop").contains("result"));
+    const auto stopped = w.engine.app().now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(w.engine.app().now(), stopped);
+    w.run("clock +5");
+    EXPECT_EQ(w.engine.app().now(), stopped + std::chrono::seconds(5));
+    w.run("clock run");
+    EXPECT_GE(w.engine.app().now(), stopped + std::chrono::seconds(5));
 
     w.run("log");  // drain
     engine::Log::info("test", "a line for the console");

@@ -31,9 +31,29 @@ public:
     static bool isWebAddress(std::string_view url);
 
     // The device clock: the system clock shifted by an offset that the console and tests set.
-    Clock::time_point now() const { return Clock::now() + offset_; }
-    void setNow(Clock::time_point t) { offset_ = std::chrono::duration_cast<Clock::duration>(t - Clock::now()); }
-    void advanceClock(std::chrono::seconds s) { offset_ += s; }
+    // Stopped, it stands at one moment and moves only when told (tests that compare texts to the
+    // second must not depend on how fast the machine is).
+    Clock::time_point now() const { return clockRunning_ ? Clock::now() + offset_ : stoppedAt_; }
+    void setNow(Clock::time_point t) {
+        offset_ = std::chrono::duration_cast<Clock::duration>(t - Clock::now());
+        stoppedAt_ = t;
+    }
+    void advanceClock(Clock::duration d) {
+        offset_ += d;
+        stoppedAt_ += d;
+    }
+    void setClockRunning(bool running) {
+        if (running == clockRunning_) {
+            return;
+        }
+        if (running) {
+            offset_ = std::chrono::duration_cast<Clock::duration>(stoppedAt_ - Clock::now());
+        } else {
+            stoppedAt_ = now();
+        }
+        clockRunning_ = running;
+    }
+    bool clockRunning() const { return clockRunning_; }
     // Parses "YYYY-MM-DDTHH:MM:SS" as local time; false when it is not that form.
     static bool parseLocalTime(std::string_view text, Clock::time_point& out);
 
@@ -44,6 +64,8 @@ private:
     bool keepScreenAwake_ = false;
     int targetFrameRate_ = 60;
     Clock::duration offset_{0};
+    Clock::time_point stoppedAt_{};
+    bool clockRunning_ = true;
     std::function<bool(const std::string&)> urlOpener_;
 };
 

@@ -30,7 +30,11 @@ DateTimeExtension::TimePoint localTime(const char* text) {
 struct RewardWorld : MenuWorld {
     // The device clock at a whole second, so that stored dates compare exactly.
     DateTimeExtension::TimePoint now = localTime("2026-03-07T18:05:09");
-    RewardWorld() { engine.app().setNow(now); }
+    RewardWorld() {
+        // Stopped, so that a slow run (sanitizers) cannot move a saved text on by a second.
+        engine.app().setClockRunning(false);
+        engine.app().setNow(now);
+    }
     // A visit to the menu that opens the reward panel.
     void visit() {
         enterMenu();
@@ -136,8 +140,11 @@ TEST(Timer24hrs, AClaimPaysByDayAndStartsTheTwentyFourHourWait) {
         EXPECT_EQ(w.text(kPanel + "/Box/Balance/Value"), std::to_string(50 + c.pays));
         EXPECT_EQ(w.text(kStatus), "No Reward Yet!!");
         EXPECT_FALSE(w.claim().interactable);
-        EXPECT_EQ(w.text(kCountdown), "23:59:59");
         EXPECT_EQ(ProfileStore::readText("SavedDate"), DateTimeExtension::format(w.now + 24h));
+        // A second later, at the countdown's next once-a-second refresh, it shows the wait left.
+        w.engine.app().advanceClock(1s);
+        w.host.runFrames(61);
+        EXPECT_EQ(w.text(kCountdown), "23:59:59");
         // A second claim of the same reward pays nothing.
         w.at(kPanel).get<Timer24hrs>()->ClaimReward();
         EXPECT_EQ(ProfileStore::readInt("coins"), 50 + c.pays);
