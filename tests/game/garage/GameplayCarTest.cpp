@@ -1,6 +1,8 @@
 // The garage's choices on cars in play: the suspension and tyres applied twice, what an unstored
 // choice leaves, their effect on the car's physics, the upgrades' effect on driving, and the
 // gameplay scene's cars fitted with all of it.
+#include "GarageTestSupport.h"
+
 #include "game/garage/GarageCar.h"
 #include "game/garage/GarageTables.h"
 #include "game/garage/Rim_selector.h"
@@ -250,4 +252,21 @@ TEST(GarageCar, TheGameplaySceneFitsEveryCarWithTheGaragesChoices) {
     EXPECT_FLOAT_EQ(scene.findPath("Cars/Car #2")->get<vehicle::CarController>()->settings.enginePower,
                     vehicle_test::cars()[1].enginePower);
     engine.scenes().unloadAll();
+}
+
+TEST(suspensionSetting, ATyreChosenOnOneCarReachesTheCarDrivenNext) {
+    garagetest::GarageWorld menu;
+    menu.openGarage();
+    menu.slider("RearTyres").setValue(1.35f);  // car 1: rear radius 0.52
+    menu.showCar(3);
+    menu.host.runFrames(1);
+    EXPECT_FLOAT_EQ(ProfileStore::readFloat("r_size"), 1.35f);
+    PlayCar car(3);
+    car.parts.root->setActive(true);
+    EXPECT_FLOAT_EQ(car.scale(2), 1.35f);
+    EXPECT_FLOAT_EQ(car.scale(3), 1.35f);
+    EXPECT_FLOAT_EQ(car.radius(2), 0.52f);
+    EXPECT_FLOAT_EQ(car.radius(3), 0.52f);
+    EXPECT_FLOAT_EQ(car.radius(0), 0.3536373f);  // the front slider never moved this visit
+    EXPECT_FLOAT_EQ(car.suspension(0), menu.slider("FrontSuspension").value());
 }
