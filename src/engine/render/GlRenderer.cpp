@@ -574,18 +574,7 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    sky_.use();
-    sky_.set("uInvViewProj", glm::inverse(viewProj));
-    sky_.set("uTop", rs.skyTopColor);
-    sky_.set("uHorizon", rs.skyHorizonColor);
-    sky_.set("uBottom", rs.skyBottomColor);
-    sky_.set("uToSun", toSun);
-    sky_.set("uSunColor", sunColor);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -655,7 +644,26 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
             }
         }
     };
+    // Nearest first, so hidden surfaces fail the depth test before they are shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     drawItems(opaque_, false);
+
+    // The sky last among the opaque things: only pixels nothing covers are shaded. It sits at the
+    // far plane, behind everything, and writes no depth.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    sky_.use();
+    sky_.set("uInvViewProj", glm::inverse(viewProj));
+    sky_.set("uTop", rs.skyTopColor);
+    sky_.set("uHorizon", rs.skyHorizonColor);
+    sky_.set("uBottom", rs.skyBottomColor);
+    sky_.set("uToSun", toSun);
+    sky_.set("uSunColor", sunColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    lit_.use();
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
