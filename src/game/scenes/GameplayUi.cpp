@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Loading2.h"
+#include "game/controls/ControlPlaces.h"
+#include "game/controls/buttonsetGamePlay.h"
 #include "game/flow/SoundController.h"
 #include "game/scenes/GameplayParts.h"
 #include "vehicle/DriveButton.h"
@@ -170,36 +172,14 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
     DrivingCanvas c;
     Object& canvas = layer(s, "CarCanvas", {0, 0, 0, 0}, false);
     c.root = &canvas;
-    // Controls are 240 px squares at the layout's standard scale, as the layout editor makes them.
-    constexpr float kScale = 0.4166667f;
-    struct Spec {
-        const char* name;
-        vec2 pos;
-        const char* caption;
-        Image::Shape shape;
-        float scale;
-    };
-    const std::array<Spec, 12> specs{{
-        {"Gas", {1180.0f, 120.0f}, "GAS", Image::Shape::RoundedPanel, kScale},
-        {"Brake", {1050.0f, 95.0f}, "BRAKE", Image::Shape::RoundedPanel, kScale},
-        {"SteerLeft", {95.0f, 110.0f}, "<", Image::Shape::Circle, kScale},
-        {"SteerRight", {225.0f, 110.0f}, ">", Image::Shape::Circle, kScale},
-        {"SteeringWheel", {170.0f, 150.0f}, "", Image::Shape::SteeringWheel, 0.9f},
-        {"Nitro", {1180.0f, 250.0f}, "N2O", Image::Shape::Circle, kScale},
-        {"Handbrake", {1050.0f, 215.0f}, "HAND", Image::Shape::RoundedPanel, kScale},
-        {"CameraView", {1180.0f, 560.0f}, "VIEW", Image::Shape::Circle, kScale * 0.8f},
-        {"CameraDistance", {1080.0f, 560.0f}, "ZOOM", Image::Shape::Circle, kScale * 0.8f},
-        {"LookBack", {980.0f, 560.0f}, "BACK", Image::Shape::Circle, kScale * 0.8f},
-        {"Headlights", {60.0f, 560.0f}, "LIGHT", Image::Shape::Circle, kScale * 0.8f},
-        {"PauseControl", {60.0f, 460.0f}, "II", Image::Shape::Circle, kScale * 0.8f},
-    }};
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        const Spec& spec = specs[k];
-        Object& o = widget(s, spec.name, &canvas, spec.pos, {240.0f, 240.0f});
-        o.transform().setLocalScale({spec.scale, spec.scale, kScale});
-        fill(o, colour::kControl, spec.shape, 60.0f);
-        if (spec.caption[0] != '\0') {
-            label(s, "Label", &o, {0.0f, 0.0f}, {240.0f, 240.0f}, spec.caption, 64.0f, {0.05f, 0.07f, 0.15f, 1.0f});
+    // The designed places are the layout editor's too, so a stored layout means the same place.
+    for (std::size_t k = 0; k < kControlPlaces.size(); ++k) {
+        const ControlPlace& place = kControlPlaces[k];
+        Object& o = widget(s, place.name, &canvas, place.position, place.size);
+        o.transform().setLocalScale(glm::vec3(kLayoutScale));
+        fill(o, colour::kControl, place.shape, 60.0f);
+        if (place.caption[0] != '\0') {
+            label(s, "Label", &o, {0.0f, 0.0f}, place.size, place.caption, place.size.y * 0.27f, {0.05f, 0.07f, 0.15f, 1.0f});
         }
         const auto action = static_cast<vehicle::DriveAction>(k);
         if (action == vehicle::DriveAction::SteeringWheel) {
@@ -215,9 +195,10 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
     }
     c.brake = c.buttons[1]->get<vehicle::DriveButton>();
 
-    Object& empty = widget(s, "Empty", c.buttons[5], {0.0f, 0.0f}, {240.0f, 240.0f});
+    const glm::vec2 nitroSize = kControlPlaces[5].size;
+    Object& empty = widget(s, "Empty", c.buttons[5], {0.0f, 0.0f}, nitroSize);
     fill(empty, {0.15f, 0.15f, 0.2f, 0.8f}, Image::Shape::Circle);
-    label(s, "Label", &empty, {0.0f, 0.0f}, {240.0f, 240.0f}, "EMPTY", 48.0f, colour::kSoftText);
+    label(s, "Label", &empty, {0.0f, 0.0f}, nitroSize, "EMPTY", nitroSize.y * 0.2f, colour::kSoftText);
     empty.add<engine::PointerHandler>();  // an empty meter takes the touch from the control beneath
     empty.setActive(false);
     c.nosBtnz = &empty;
@@ -228,6 +209,8 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
 
     c.controls = &canvas.add<vehicle::DriveControls>();
     c.controls->controls = c.buttons;
+    // After the mode has picked the wheel or the steer buttons, the player's layout.
+    canvas.add<buttonsetGamePlay>().btn = c.buttons;
     return c;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/garage/GarageCar.h"
+#include "game/garage/GarageCar.h"
 #include "game/level/LevelHelpers.h"
 #include "game/level/healthbar.h"
 #include "game/profile/ProfileKeys.h"
