@@ -81,8 +81,10 @@ uniform vec2 uFog;          // start, end (m)
 uniform vec3 uCamPos;
 uniform float uExposure;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Gamma 2 instead of 2.2: a multiply and a square root cost far less than pow on a software
+// rasteriser, and the difference does not show in flat-shaded colours.
+vec3 toLinear(vec3 c) { vec3 x = max(c, vec3(0.0)); return x * x; }
+vec3 toSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 vec3 shoulder(vec3 x) {
     // Linear up to 0.8, then a soft roll-off so bright paint never clips to flat white.
     vec3 over = max(x - 0.8, vec3(0.0));
@@ -176,7 +178,9 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Gamma 2 instead of 2.2: a multiply and a square root cost far less than pow on a software
+// rasteriser, and the difference does not show in flat-shaded colours.
+vec3 toLinear(vec3 c) { vec3 x = max(c, vec3(0.0)); return x * x; }
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
@@ -186,11 +190,14 @@ void main() {
     vec3 c = y > 0.0 ? mix(hor, top, pow(y, 0.55)) : mix(hor, bottom, pow(-y, 0.45));
     float s = max(dot(dir, uToSun), 0.0);
     c += toLinear(uSunColor) * (pow(s, 900.0) * 6.0 + pow(s, 60.0) * 0.35 + pow(s, 6.0) * 0.08);
-    fragColor = vec4(pow(min(c, vec3(1.0)), vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(min(c, vec3(1.0))), 1.0);
 }
 )";
 
-glm::vec3 toLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+glm::vec3 toLinear(const glm::vec3& c) {
+    const glm::vec3 x = glm::max(c, glm::vec3(0.0f));
+    return x * x;  // the shaders' gamma 2
+}
 
 void collect(Object& o, std::vector<MeshRenderer*>& renderers, std::vector<Camera*>& cameras, std::vector<Light*>& lights) {
     if (!o.activeInHierarchy()) {
