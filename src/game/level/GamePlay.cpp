@@ -182,7 +182,9 @@ void GamePlay::clickSound() {
 }
 
 void GamePlay::startCountdown() {
-    if (countdownStarted_) {
+    // Before the set-up step (a console call in the scene's very first moment) there is no car
+    // selection to show the car with yet.
+    if (countdownStarted_ || Instance != this) {
         return;
     }
     countdownStarted_ = true;
