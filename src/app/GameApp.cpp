@@ -2,12 +2,14 @@
 
 #include "app/Console.h"
 #include "app/HeadlessDemo.h"
+#include "app/LevelValidation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
 #include "game/scenes/GameSetup.h"
 
@@ -85,6 +87,10 @@ int runScript(Console& console, const std::string& script) {
 }  // namespace
 
 int runGame(const Options& options) {
+    // The validation brings its own headless engine and an in-memory profile.
+    if (options.validateLevels) {
+        return runLevelValidation(std::cout);
+    }
     ProfileScope profile(options.profile);
     engine::Engine engine;
     game::installGame(engine);
@@ -96,6 +102,10 @@ int runGame(const Options& options) {
     }
     if (options.level > 0) {
         game::startLevelDirectly(engine, options.level, options.car);
+        if (options.autopilot && engine.activeScene() != nullptr) {
+            // Ready before the scene's first frame; it takes the wheel once the clock runs.
+            game::Autopilot::engage(*engine.activeScene());
+        }
     } else {
         engine.scenes().loadSceneNow(game::kBootScene);
     }

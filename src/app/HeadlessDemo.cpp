@@ -1,31 +1,36 @@
 #include "app/HeadlessDemo.h"
 
+#include "app/LevelValidation.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
 #include "engine/host/Host.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <ostream>
 
 namespace app {
 
+// With no display there is nothing to play with, so the game plays itself: level 1, intro and all,
+// with the autopilot at the wheel, telling each event as it happens.
 int runHeadlessDemo(engine::Host& host, std::ostream& out) {
-    engine::Engine& engine = host.engine();
-    out << "Skyramp headless demo: no display found, running the game without a window.\n";
-    const engine::Scene* shown = nullptr;
-    const long frames = static_cast<long>(4.0 / host.frameTime());
-    for (long f = 0; f < frames; ++f) {
-        const engine::Scene* scene = engine.activeScene();
-        if (scene != shown) {
-            shown = scene;
-            out << "  t=" << engine.time().realTime() << " s: scene " << scene->buildIndex() << " (" << scene->name()
-                << "), " << scene->objectCount() << " objects\n";
-        }
-        if (!host.runFrame()) {
-            break;
-        }
+    out << "Skyramp headless demo: no display found, so the autopilot plays level 1.\n";
+    RunSettings settings;
+    settings.playIntro = true;
+    settings.waitForReward = true;
+    settings.trace = &out;
+    const auto t0 = std::chrono::steady_clock::now();
+    const LevelRun r = driveLevel(host, 1, settings);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!r.started) {
+        out << "The level could not be started (the log above says why).\n";
+        return 1;
     }
-    out << "Ran " << engine.time().frameCount() << " frames (" << engine.time().realTime()
-        << " s of game time); ended in scene '" << engine.activeScene()->name() << "'.\n";
+    out << fmt::format("{} level 1 in {:.2f} s of its {:.0f} s; coins {} of {}, checkpoints {} of {}, camera views {} of "
+                       "{}, falls {}.\n",
+                       r.finished ? "Finished" : "Did not finish", r.timeUsed, r.timeLimit, r.coins, r.coinsTotal,
+                       r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls);
+    out << fmt::format("Ran {} frames ({:.1f} s of game time) in {:.2f} s.\n", r.frames, r.gameSeconds, wall);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// HeadlessDemo: what `skyramp` plays with no display: a short run that says what it did.
+// HeadlessDemo: what `skyramp` plays with no display: level 1 driven by the autopilot, told as it goes.
 #pragma once
 
 #include <iosfwd>

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Host.h"
+#include "game/level/Autopilot.h"
 #include "game/level/CameraChange.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
@@ -48,8 +49,20 @@ Json inputsJson(const vehicle::HeldInputs& held) {
 
 // drive release | drive NAME VALUE [NAME VALUE ...], names throttle, brake, steer (numbers) and
 // handbrake, boost (0 or 1).
-AutomationResult drive(const std::vector<std::string>& args) {
-    const char* usage = "usage: drive release | drive [throttle -1..1] [brake 0..1] [steer -1..1] [handbrake 0|1] [boost 0|1]";
+AutomationResult drive(engine::Host& host, const std::vector<std::string>& args) {
+    const char* usage = "usage: drive auto | drive release | drive [throttle -1..1] [brake 0..1] [steer -1..1] [handbrake 0|1] [boost 0|1]";
+    engine::Scene* scene = host.engine().activeScene();
+    if (args.size() == 1 && args[0] == "auto") {
+        if (scene == nullptr) {
+            return AutomationResult::fail("no active scene");
+        }
+        game::Autopilot::engage(*scene);
+        return AutomationResult::ok({{"autopilot", true}});
+    }
+    // Any other drive command takes the wheel back from the autopilot first.
+    if (scene != nullptr) {
+        game::Autopilot::disengage(*scene);
+    }
     if (args.size() == 1 && args[0] == "release") {
         vehicle::DriveControls::releaseInputs();
         return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs()));
@@ -138,8 +151,8 @@ void registerLevelAutomation(engine::Automation& a) {
     a.addOperation<CameraChange>("CameraChange", "CamChangeMethod", &CameraChange::CamChangeMethod);
 
     if (a.command("drive") == nullptr) {
-        a.addCommand("drive", "drive release | drive [throttle T] [brake B] [steer S] [handbrake 0|1] [boost 0|1]",
-                     [](engine::Host&, const std::vector<std::string>& args) { return drive(args); });
+        a.addCommand("drive", "drive auto | drive release | drive [throttle T] [brake B] [steer S] [handbrake 0|1] [boost 0|1]",
+                     [](engine::Host& host, const std::vector<std::string>& args) { return drive(host, args); });
     }
     if (a.command("car") == nullptr) {
         a.addCommand("car", "car", [](engine::Host& host, const std::vector<std::string>&) { return carState(host); });

@@ -1,0 +1,59 @@
+// LevelValidation: drives every level headless with the autopilot and says whether each can be won.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Host;
+}
+
+namespace app {
+
+// What one autopilot run of a level did.
+struct LevelRun {
+    int level = 0;                // 1..10
+    int car = 1;                  // 1..10
+    bool fileOk = false;          // the level file passed the loader's checks
+    std::string fileError;        // the loader's verdict when it did not, one problem a line
+    bool started = false;         // the gameplay scene came up with the course and the car
+    bool finished = false;        // the car crossed the finish before the clock ran out
+    float timeLimit = 0.0f;       // s, the level's leveltime
+    float timeUsed = 0.0f;        // s on the level's clock from go to the finish (or to the end of the run)
+    float introSeconds = 0.0f;    // s of game time the intro ran before the countdown (0 when skipped)
+    int coins = 0;                // coins picked up
+    int coinsTotal = 0;           // coins on the course
+    int checkpoints = 0;          // checkpoints passed
+    int checkpointsTotal = 0;     // checkpoints on the course
+    int views = 0;                // camera views entered
+    int viewsTotal = 0;           // camera views on the course
+    int falls = 0;                // fail zones and solid fail bodies touched
+    long frames = 0;              // frames run for this level, scene load to the end
+    double gameSeconds = 0.0;     // s the frames stand for at the host's frame time
+
+    // Won with at least `margin` (0..1) of the time limit to spare and no fall.
+    bool won(float margin) const;
+};
+
+// How a run is driven and what it tells as it goes.
+struct RunSettings {
+    int car = 1;                    // 1..10
+    bool playIntro = false;         // let the intro fly over (the demo) instead of skipping it
+    bool waitForReward = false;     // run on after the finish until the complete panel and reward show
+    std::ostream* trace = nullptr;  // when set: the run's events, one a line, as they happen
+};
+
+// Loads `level` into the host's engine (the game must be installed on it) and lets the autopilot
+// drive it from the countdown to the finish, a fall or the end of the clock.
+LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings);
+
+// The share of the time limit a level must leave to spare to count as won.
+inline constexpr float kWinMargin = 0.10f;
+
+// `skyramp --validate-levels`: checks every level file, drives each level with car 1 on a
+// headless host of its own and a profile in memory, prints one line per level and the totals.
+// Returns 0 when every level was won with kWinMargin to spare, 1 otherwise.
+int runLevelValidation(std::ostream& out);
+
+}  // namespace app
