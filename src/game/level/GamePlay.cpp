@@ -75,6 +75,9 @@ void GamePlay::start() {
     setClip(Counting[1], Count2, randomRange);
     setClip(Counting[2], Count1, randomRange);
     setClip(Counting[3], CountGo, randomRange);
+    if (countdownAsked_) {
+        startCountdown();
+    }
 }
 
 void GamePlay::update() {
@@ -182,9 +185,13 @@ void GamePlay::clickSound() {
 }
 
 void GamePlay::startCountdown() {
-    // Before the set-up step (a console call in the scene's very first moment) there is no car
-    // selection to show the car with yet.
-    if (countdownStarted_ || Instance != this) {
+    if (countdownStarted_) {
+        return;
+    }
+    // Asked before the set-up step (a console call in the scene's very first moment): there is
+    // no car selection to show the car with yet, so the countdown starts when the set-up ends.
+    if (Instance != this) {
+        countdownAsked_ = true;
         return;
     }
     countdownStarted_ = true;

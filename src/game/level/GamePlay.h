@@ -89,6 +89,7 @@ private:
     engine::Sequence LevelCompleteCall();
 
     bool countdownStarted_ = false;
+    bool countdownAsked_ = false;  // skipped before the set-up step ran
 };
 
 }  // namespace game

@@ -127,6 +127,19 @@ TEST(RunFlow, TheCountdownStartsOnceWhateverAsksForItAgain) {
     EXPECT_EQ(countdownShown(r), -1);
 }
 
+// A console call can come before the run controller's first frame; the countdown then starts as
+// soon as the set-up has shown what it needs.
+TEST(RunFlow, ASkipBeforeTheFirstFrameStartsTheCountdownAtTheSetUp) {
+    GameplayRun r;
+    r.scene().findComponent<GamePlay>()->skip();
+    r.frames(1);
+    EXPECT_TRUE(r.car().activeSelf());
+    EXPECT_EQ(countdownShown(r), 0);
+    r.seconds(8.6);
+    EXPECT_TRUE(TimerSeconds::timerIsRunning);
+    EXPECT_TRUE(r.shown("CarCanvas"));
+}
+
 TEST(RunFlow, PauseFreezesTheCountdownAndTheClockAndResumeGoesOn) {
     GameplayRun r;
     r.frames(1);
