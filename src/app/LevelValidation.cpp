@@ -21,9 +21,15 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <set>
+#include <sstream>
+#include <thread>
 
 namespace app {
 namespace {
@@ -163,8 +169,11 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     run.started = true;
 
     int countShown = -1;
-    int lastView = game::PlayerScript::camView;
-    const int firstView = lastView;
+    // The car's script sets the counter to the level's first view number when it starts.
+    const int firstView = static_cast<std::size_t>(level) <= levels.AssignCamviews.size()
+                              ? levels.AssignCamviews[static_cast<std::size_t>(level - 1)]
+                              : 0;
+    int lastView = firstView;
     bool clockStarted = false;
     const long cap = static_cast<long>((run.timeLimit + 8.5 + kOverrun) / host.frameTime());
     for (long i = 0; i < cap; ++i) {
@@ -218,56 +227,179 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     return run;
 }
 
-int runLevelValidation(std::ostream& out) {
+namespace {
+
+// A level's run in a process of its own: the game keeps its run state in class-wide values, so
+// levels cannot share a process at the same time, but separate processes can drive them side by side.
+LevelRun driveInFreshEngine(int level) {
     // The runs pay coins and rewards; they go to a profile in memory, never the player's.
-    engine::KeyValueStore* previous = engine::KeyValueStore::hasCurrent() ? &engine::KeyValueStore::current() : nullptr;
     engine::KeyValueStore memory{std::filesystem::path{}};
     engine::KeyValueStore::setCurrent(&memory);
-    int won = 0;
-    int levelCount = 0;
+    LevelRun r;
     {
-    engine::Engine engine;
-    game::installGame(engine);
-    engine::HeadlessHost host(engine, kValidationFps);
+        engine::Engine engine;
+        game::installGame(engine);
+        engine::HeadlessHost host(engine, kValidationFps);
+        r = driveLevel(host, level, RunSettings{});
+    }  // the engine and its scenes end while the memory profile is still in place
+    engine::KeyValueStore::setCurrent(nullptr);
+    return r;
+}
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    double represented = 0.0;
-    levelCount = static_cast<int>(game::levelSettings().Levels.size());
-    out << fmt::format("Validating {} levels: the autopilot drives car 1 from the countdown to the finish; a level is "
-                       "won with {:.0f} % of its time to spare.\n",
-                       levelCount, kWinMargin * 100.0f);
-    for (int level = 1; level <= levelCount; ++level) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const LevelRun r = driveLevel(host, level, RunSettings{});
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        represented += r.gameSeconds;
-        const bool ok = r.won(kWinMargin);
-        won += ok;
-        if (!r.fileOk) {
-            out << fmt::format("level {:2}: FORMAT ERROR\n", level);
-            for (std::size_t a = 0, b; a < r.fileError.size(); a = b + 1) {
-                b = r.fileError.find('\n', a);
-                if (b == std::string::npos) {
-                    b = r.fileError.size();
-                }
-                out << "    " << r.fileError.substr(a, b - a) << '\n';
+std::string encode(const LevelRun& r) {
+    std::string error = r.fileError;
+    std::replace(error.begin(), error.end(), '\n', '\x1f');
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n{}", r.level, r.car, int(r.fileOk),
+                       int(r.started), int(r.finished), r.timeLimit, r.timeUsed, r.introSeconds, r.coins, r.coinsTotal,
+                       r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls, r.frames, r.gameSeconds,
+                       error);
+}
+
+bool decode(const std::string& text, LevelRun& r) {
+    std::istringstream in(text);
+    int fileOk = 0, started = 0, finished = 0;
+    in >> r.level >> r.car >> fileOk >> started >> finished >> r.timeLimit >> r.timeUsed >> r.introSeconds >> r.coins >>
+        r.coinsTotal >> r.checkpoints >> r.checkpointsTotal >> r.views >> r.viewsTotal >> r.falls >> r.frames >>
+        r.gameSeconds;
+    if (!in) {
+        return false;
+    }
+    r.fileOk = fileOk != 0;
+    r.started = started != 0;
+    r.finished = finished != 0;
+    in.ignore(1);
+    std::getline(in, r.fileError, '\0');
+    std::replace(r.fileError.begin(), r.fileError.end(), '\x1f', '\n');
+    return true;
+}
+
+struct Child {
+    int level = 0;
+    pid_t pid = -1;
+    int fd = -1;
+    std::chrono::steady_clock::time_point started;
+};
+
+// Starts a process for `level`; pid -1 when the system refuses one.
+Child spawn(int level) {
+    Child c;
+    c.level = level;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return c;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return c;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string text = encode(driveInFreshEngine(level));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+            if (n <= 0) {
+                break;
             }
-            continue;
+            done += static_cast<std::size_t>(n);
         }
-        out << fmt::format(
-            "level {:2}: {:<12} time {:6.2f} s of {:3.0f} s ({:4.1f} % spare), coins {:3}/{:<3}, checkpoints {}/{}, "
-            "camera views {}/{}, falls {}  [{:.2f} s wall]{}\n",
-            level, r.finished ? "finished" : "NOT FINISHED", r.timeUsed, r.timeLimit,
-            r.timeLimit > 0.0f ? 100.0f * (1.0f - r.timeUsed / r.timeLimit) : 0.0f, r.coins, r.coinsTotal,
-            r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls, wall,
-            ok ? "" : (r.finished ? "  <- too little time to spare" : "  <- not won"));
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    c.pid = pid;
+    c.fd = fds[0];
+    c.started = std::chrono::steady_clock::now();
+    return c;
+}
+
+LevelRun collect(Child& c) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(c.fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(c.fd);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    LevelRun r;
+    if (!decode(text, r)) {
+        r = LevelRun{};
+        r.level = c.level;
+        r.fileOk = true;
+        engine::Log::error("validate", "level {}: its run ended without a report (exit status {})", c.level, status);
+    }
+    return r;
+}
+
+void printRun(std::ostream& out, const LevelRun& r, double wall) {
+    if (!r.fileOk) {
+        out << fmt::format("level {:2}: FORMAT ERROR\n", r.level);
+        std::istringstream lines(r.fileError);
+        for (std::string line; std::getline(lines, line);) {
+            out << "    " << line << '\n';
+        }
+        return;
+    }
+    const bool ok = r.won(kWinMargin);
+    out << fmt::format(
+        "level {:2}: {:<12} time {:6.2f} s of {:3.0f} s ({:4.1f} % spare), coins {:3}/{:<3}, checkpoints {}/{}, "
+        "camera views {}/{}, falls {}  [{:.2f} s wall]{}\n",
+        r.level, r.finished ? "finished" : "NOT FINISHED", r.timeUsed, r.timeLimit,
+        r.timeLimit > 0.0f ? 100.0f * (1.0f - r.timeUsed / r.timeLimit) : 0.0f, r.coins, r.coinsTotal, r.checkpoints,
+        r.checkpointsTotal, r.views, r.viewsTotal, r.falls, wall,
+        ok ? "" : (r.started ? (r.finished ? "  <- too little time to spare" : "  <- not won") : "  <- did not start"));
+}
+
+}  // namespace
+
+int runLevelValidation(std::ostream& out) {
+    const int levelCount = static_cast<int>(game::levelSettings().Levels.size());
+    const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    out << fmt::format("Validating {} levels: the autopilot drives car 1 from the countdown to the finish, {} at a "
+                       "time; a level is won with {:.0f} % of its time to spare.\n",
+                       levelCount, std::min(workers, levelCount), kWinMargin * 100.0f);
+    out.flush();
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::vector<LevelRun> runs(static_cast<std::size_t>(levelCount));
+    std::vector<double> walls(runs.size(), 0.0);
+    std::vector<Child> running;
+    int next = 1;
+    while (next <= levelCount || !running.empty()) {
+        while (next <= levelCount && static_cast<int>(running.size()) < workers) {
+            Child c = spawn(next);
+            if (c.pid < 0) {
+                // No process to spare: drive this level here, after the others.
+                const auto t0 = std::chrono::steady_clock::now();
+                runs[static_cast<std::size_t>(next - 1)] = driveInFreshEngine(next);
+                walls[static_cast<std::size_t>(next - 1)] =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            } else {
+                running.push_back(c);
+            }
+            ++next;
+        }
+        if (!running.empty()) {
+            Child c = running.front();
+            running.erase(running.begin());
+            const std::size_t k = static_cast<std::size_t>(c.level - 1);
+            runs[k] = collect(c);
+            walls[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.started).count();
+        }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    int won = 0;
+    double represented = 0.0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        printRun(out, runs[k], walls[k]);
+        won += runs[k].won(kWinMargin);
+        represented += runs[k].gameSeconds;
+    }
     out << fmt::format("{} of {} levels won. Drove {:.1f} s of game time in {:.2f} s wall time: {:.0f} times real time.\n",
                        won, levelCount, represented, wall, wall > 0.0 ? represented / wall : 0.0);
-    }  // the engine and its scenes end while the memory profile is still in place
-
-    engine::KeyValueStore::setCurrent(previous);
     return won == levelCount ? 0 : 1;
 }
 

@@ -51,8 +51,9 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings);
 // The share of the time limit a level must leave to spare to count as won.
 inline constexpr float kWinMargin = 0.10f;
 
-// `skyramp --validate-levels`: checks every level file, drives each level with car 1 on a
-// headless host of its own and a profile in memory, prints one line per level and the totals.
+// `skyramp --validate-levels`: checks every level file, drives each level with car 1 in a process
+// of its own (as many at once as there are cores), each with a headless host and a profile in
+// memory, and prints one line per level and the totals with the wall time.
 // Returns 0 when every level was won with kWinMargin to spare, 1 otherwise.
 int runLevelValidation(std::ostream& out);
 
