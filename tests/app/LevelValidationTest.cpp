@@ -1,0 +1,121 @@
+// `skyramp --validate-levels` and the headless demo, run through the program as CI and a player
+// without a display would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+};
+
+Outcome runSkyramp(const std::string& prefix, const std::string& args) {
+    const std::string command = prefix + " " + std::string(SKYRAMP_BINARY) + " " + args + " 2>/dev/null";
+    Outcome o;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return o;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        o.out += buffer.data();
+    }
+    o.exitCode = WEXITSTATUS(pclose(pipe));
+    return o;
+}
+
+std::string lineOf(const std::string& out, int level) {
+    std::istringstream lines(out);
+    const std::string start = (level < 10 ? "level  " : "level ") + std::to_string(level) + ":";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(start, 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+TEST(LevelValidation, EveryShippedLevelIsWonWithTimeToSpare) {
+    const Outcome o = runSkyramp("", "--validate-levels");
+    EXPECT_EQ(o.exitCode, 0) << o.out;
+    const std::regex won(R"(finished +time +([0-9.]+) s of +([0-9]+) s .*coins +([0-9]+)/([0-9]+) *, checkpoints ([0-9]+)/([0-9]+), camera views ([0-9]+)/([0-9]+), falls 0)");
+    for (int level = 1; level <= 10; ++level) {
+        const std::string line = lineOf(o.out, level);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, won)) << "level " << level << ": '" << line << "'\n" << o.out;
+        EXPECT_LE(std::stof(m[1]), 0.9f * std::stof(m[2])) << line;
+        EXPECT_GT(std::stoi(m[3]), 0) << line;
+        EXPECT_GE(std::stoi(m[6]), level == 1 ? 1 : 2) << "checkpoints on the course: " << line;
+        EXPECT_EQ(m[5], m[6]) << "every checkpoint lies across the road: " << line;
+        EXPECT_EQ(m[7], m[8]) << "every camera view lies across the road: " << line;
+    }
+    EXPECT_NE(o.out.find("10 of 10 levels won"), std::string::npos) << o.out;
+}
+
+// A data folder whose level 1 has too tight a limit and whose level 2 has a bad field: both are
+// reported, and the exit code tells CI.
+TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(SKYRAMP_DATA_DIR);
+    const fs::path dir = fs::temp_directory_path() / "skyramp-validation-test";
+    fs::remove_all(dir);
+    fs::copy(data, dir, fs::copy_options::recursive);
+    for (int level = 3; level <= 10; ++level) {
+        fs::remove(dir / "levels" / ((level < 10 ? "0" : "") + std::to_string(level) + ".json"));
+    }
+    auto edit = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(file) << s;
+    };
+    edit(dir / "game.json", "\"leveltime\": [60,", "\"leveltime\": [38,");
+    edit(dir / "levels/02.json", "{\"type\": \"curve\", \"direction\": \"left\", \"radius\": 65,",
+         "{\"type\": \"curve\", \"direction\": \"left\", \"radius\": 2,");
+
+    const Outcome o = runSkyramp("SKYRAMP_DATA_DIR=" + dir.string(), "--validate-levels --headless");
+    EXPECT_EQ(o.exitCode, 1) << o.out;
+    const std::string one = lineOf(o.out, 1);
+    EXPECT_NE(one.find("finished"), std::string::npos) << one;
+    EXPECT_NE(one.find("too little time to spare"), std::string::npos) << one;
+    EXPECT_NE(lineOf(o.out, 2).find("FORMAT ERROR"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("levels/02.json: piece 5 (curve): field \"radius\""), std::string::npos) << o.out;
+    EXPECT_NE(lineOf(o.out, 3).find("FORMAT ERROR"), std::string::npos) << "a missing file is reported too";
+    EXPECT_NE(o.out.find("0 of 10 levels won"), std::string::npos) << o.out;
+    fs::remove_all(dir);
+}
+
+// With no arguments and no display the game plays level 1 with the autopilot and tells the run.
+TEST(HeadlessDemo, PlaysLevelOneToTheRewardWithoutADisplay) {
+    // The demo keeps its reward in the default profile: a folder of the test's own.
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "skyramp-demo-test";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const Outcome o = runSkyramp("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home.string(), "");
+    EXPECT_EQ(o.exitCode, 0) << o.out;
+    const std::vector<std::string> inOrder = {"intro fly-over", "countdown 3", "countdown GO!", "coin 1 of",
+                                              "camera view 1", "checkpoint 1 of 1", "camera view 4",
+                                              "finish,", "level complete: reward 2000 coins", "Finished level 1 in"};
+    std::size_t at = 0;
+    for (const std::string& event : inOrder) {
+        const std::size_t found = o.out.find(event, at);
+        ASSERT_NE(found, std::string::npos) << "'" << event << "' missing or out of order in:\n" << o.out;
+        at = found;
+    }
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
