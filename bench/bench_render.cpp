@@ -1,6 +1,6 @@
 // Render benchmarks, run under a display (xvfb-run for software rendering): the frame time of a
 // course with a car and its HUD at 1280×720, and the start-up time to the first drawn frame.
-// `bench_render --shot FILE [--car N] [--rim N] [--frames N] [--size WxH] [--showroom] [--offscreen]`
+// `bench_render --shot FILE [--car N] [--rim N] [--frames N] [--size WxH] [--showroom] [--offscreen] [--smooth]`
 // only writes a screenshot.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     int car = 0, rim = 0, frames = 3, samples = 0, shadow = 2048;
     bool showroom = false;
     bool offscreen = false;
+    bool smooth = false;
     int width = 1280, height = 720;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
             rim = std::atoi(argv[++i]);
         } else if (a == "--size" && i + 1 < argc) {
             std::sscanf(argv[++i], "%dx%d", &width, &height);
+        } else if (a == "--smooth") {
+            smooth = true;
         } else if (a == "--offscreen") {
             offscreen = true;
         } else if (a == "--showroom") {
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
         engine::renderDemoScene(s, engine::DemoSceneOptions{.carIndex = car, .rimStyle = rim, .showroom = showroom});
     });
     world.host = std::make_unique<engine::WindowHost>(
-        world.engine, engine::WindowOptions{.width = width, .height = height, .vsync = false, .samples = samples, .shadowMapSize = shadow, .pauseOnFocusLoss = false,
+        world.engine, engine::WindowOptions{.width = width, .height = height, .vsync = false, .samples = samples, .shadowMapSize = shadow, .smoothEdges = smooth,
+                                            .pauseOnFocusLoss = false,
                                             .sound = false, .allowOffscreen = offscreen});
     benchmark::RegisterBenchmark("BM_BuildCarModel", BM_BuildCarModel)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BuildRimStyles", BM_BuildRimStyles)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,8 @@ bool WindowHost::create() {
                               name.find("swrast") != std::string::npos;
         samples = software ? 1 : 4;
     }
-    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = options_.shadowMapSize, .samples = samples});
+    renderer_ = std::make_unique<GlRenderer>(
+        GlRenderer::Options{.shadowMapSize = options_.shadowMapSize, .samples = samples, .fxaa = options_.smoothEdges});
     ui_ = std::make_unique<UiRenderer>();
     if (!renderer_->init() || !ui_->init()) {
         Log::error("render", "the GL driver refused Skyramp's shaders; run with --headless instead");

@@ -29,6 +29,8 @@ struct WindowOptions {
     int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
                                    // on a software rasteriser, where it would halve the frame rate)
     int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
+    bool smoothEdges = false;      // a post pass that smooths edges where multisampling is off: prettier
+                                   // screenshots, but a quarter more frame time on a software rasteriser
     bool pauseOnFocusLoss = true;  // time scale 0 and audio paused while another window has focus
     bool sound = true;             // open the sound card (the mixer stays silent without one)
     double fixedFrameTime = 0.0;   // s per frame as the game sees it; 0 = the real frame time

@@ -194,6 +194,47 @@ void main() {
 }
 )";
 
+// Edge smoothing in the spirit of FXAA: blend along the local edge direction where the luma
+// changes, for pictures drawn without multisampling (software rasterisers).
+const char* kFxaaVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 nw = texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    vec3 m = texture(uTex, vUv).rgb;
+    float lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se), lm = luma(m);
+    float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (lmax - lmin < max(0.04, lmax * 0.12)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    float lb = luma(b);
+    fragColor = vec4((lb < lmin || lb > lmax) ? a : b, 1.0);
+}
+)";
+
 glm::vec3 toLinear(const glm::vec3& c) {
     const glm::vec3 x = glm::max(c, glm::vec3(0.0f));
     return x * x;  // the shaders' gamma 2
@@ -248,7 +289,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
     if (!lit_.build("lit", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment) ||
-        !sky_.build("sky", kSkyVertex, kSkyFragment)) {
+        !sky_.build("sky", kSkyVertex, kSkyFragment) || !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -297,6 +338,11 @@ void GlRenderer::releaseTargets() {
         glDeleteRenderbuffers(1, &msDepth_);
         msFbo_ = msColor_ = msDepth_ = 0;
     }
+    if (sceneFbo_ != 0) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteTextures(1, &sceneColor_);
+        sceneFbo_ = sceneColor_ = 0;
+    }
     if (picFbo_ != 0) {
         glDeleteFramebuffers(1, &picFbo_);
         glDeleteTextures(1, &picColor_);
@@ -329,6 +375,26 @@ void GlRenderer::ensureTargets(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, picDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::error("render", "the {}x{} picture target is refused by the driver", width, height);
+    }
+    if (samples_ <= 1 && options_.fxaa) {
+        // The 3D view goes here first; the smoothing pass writes it into the picture.
+        glGenFramebuffers(1, &sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glGenTextures(1, &sceneColor_);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, picDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warn("render", "the edge smoothing target is refused by the driver; drawing without it");
+            glDeleteFramebuffers(1, &sceneFbo_);
+            glDeleteTextures(1, &sceneColor_);
+            sceneFbo_ = sceneColor_ = 0;
+        }
     }
     if (samples_ > 1) {
         glGenFramebuffers(1, &msFbo_);
@@ -576,7 +642,7 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     }
 
     // Main pass into the multisampled picture (or straight into the plain one).
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : picFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : sceneFbo_ != 0 ? sceneFbo_ : picFbo_);
     glViewport(0, 0, targetWidth_, targetHeight_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -690,6 +756,16 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
         glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
+    } else if (sceneFbo_ != 0) {
+        bindPicture();
+        fxaa_.use();
+        fxaa_.set("uTex", 0);
+        fxaa_.set("uTexel", glm::vec2(1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_)));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
     }
     bindPicture();
 }

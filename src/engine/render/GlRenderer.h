@@ -34,6 +34,7 @@ public:
     struct Options {
         int shadowMapSize = 2048;  // texels per side, 0 turns shadows off
         int samples = 4;           // multisampling of the 3D picture, 1 = off
+        bool fxaa = false;         // smooth edges with a post pass where multisampling is off
     };
 
     GlRenderer();
@@ -90,12 +91,13 @@ private:
     void sweepCaches();
 
     Options options_;
-    GlShader lit_, depth_, sky_;
+    GlShader lit_, depth_, sky_, fxaa_;
     GLuint emptyVao_ = 0;
     GLuint whiteTexture_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint picFbo_ = 0, picColor_ = 0, picDepth_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0;  // the 3D view before edge smoothing (fxaa only)
     int targetWidth_ = 0, targetHeight_ = 0;
     int samples_ = 1;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;

@@ -106,70 +106,74 @@ struct Picture {
 
 // Run only by WindowSmoke below, inside xvfb-run.
 TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
-    engine::Engine e;
-    e.scenes().registerScene(0, "smoke", buildSmokeScene);
-    engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .pauseOnFocusLoss = false,
-                                                     .sound = false});
-    ASSERT_TRUE(host.create()) << "no window with OpenGL 3.3 could be opened (see the [render] line above)";
-    // A real X window on the Xvfb display, not SDL's invisible fallback.
-    EXPECT_EQ(host.videoDriver(), "x11");
-    e.scenes().loadSceneNow(0);
-    ASSERT_TRUE(host.runFrames(3));
-    EXPECT_TRUE(host.renderer()->stats().hadCamera);
-    EXPECT_GT(host.renderer()->stats().drawCalls, 10);
-    EXPECT_EQ(host.renderer()->checkErrors(), 0) << "the GL driver reported errors (see the [render] lines)";
+    // Plain, and with the edge smoothing pass that software-rendered screenshots may use.
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed edges" : "plain");
+        engine::Engine e;
+        e.scenes().registerScene(0, "smoke", buildSmokeScene);
+        engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .smoothEdges = smooth,
+                                                         .pauseOnFocusLoss = false, .sound = false});
+        ASSERT_TRUE(host.create()) << "no window with OpenGL 3.3 could be opened (see the [render] line above)";
+        // A real X window on the Xvfb display, not SDL's invisible fallback.
+        EXPECT_EQ(host.videoDriver(), "x11");
+        e.scenes().loadSceneNow(0);
+        ASSERT_TRUE(host.runFrames(3));
+        EXPECT_TRUE(host.renderer()->stats().hadCamera);
+        EXPECT_GT(host.renderer()->stats().drawCalls, 10);
+        EXPECT_EQ(host.renderer()->checkErrors(), 0) << "the GL driver reported errors (see the [render] lines)";
 
-    const std::string path = testing::TempDir() + "skyramp_smoke_" + std::to_string(getpid()) + ".png";
-    std::string error;
-    ASSERT_TRUE(host.screenshot(path, error)) << error;
-    std::printf("smoke screenshot: %s (kept when a check fails)\n", path.c_str());
+        const std::string path = testing::TempDir() + "skyramp_smoke_" + std::to_string(getpid()) + (smooth ? "_smooth" : "") + ".png";
+        std::string error;
+        ASSERT_TRUE(host.screenshot(path, error)) << error;
+        std::printf("smoke screenshot: %s (kept when a check fails)\n", path.c_str());
 
-    // Read the file back: the PNG is what QA and the console get.
-    Picture pic;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 4);
-    ASSERT_NE(data, nullptr) << "the screenshot is not a readable PNG";
-    pic.rgba.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 4);
-    stbi_image_free(data);
-    ASSERT_EQ(pic.width, host.pictureWidth());
-    ASSERT_EQ(pic.height, host.pictureHeight());
+        // Read the file back: the PNG is what QA and the console get.
+        Picture pic;
+        int channels = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 4);
+        ASSERT_NE(data, nullptr) << "the screenshot is not a readable PNG";
+        pic.rgba.assign(data, data + static_cast<std::size_t>(pic.width) * pic.height * 4);
+        stbi_image_free(data);
+        ASSERT_EQ(pic.width, host.pictureWidth());
+        ASSERT_EQ(pic.height, host.pictureHeight());
 
-    // Not blank: the sky, road and car give many different colours, top to bottom.
-    std::set<int> colours;
-    for (int y = 0; y < pic.height; y += 7) {
-        for (int x = 0; x < pic.width; x += 7) {
-            const glm::ivec3 c = pic.at(x, y);
-            colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+        // Not blank: the sky, road and car give many different colours, top to bottom.
+        std::set<int> colours;
+        for (int y = 0; y < pic.height; y += 7) {
+            for (int x = 0; x < pic.width; x += 7) {
+                const glm::ivec3 c = pic.at(x, y);
+                colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+            }
         }
-    }
-    EXPECT_GT(colours.size(), 60u);
-    // Sky at the top: bright and blue.
-    const glm::ivec3 sky = pic.at(pic.width / 2, 5);
-    EXPECT_GT(sky.b, sky.r);
-    EXPECT_GT(sky.b, 150);
+        EXPECT_GT(colours.size(), 60u);
+        // Sky at the top: bright and blue.
+        const glm::ivec3 sky = pic.at(pic.width / 2, 5);
+        EXPECT_GT(sky.b, sky.r);
+        EXPECT_GT(sky.b, 150);
 
-    // The panel in window pixels (the UI is 1:1 at 1280×720; window y runs down).
-    const engine::UiViewport v = host.uiViewport();
-    const glm::vec2 lo = v.uiToWindowBottomLeft(kPanelCenter - kPanelSize * 0.5f);
-    const glm::vec2 hi = v.uiToWindowBottomLeft(kPanelCenter + kPanelSize * 0.5f);
-    const int px0 = static_cast<int>(lo.x), px1 = static_cast<int>(hi.x);
-    const int py0 = pic.height - static_cast<int>(hi.y), py1 = pic.height - static_cast<int>(lo.y);
-    const int area = (px1 - px0) * (py1 - py0);
-    const int green = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; });
-    EXPECT_GT(green, area / 2) << "the panel's colour is missing";
-    const int white = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.r > 220 && c.g > 220 && c.b > 220; });
-    EXPECT_GT(white, 600) << "no text pixels on the panel";
-    EXPECT_LT(white, area / 3);
-    // Outside the panel, to its right, no panel green.
-    EXPECT_LT(pic.count(px1 + 10, py0, px1 + 110, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; }), 20);
+        // The panel in window pixels (the UI is 1:1 at 1280×720; window y runs down).
+        const engine::UiViewport v = host.uiViewport();
+        const glm::vec2 lo = v.uiToWindowBottomLeft(kPanelCenter - kPanelSize * 0.5f);
+        const glm::vec2 hi = v.uiToWindowBottomLeft(kPanelCenter + kPanelSize * 0.5f);
+        const int px0 = static_cast<int>(lo.x), px1 = static_cast<int>(hi.x);
+        const int py0 = pic.height - static_cast<int>(hi.y), py1 = pic.height - static_cast<int>(lo.y);
+        const int area = (px1 - px0) * (py1 - py0);
+        const int green = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; });
+        EXPECT_GT(green, area / 2) << "the panel's colour is missing";
+        const int white = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.r > 220 && c.g > 220 && c.b > 220; });
+        EXPECT_GT(white, 600) << "no text pixels on the panel";
+        EXPECT_LT(white, area / 3);
+        // Outside the panel, to its right, no panel green.
+        EXPECT_LT(pic.count(px1 + 10, py0, px1 + 110, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; }), 20);
 
-    // The car's magenta paint in the middle of the picture.
-    const int paint = pic.count(pic.width / 4, pic.height / 4, pic.width * 3 / 4, pic.height * 7 / 8,
-                                [](glm::ivec3 c) { return c.r > 110 && c.b > 110 && c.g < 90; });
-    EXPECT_GT(paint, 5000) << "the car's body colour is missing from the middle of the picture";
-    // A failed run keeps its picture for a look.
-    if (!HasFailure()) {
-        std::remove(path.c_str());
+        // The car's magenta paint in the middle of the picture.
+        const int paint = pic.count(pic.width / 4, pic.height / 4, pic.width * 3 / 4, pic.height * 7 / 8,
+                                    [](glm::ivec3 c) { return c.r > 110 && c.b > 110 && c.g < 90; });
+        EXPECT_GT(paint, 5000) << "the car's body colour is missing from the middle of the picture";
+        // A failed run keeps its picture for a look.
+        if (!HasFailure()) {
+            std::remove(path.c_str());
+        }
     }
 }
 
