@@ -4,6 +4,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "game/menu/MainMenu.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/level/CarSelection.h"
@@ -46,30 +48,45 @@ TEST(CarSelection, ShowsOnlyTheSelectedCarAndTheFollowCameraFollowsIt) {
     EXPECT_EQ(vehicle::CarController::findPlayer(r.scene()), r.car(3).get<vehicle::CarController>());
 }
 
-TEST(CarSelection, CarOneWearsItsStandardPaintOnLevelOneAndARandomOneLater) {
-    {
-        GameplayRun r(1, 1);
-        r.frames(1);
-        const CarSelection& s = *CarSelection::instance;
-        EXPECT_EQ(s.Car1->mainTexture(), s.car1Tex[0]);
+TEST(CarSelection, CarOneWearsItsStandardPaintOnLevelOne) {
+    GameplayRun r(1, 1);
+    r.frames(1);
+    const CarSelection& s = *CarSelection::instance;
+    ASSERT_GE(s.car1Tex.size(), 2u);
+    EXPECT_EQ(s.Car1->mainTexture(), s.car1Tex[0]);
+}
+
+// From level 2 on car 1 draws one of its paints; other cars leave car 1's material alone.
+TEST(CarSelection, CarOneWearsARandomPaintFromLevelTwoOn) {
+    auto material = std::make_shared<engine::Material>();
+    std::vector<std::shared_ptr<engine::Texture>> paints;
+    for (int k = 0; k < 4; ++k) {
+        paints.push_back(std::make_shared<engine::Texture>(1, 1));
     }
+    CarSelection* selection = nullptr;
+    leveltest::World w(
+        [&](engine::Scene& s) {
+            selection = &s.createObject("Cars").add<CarSelection>();
+            selection->Car1 = material;
+            selection->car1Tex = paints;
+        },
+        2, 1);
     bool sawOther = false;
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        GameplayRun r(2, 1);
-        r.frames(1);
-        const CarSelection& s = *CarSelection::instance;
-        ASSERT_GE(s.chosenTexture(), 0);
-        ASSERT_LT(s.chosenTexture(), static_cast<int>(s.car1Tex.size()));
-        EXPECT_EQ(s.Car1->mainTexture(), s.car1Tex[static_cast<std::size_t>(s.chosenTexture())]);
-        sawOther = sawOther || s.chosenTexture() != 0;
+    for (int run = 0; run < 16; ++run) {
+        w.engine.scenes().loadSceneNow(2);
+        w.frames(1);
+        const int chosen = selection->chosenTexture();
+        ASSERT_GE(chosen, 0);
+        ASSERT_LT(chosen, 4);
+        EXPECT_EQ(material->mainTexture(), paints[static_cast<std::size_t>(chosen)]);
+        sawOther = sawOther || chosen != 0;
     }
-    EXPECT_TRUE(sawOther) << "twelve draws from four paints never left the standard one";
-    {
-        GameplayRun r(2, 2);
-        r.frames(1);
-        EXPECT_EQ(CarSelection::instance->Car1->mainTexture(), CarSelection::instance->car1Tex[0])
-            << "another car leaves car 1 as it is";
-    }
+    EXPECT_TRUE(sawOther) << "sixteen draws from four paints never left the standard one";
+    material->setMainTexture(paints[0]);
+    game::MainMenu::carNumber = 2;
+    w.engine.scenes().loadSceneNow(2);
+    w.frames(1);
+    EXPECT_EQ(material->mainTexture(), paints[0]);
 }
 
 TEST(CameraDistance, HoldingTheButtonMovesTheCameraOutAndReleasingItBackOnTheNextStep) {

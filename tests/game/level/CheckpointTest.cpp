@@ -93,9 +93,9 @@ TEST(Checkpoint, ARestartIsRefusedWithoutCoinsCheckpointOrTimeAndTheBalanceStays
         {150, false, 30.0f, "CheckpointPanel/Card/NoCheckpoint"},
         {150, true, 0.0f, "CheckpointPanel/Card/NoTime"},
     }};
+    Driving r;
+    r.fall();
     for (const Case& c : cases) {
-        Driving r;
-        r.fall();
         ProfileStore::writeInt("coins", c.coins);
         CheckpointController::isCheckpoint = c.checkpoint;
         TimerSeconds::timerIsRunning = false;

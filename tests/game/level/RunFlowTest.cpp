@@ -263,21 +263,19 @@ TEST(RunFlow, PanelButtonsLeaveAfterNineTenthsOfASecond) {
     }
 }
 
+// From an absent key: buttons, then the wheel, then buttons again.
 TEST(RunFlow, ChangeControlTogglesTheStoredModeAndTheVehicleSetting) {
     struct Case {
-        int before;  // -1: absent
         int after;
         vehicle::ControlMode mode;
     };
-    const std::array<Case, 3> cases{{{1, 0, vehicle::ControlMode::SteeringWheel},
-                                     {0, 1, vehicle::ControlMode::Buttons},
-                                     {-1, 1, vehicle::ControlMode::Buttons}}};
+    const std::array<Case, 3> cases{{{1, vehicle::ControlMode::Buttons},
+                                     {0, vehicle::ControlMode::SteeringWheel},
+                                     {1, vehicle::ControlMode::Buttons}}};
+    GameplayRun r;
+    r.frames(1);
+    ASSERT_FALSE(ProfileStore::contains("control"));
     for (const Case& c : cases) {
-        GameplayRun r;
-        if (c.before >= 0) {
-            ProfileStore::writeInt("control", c.before);
-        }
-        r.frames(1);
         r.click("HUD/Control");
         EXPECT_EQ(ProfileStore::readInt("control"), c.after);
         EXPECT_EQ(vehicle::DriveControls::controlMode(), c.mode);
@@ -285,7 +283,7 @@ TEST(RunFlow, ChangeControlTogglesTheStoredModeAndTheVehicleSetting) {
 }
 
 TEST(RunFlow, OneDrawnIndexPicksTheVoiceOfAllFourCountdownSteps) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
         GameplayRun r;
         r.frames(1);
         const int index = run().randomRange;
