@@ -280,7 +280,10 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     ASSERT_GT(n, 0);
     // The child checks no leaks: Mesa's software driver and D-Bus keep a few allocations past exit
     // that are not ours (the headless tests cover our own code under LeakSanitizer).
-    const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" '") + self +
+    // xvfb-run -a alone starts every search at display 99, so parallel runs can end up sharing one
+    // server that goes away under them; a start number from the process id keeps them apart.
+    const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") +
+                                std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x720x24\" '" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
     std::string output;
     int status = 0;
@@ -294,7 +297,8 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
             output += buf.data();
         }
         status = pclose(pipe);
-        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos) {
+        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos &&
+            output.find("no display to open a window on") == std::string::npos) {
             break;
         }
         sleep(1);
