@@ -1,6 +1,7 @@
 // Benchmarks of the profile store: the cost of a write and a read on the frame's path (goal < 100 ns
-// with 500 keys present), the background commit of 500 changed keys (goal < 10 ms), and, for the
-// ratio, SQLite committing every write in a transaction of its own.
+// with 500 keys present, and no wait while another program locks the file), the background commit of
+// 500 changed keys (goal < 10 ms), the time from a write to the store reporting it committed (goal:
+// worst < 50 ms), and, for the ratio, SQLite committing every write in a transaction of its own.
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/profile/ProfileKeys.h"
@@ -10,9 +11,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -133,6 +137,86 @@ void BM_BackgroundCommit500(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeys);
 }
 BENCHMARK(BM_BackgroundCommit500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+using BenchClock = std::chrono::steady_clock;
+
+// Median and worst of the times collected, as counters in milliseconds.
+void reportLatencies(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) {
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["worst_ms"] = ms.back();
+}
+
+// From a write (or the last write of a burst of `range(0)` keys) to the writer reporting it committed,
+// without flush(): the commit delay, the transaction and the hand-over back. Writes come at random
+// moments of the writer's cycle, as a game's frames would. The goal is the 50 ms bound, worst case.
+void BM_WriteToCommitLatency(benchmark::State& state) {
+    InstalledProfile profile("latency.db");
+    const auto burst = static_cast<std::size_t>(state.range(0));
+    std::vector<double> latencies;
+    std::uint32_t noise = 12345;
+    std::int32_t round = 0;
+    for (auto _ : state) {
+        ++round;
+        const auto start = BenchClock::now();
+        for (std::size_t k = 0; k < burst; ++k) {
+            profile.store->writeInt(profile.keys[k], round);
+        }
+        if (!profile.store->waitForCommit(profile.store->writeSequence(), std::chrono::seconds(5))) {
+            state.SkipWithError("a write was not committed within 5 s");
+            break;
+        }
+        const std::chrono::duration<double> took = BenchClock::now() - start;
+        state.SetIterationTime(took.count());
+        latencies.push_back(took.count() * 1000.0);
+        // A pause of 0..7 ms before the next write, outside the timing.
+        noise = noise * 1664525u + 1013904223u;
+        std::this_thread::sleep_for(std::chrono::microseconds((noise >> 8) % 7000));
+    }
+    reportLatencies(state, latencies);
+}
+BENCHMARK(BM_WriteToCommitLatency)->Arg(1)->Arg(500)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame's write and read while another connection holds the file's write lock, so every commit of
+// the writer sits in SQLite's busy wait: the frame's path must cost what it costs without the lock.
+void BM_WriteReadWhileFileLocked(benchmark::State& state) {
+    InstalledProfile profile("locked.db");
+    sqlite3* blocker = nullptr;
+    sqlite3_open(profile.store->path().c_str(), &blocker);
+    sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const std::uint64_t committedAtLock = profile.store->committedSequence();
+    // Every pair's time counts towards the worst; one in 64 is kept for the median.
+    std::vector<double> sampled;
+    double worst = 0.0;
+    std::size_t i = 0;
+    std::int32_t value = 0;
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        const auto start = BenchClock::now();
+        profile.store->writeInt(profile.keys[i], ++value);
+        sum += profile.store->readInt(profile.keys[i]);
+        const double ms = std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+        worst = std::max(worst, ms);
+        if ((value & 63) == 0) {
+            sampled.push_back(ms);
+        }
+        i = (i + 1) % profile.keys.size();
+    }
+    benchmark::DoNotOptimize(sum);
+    reportLatencies(state, sampled);
+    state.counters["worst_ms"] = worst;
+    // 0 shows the lock really kept every commit out while the loop ran.
+    state.counters["commits_while_locked"] =
+        static_cast<double>(profile.store->committedSequence() - committedAtLock);
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteReadWhileFileLocked)->MinTime(1.5);
 
 // The same table and the same settings (WAL, synchronous=NORMAL), but every write committed by
 // itself: what a store that writes through on the caller's thread would cost per write.

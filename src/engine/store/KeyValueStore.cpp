@@ -515,6 +515,9 @@ void KeyValueStore::writeWith(std::string_view key, Assign&& assign) {
         } else {
             changed = assign(it->second.value);
         }
+        if (changed) {
+            ++writeSequence_;
+        }
         if (changed && persistent_ && !it->second.dirty) {
             it->second.dirty = true;
             wake = dirty_.empty();
@@ -562,6 +565,24 @@ void KeyValueStore::writeText(std::string_view key, std::string_view text) {
     });
 }
 
+std::uint64_t KeyValueStore::writeSequence() const {
+    std::lock_guard lock(mutex_);
+    return writeSequence_;
+}
+
+std::uint64_t KeyValueStore::committedSequence() const {
+    std::lock_guard lock(mutex_);
+    return committedSequence_;
+}
+
+bool KeyValueStore::waitForCommit(std::uint64_t sequence, std::chrono::milliseconds timeout) const {
+    if (!persistent_) {
+        return false;
+    }
+    std::unique_lock lock(mutex_);
+    return commitDone_.wait_for(lock, timeout, [&] { return committedSequence_ >= sequence; });
+}
+
 bool KeyValueStore::flush() {
     if (!persistent_) {
         return false;
@@ -592,6 +613,9 @@ void KeyValueStore::writerLoop() {
             wakeWriter_.wait_for(lock, failing ? settings_.retryDelay : settings_.commitDelay, urgent);
         }
         const std::uint64_t ticket = flushRequested_;
+        // Every change up to here is either in this batch or was committed before: a failed batch
+        // goes back to dirty_ and is taken again.
+        const std::uint64_t batchSequence = writeSequence_;
         const bool stopping = stop_;
         batch.clear();
         batch.reserve(dirty_.size());
@@ -622,6 +646,9 @@ void KeyValueStore::writerLoop() {
                     dirty_.push_back(&*it);
                 }
             }
+        }
+        if (ok) {
+            committedSequence_ = std::max(committedSequence_, batchSequence);
         }
         failing = !ok;
         flushServed_ = ticket;

@@ -24,7 +24,7 @@ namespace engine {
 struct KeyValueStoreSettings {
     // How long the writer waits after the first unsaved write before it commits, so that a frame's
     // burst of writes lands in one transaction. With the commit itself this keeps every write on disk
-    // well within the 50 ms the profile promises. ms, > 0.
+    // well within the 50 ms the profile promises (measured by bench_store). ms, > 0.
     std::chrono::milliseconds commitDelay{10};
     // How long one commit (or opening the file) waits for a lock held by another process before it
     // gives up and retries later, ms.
@@ -78,6 +78,19 @@ public:
     // store works in memory only. The game never needs it (the writer saves on its own); the host
     // calls it before a deliberate exit and tests call it to look at the file.
     bool flush();
+
+    // Where saving has got to, so that a caller (a crash test, a benchmark) can learn what the file
+    // holds without timing it. Every write that changes a value takes the next number of the write
+    // sequence; unchanged writes take none. `writeSequence()` is the number of the latest such write.
+    // `committedSequence()` is the highest N for which every write numbered up to N has been committed:
+    // it rises only after SQLite's COMMIT returned, and each commit holds the whole memory as it was
+    // at one moment, so the file then holds exactly those writes' values or values written later. It
+    // stays 0 in a memory-only store.
+    std::uint64_t writeSequence() const;
+    std::uint64_t committedSequence() const;
+    // Waits, without asking for a commit, until `committedSequence()` reaches `sequence`; false when
+    // `timeout` ran out first or the store works in memory only.
+    bool waitForCommit(std::uint64_t sequence, std::chrono::milliseconds timeout) const;
 
     // True when writes reach a file; false for a memory-only store or when the file could not be made.
     bool isPersistent() const { return persistent_; }
@@ -139,7 +152,9 @@ private:
     Map entries_;
     std::vector<Node*> dirty_;  // map nodes keep their address, so this survives rehashing
     std::condition_variable wakeWriter_;
-    std::condition_variable commitDone_;
+    mutable std::condition_variable commitDone_;
+    std::uint64_t writeSequence_ = 0;
+    std::uint64_t committedSequence_ = 0;
     std::uint64_t flushRequested_ = 0;
     std::uint64_t flushServed_ = 0;
     bool lastFlushOk_ = true;

@@ -1,4 +1,4 @@
-// Tests of engine::KeyValueStore: values and types, persistence, the commit bound, opening bad files.
+// Tests of engine::KeyValueStore: values and types, persistence, saving without flush(), opening bad files.
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/core/Log.h"
@@ -245,7 +245,8 @@ TEST_F(KeyValueStoreTest, FlushCommitsAtOnce) {
     store.writeInt("coins", 77);
     auto start = Clock::now();
     EXPECT_TRUE(store.flush());
-    EXPECT_LT(Clock::now() - start, milliseconds(1000));
+    // Not a speed check: a flush that sat out the minute-long delay would take 60 s.
+    EXPECT_LT(Clock::now() - start, milliseconds(10'000));
     auto rows = storetest::readTable(file);
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->at("coins").text, "77");
@@ -284,103 +285,103 @@ TEST_F(KeyValueStoreTest, RowsEditedWithTheSqliteToolAreRead) {
     EXPECT_EQ(store.readInt("huge"), std::numeric_limits<std::int32_t>::max());  // clamped, not wrapped
 }
 
-// --- the commit bound and the frame's path -----------------------------------------------------
+// --- saving without flush() and the frame's path ------------------------------------------------
 
-// Polls the file through a second connection until `key` holds `expected`; the time it took.
-std::optional<Clock::duration> timeUntilOnDisk(const fs::path& file, const std::string& key,
-                                               const std::string& expected, Clock::time_point since) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 100);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM profile WHERE key = ?", -1, &stmt, nullptr);
-    std::optional<Clock::duration> result;
-    while (Clock::now() - since < std::chrono::seconds(2)) {
-        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            if (text != nullptr && expected == text) {
-                result = Clock::now() - since;
-            }
-        }
-        sqlite3_reset(stmt);
-        if (result) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return result;
-}
+// Not a speed goal (bench_store measures the commit latency): only the point past which a write that
+// never reached the file counts as lost rather than slow.
+constexpr auto kEventually = milliseconds(5000);
 
-TEST_F(KeyValueStoreTest, AWriteReachesTheFileWithin50ms) {
-    KeyValueStore store(file);
-    store.writeInt("warm-up", 1);
+TEST_F(KeyValueStoreTest, TheSequencesCountChangesAndCommitsOnly) {
+    KeyValueStoreSettings slow;
+    slow.commitDelay = milliseconds(60'000);
+    KeyValueStore store(file, slow);
+    EXPECT_EQ(store.writeSequence(), 0u);
+    store.writeInt("coins", 5);
+    store.writeFloat("Music", 0.5f);
+    store.writeInt("coins", 5);  // unchanged: no number, nothing to commit
+    EXPECT_EQ(store.writeSequence(), 2u);
+    // The writer waits out its long delay: nothing may be reported before the commit.
+    EXPECT_EQ(store.committedSequence(), 0u);
+    EXPECT_FALSE(store.waitForCommit(1, milliseconds(20)));
     ASSERT_TRUE(store.flush());
-    Clock::duration worst{};
-    for (int trial = 0; trial < 20; ++trial) {
-        const std::string value = std::to_string(1000 + trial);
-        auto written = Clock::now();
-        store.writeInt("coins", 1000 + trial);
-        auto took = timeUntilOnDisk(file, "coins", value, written);
-        ASSERT_TRUE(took.has_value()) << "write " << trial << " never reached the file";
-        worst = std::max(worst, *took);
-        std::this_thread::sleep_for(milliseconds(3 * trial % 17));
-    }
-    EXPECT_LT(worst, milliseconds(50));
-    std::printf("worst time from write to file: %.2f ms\n",
-                std::chrono::duration<double, std::milli>(worst).count());
+    EXPECT_EQ(store.committedSequence(), 2u);
+    EXPECT_TRUE(store.waitForCommit(2, milliseconds(0)));
+
+    KeyValueStore memoryOnly{fs::path{}};
+    memoryOnly.writeInt("coins", 1);
+    EXPECT_EQ(memoryOnly.writeSequence(), 1u);
+    EXPECT_EQ(memoryOnly.committedSequence(), 0u);
+    EXPECT_FALSE(memoryOnly.waitForCommit(1, milliseconds(0)));
 }
 
-TEST_F(KeyValueStoreTest, A500KeyBurstReachesTheFileWithin50ms) {
+TEST_F(KeyValueStoreTest, WritesAreCommittedWithoutFlush) {
     KeyValueStore store(file);
-    auto written = Clock::now();
+    for (int trial = 0; trial < 5; ++trial) {
+        store.writeInt("coins", 1000 + trial);
+        ASSERT_TRUE(store.waitForCommit(store.writeSequence(), kEventually)) << "write " << trial;
+        // Reported committed means another connection sees it.
+        auto rows = storetest::readTable(file);
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(rows->at("coins").text, std::to_string(1000 + trial));
+    }
+}
+
+TEST_F(KeyValueStoreTest, A500KeyBurstIsCommittedWholeWithoutFlush) {
+    KeyValueStore store(file);
     for (int i = 0; i < 500; ++i) {
         store.writeFloat("key" + std::to_string(i), static_cast<float>(i));
     }
-    auto took = timeUntilOnDisk(file, "key499", "499.0", written);
-    ASSERT_TRUE(took.has_value());
-    EXPECT_LT(*took, milliseconds(50));
+    ASSERT_TRUE(store.waitForCommit(store.writeSequence(), kEventually));
     auto rows = storetest::readTable(file);
     ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(rows->size(), 500u);  // one transaction: the last key present means all are
+    ASSERT_EQ(rows->size(), 500u);
+    EXPECT_EQ(rows->at("key0").number, 0.0);
+    EXPECT_EQ(rows->at("key499").number, 499.0);
 }
 
 TEST_F(KeyValueStoreTest, WritesAndReadsNeverWaitForALockedFile) {
     KeyValueStoreSettings settings;
-    settings.busyTimeout = milliseconds(50);
+    // Each failed commit sits this long in SQLite's busy wait; a write or read that waited for it
+    // would take about as long, far beyond the bound below.
+    settings.busyTimeout = milliseconds(1000);
     settings.retryDelay = milliseconds(20);
     KeyValueStore store(file, settings);
     store.writeInt("coins", 1);
     ASSERT_TRUE(store.flush());
+    const std::uint64_t committedBefore = store.committedSequence();
 
     // Another connection takes the write lock and keeps it: every commit of the store must now fail.
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
+    // Write and read on until the writer has sat out a whole busy wait and failed, so the burst
+    // overlaps it from start to end.
     Clock::duration worst{};
-    auto until = Clock::now() + milliseconds(300);
+    const auto giveUp = Clock::now() + kEventually;
     int i = 0;
-    while (Clock::now() < until) {
-        auto start = Clock::now();
+    while (!Log::contains("will retry") && Clock::now() < giveUp) {
+        const auto start = Clock::now();
         store.writeInt("coins", ++i);
         store.writeFloat("Music", static_cast<float>(i));
         EXPECT_EQ(store.readInt("coins"), i);
+        EXPECT_EQ(store.readFloat("Music"), static_cast<float>(i));
         worst = std::max(worst, Clock::now() - start);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    // Microseconds in practice; a generous bound that a disk wait (50 ms busy timeout) would break.
-    EXPECT_LT(worst, milliseconds(10));
-    EXPECT_TRUE(Log::contains("will retry"));
+    ASSERT_TRUE(Log::contains("will retry"));
+    // Microseconds in practice (bench_store measures it); only a wait on the file gets near 1000 ms.
+    EXPECT_LT(worst, milliseconds(500));
+    EXPECT_EQ(store.committedSequence(), committedBefore);
 
     // Once the lock is gone the store catches up on its own.
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
-    auto took = timeUntilOnDisk(file, "coins", std::to_string(i), Clock::now());
-    EXPECT_TRUE(took.has_value());
-    EXPECT_TRUE(store.flush());
+    ASSERT_TRUE(store.waitForCommit(store.writeSequence(), kEventually));
+    auto rows = storetest::readTable(file);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->at("coins").text, std::to_string(i));
+    EXPECT_EQ(rows->at("Music").number, static_cast<double>(i));
     EXPECT_TRUE(Log::contains("saving works again"));
 }
 
