@@ -23,8 +23,11 @@ namespace {
 // Installs the profile for the run and takes it down (committing every write) at the end.
 class ProfileScope {
 public:
-    explicit ProfileScope(const std::string& path)
-        : store_(path.empty() ? engine::KeyValueStore::defaultPath() : std::filesystem::path(path)) {
+    // `path` empty: the player's profile in its usual place. `inMemory`: a profile for this run
+    // only, which touches no file.
+    ProfileScope(const std::string& path, bool inMemory)
+        : store_(inMemory ? std::filesystem::path()
+                          : path.empty() ? engine::KeyValueStore::defaultPath() : std::filesystem::path(path)) {
         engine::KeyValueStore::setCurrent(&store_);
     }
     ~ProfileScope() {
@@ -91,7 +94,8 @@ int runGame(const Options& options) {
     if (options.validateLevels) {
         return runLevelValidation(std::cout);
     }
-    ProfileScope profile(options.profile);
+    // The demo plays on a profile of its own: its rewards must not land in the player's save.
+    ProfileScope profile(options.profile, options.demo && options.profile.empty());
     engine::Engine engine;
     game::installGame(engine);
     std::unique_ptr<engine::Host> host = makeHost(engine, options);

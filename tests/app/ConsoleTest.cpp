@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/level/LevelAutomation.h"
 #include "game/scenes/GameSetup.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,22 @@ TEST(Console, BootsIntoTheMenuAndReadsTextsAndActivity) {
     // The boot scene's objects ended with it.
     EXPECT_TRUE(w.run("active Boot").contains("error"));
     EXPECT_TRUE(w.run("text Splash/Title").contains("error"));
+}
+
+TEST(Console, DriveTakesTheShortAndTheNamedForms) {
+    ConsoleWorld w;
+    ASSERT_TRUE(game::startLevelDirectly(w.engine, 1, 1));
+    w.run("frames 2");
+    const json shortForm = w.run("drive 1 -0.5");
+    ASSERT_TRUE(shortForm.contains("result")) << shortForm.dump();
+    EXPECT_EQ(shortForm["result"]["throttle"], 1.0);
+    EXPECT_EQ(shortForm["result"]["steer"], -0.5);
+    EXPECT_EQ(w.run("drive 0 0 1")["result"]["brake"], 1.0);
+    EXPECT_EQ(w.run("drive throttle 0.5 steer 0.25")["result"]["steer"], 0.25);
+    for (const char* bad : {"drive 2 0", "drive 1 0 -1", "drive 1", "drive steer", "drive fast 1"}) {
+        EXPECT_TRUE(w.run(bad).contains("error")) << bad;
+    }
+    w.run("drive release");
 }
 
 TEST(Console, ClockAndLogCommands) {

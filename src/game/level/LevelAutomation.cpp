@@ -50,7 +50,9 @@ Json inputsJson(const vehicle::HeldInputs& held) {
 // drive release | drive NAME VALUE [NAME VALUE ...], names throttle, brake, steer (numbers) and
 // handbrake, boost (0 or 1).
 AutomationResult drive(engine::Host& host, const std::vector<std::string>& args) {
-    const char* usage = "usage: drive auto | drive release | drive [throttle -1..1] [brake 0..1] [steer -1..1] [handbrake 0|1] [boost 0|1]";
+    const char* usage =
+        "usage: drive THROTTLE STEER [BRAKE] | drive auto | drive release | drive [throttle -1..1] [brake 0..1] "
+        "[steer -1..1] [handbrake 0|1] [boost 0|1]";
     engine::Scene* scene = host.engine().activeScene();
     if (args.size() == 1 && args[0] == "auto") {
         if (scene == nullptr) {
@@ -67,10 +69,26 @@ AutomationResult drive(engine::Host& host, const std::vector<std::string>& args)
         vehicle::DriveControls::releaseInputs();
         return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs()));
     }
+    vehicle::HeldInputs next;
+    // The short form: drive THROTTLE STEER [BRAKE].
+    float first = 0.0f;
+    if ((args.size() == 2 || args.size() == 3) && engine::Automation::parseFloat(args[0], first)) {
+        float steer = 0.0f;
+        float brake = 0.0f;
+        if (!engine::Automation::parseFloat(args[1], steer) ||
+            (args.size() == 3 && !engine::Automation::parseFloat(args[2], brake)) || first < -1.0f || first > 1.0f ||
+            steer < -1.0f || steer > 1.0f || brake < 0.0f || brake > 1.0f) {
+            return AutomationResult::fail(usage);
+        }
+        next.throttle = first;
+        next.steering = steer;
+        next.brake = brake;
+        vehicle::DriveControls::holdInputs(next);
+        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs()));
+    }
     if (args.empty() || args.size() % 2 != 0) {
         return AutomationResult::fail(usage);
     }
-    vehicle::HeldInputs next;
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const std::string& name = args[i];
         float v = 0.0f;
