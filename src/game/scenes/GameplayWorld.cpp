@@ -99,42 +99,41 @@ Object& headlights(Scene& s, Object& car, const engine::CarDimensions& d) {
     return beams;
 }
 
-// Car 1's paints: the standard look first (a plain texture the colour of the body's own dark
-// base, so the garage's glow paint shows as always), then three patterns over it.
-std::vector<std::shared_ptr<engine::Texture>> car1Paints(const glm::vec4& base) {
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const glm::u8vec4 dark(byte(base.r), byte(base.g), byte(base.b), 255);
-    const glm::u8vec4 light(235, 235, 240, 255);
+// Car 1's paints. The body's texture tints the garage's glow paint, so the standard look is plain
+// white and the others darken the paint in patterns.
+std::vector<std::shared_ptr<engine::Texture>> car1Paints() {
+    const glm::u8vec4 paint(255, 255, 255, 255);   // the glow paint itself
+    const glm::u8vec4 pattern(40, 40, 46, 255);   // the pattern over it
     std::vector<std::shared_ptr<engine::Texture>> paints;
-    auto standard = std::make_shared<engine::Texture>(1, 1, dark);
+    auto standard = std::make_shared<engine::Texture>(1, 1, paint);
     standard->name = "car1 standard";
     paints.push_back(standard);
 
     constexpr int kSize = 64;
-    auto stripes = std::make_shared<engine::Texture>(kSize, kSize, dark);
+    auto stripes = std::make_shared<engine::Texture>(kSize, kSize, paint);
     stripes->name = "car1 stripes";
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if ((x >= 24 && x < 29) || (x >= 35 && x < 40)) {
-                stripes->setPixel(x, y, light);
+                stripes->setPixel(x, y, pattern);
             }
         }
     }
     paints.push_back(stripes);
 
-    auto chequer = std::make_shared<engine::Texture>(kSize, kSize, dark);
+    auto chequer = std::make_shared<engine::Texture>(kSize, kSize, paint);
     chequer->name = "car1 chequer";
     chequer->smooth = false;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if (((x / 8) + (y / 8)) % 2 == 0) {
-                chequer->setPixel(x, y, light);
+                chequer->setPixel(x, y, pattern);
             }
         }
     }
     paints.push_back(chequer);
 
-    auto camo = std::make_shared<engine::Texture>(kSize, kSize, dark);
+    auto camo = std::make_shared<engine::Texture>(kSize, kSize, paint);
     camo->name = "car1 camo";
     std::mt19937 random(11);
     std::uniform_int_distribution<int> where(0, kSize - 1);
@@ -142,7 +141,7 @@ std::vector<std::shared_ptr<engine::Texture>> car1Paints(const glm::vec4& base) 
         const int cx = where(random);
         const int cy = where(random);
         const int r = 4 + where(random) % 6;
-        const glm::u8vec4 tone = blob % 2 == 0 ? light : glm::u8vec4(120, 130, 110, 255);
+        const glm::u8vec4 tone = blob % 2 == 0 ? pattern : glm::u8vec4(120, 128, 110, 255);
         for (int y = cy - r; y <= cy + r; ++y) {
             for (int x = cx - r; x <= cx + r; ++x) {
                 if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
@@ -290,12 +289,8 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
         }
         car.setActive(false);
     }
-    // Car 1's body draws its paint texture over the glow paint; the standard texture is the body's
-    // own base colour, so the standard look is unchanged.
     if (set.car1Body != nullptr) {
-        const glm::vec4 base = set.car1Body->color();
-        set.car1Paints = car1Paints(base);
-        set.car1Body->setColor({1.0f, 1.0f, 1.0f, base.a});
+        set.car1Paints = car1Paints();
         set.car1Body->setMainTexture(set.car1Paints.front());
     }
     return set;
