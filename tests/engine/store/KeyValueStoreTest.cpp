@@ -229,7 +229,7 @@ TEST_F(KeyValueStoreTest, TheDestructorCommitsWritesMadeJustBefore) {
         slow.commitDelay = milliseconds(60'000);
         KeyValueStore store(file, slow);
         for (int i = 0; i < 100; ++i) {
-            store.writeInt("k" + std::to_string(i), i);
+            store.writeInt(std::string("k").append(std::to_string(i)), i);
         }
     }
     auto rows = storetest::readTable(file);
@@ -392,7 +392,7 @@ TEST_F(KeyValueStoreTest, ManyThreadsMayWriteAndReadAtOnce) {
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&store, t] {
                 for (int i = 0; i < 5000; ++i) {
-                    const std::string key = "t" + std::to_string(t) + "-" + std::to_string(i % 50);
+                    const std::string key = std::string("t").append(std::to_string(t)).append("-").append(std::to_string(i % 50));
                     store.writeInt(key, i);
                     EXPECT_EQ(store.readInt(key), i);
                 }
