@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace engine {
 
@@ -80,12 +81,36 @@ public:
 
     std::uint64_t creationIndex() const { return creationIndex_; }
 
+    // Which per-frame hooks a component type overrides; the scene calls only those (most course
+    // items and widgets have none, and a scene holds hundreds of them). A hook the type hides
+    // from outside counts as overridden.
+    struct FrameHooks {
+        bool update = true;
+        bool fixedUpdate = true;
+        bool lateUpdate = true;
+    };
+    template <typename T>
+    static constexpr FrameHooks frameHooksOf() {
+        FrameHooks h;
+        if constexpr (requires { &T::update; }) {
+            h.update = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        }
+        if constexpr (requires { &T::fixedUpdate; }) {
+            h.fixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        }
+        if constexpr (requires { &T::lateUpdate; }) {
+            h.lateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+        }
+        return h;
+    }
+
 private:
     friend class Object;
     friend class Scene;
 
     Object* object_ = nullptr;
     std::uint64_t creationIndex_ = 0;
+    FrameHooks hooks_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

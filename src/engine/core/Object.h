@@ -57,6 +57,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        owned->hooks_ = Component::frameHooksOf<T>();
         attach(std::move(owned));
         return ref;
     }

@@ -39,6 +39,15 @@ void Scene::endBuild() {
 void Scene::registerComponent(Component& component) {
     component.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&component);
+    if (component.hooks_.update) {
+        updaters_.push_back(&component);
+    }
+    if (component.hooks_.fixedUpdate) {
+        fixedUpdaters_.push_back(&component);
+    }
+    if (component.hooks_.lateUpdate) {
+        lateUpdaters_.push_back(&component);
+    }
 }
 
 void Scene::componentBecameActive(Component& c) {
@@ -149,9 +158,9 @@ void Scene::runPendingStarts() {
 }
 
 void Scene::runFixedStep(double dt) {
-    const std::size_t count = components_.size();
+    const std::size_t count = fixedUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = fixedUpdaters_[i];
         if (c->started_ && c->enabledCalled_ && !c->destroyed_) {
             c->fixedUpdate();
         }
@@ -162,9 +171,9 @@ void Scene::runFixedStep(double dt) {
 }
 
 void Scene::runUpdate() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->started_ && c->enabledCalled_ && !c->destroyed_) {
             c->update();
         }
@@ -176,9 +185,9 @@ void Scene::runSequences(double gameDelta, double realDelta) {
 }
 
 void Scene::runLateUpdate() {
-    const std::size_t count = components_.size();
+    const std::size_t count = lateUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->started_ && c->enabledCalled_ && !c->destroyed_) {
             c->lateUpdate();
         }
@@ -220,7 +229,11 @@ void Scene::runEndOfFrame() {
                 o->parent_ = nullptr;
             }
         }
-        std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+        auto gone = [](const Component* c) { return c->destroyed_; };
+        std::erase_if(components_, gone);
+        std::erase_if(updaters_, gone);
+        std::erase_if(fixedUpdaters_, gone);
+        std::erase_if(lateUpdaters_, gone);
         std::erase_if(pendingStarts_, [](const Component* c) { return c->destroyed_; });
         // Deleting objects deletes their components; every handle to them now reads empty.
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyRequested_; });
@@ -251,6 +264,9 @@ void Scene::unload() {
     pendingStarts_.clear();
     pendingDestroys_.clear();
     components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    lateUpdaters_.clear();
     roots_.clear();
     // Objects before systems: a component may still talk to its scene system as it dies.
     objects_.clear();

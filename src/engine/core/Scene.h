@@ -129,6 +129,9 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStarts_;
     std::vector<Object*> pendingDestroys_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
