@@ -1,5 +1,5 @@
-// The console script that drives level 1 from its start to the finish, run through the program as
-// a player of the command line would: skyramp --headless --level 1 --car 1 --script level1.txt.
+// The console scripts that drive levels 1 and 2 from the start to the finish, run through the
+// program as from the command line: skyramp --headless --level N --car 1 --script levelN.txt.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,14 +12,18 @@
 
 using nlohmann::json;
 
-TEST(LevelScript, LevelOneIsDrivenToTheFinishAndPaysTwoThousandCoins) {
+namespace {
+
+void driveLevel(int level) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skyramp-level-script-test";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::filesystem::path script = std::filesystem::path(SKYRAMP_TEST_DIR) / "app/scripts/level1.txt";
+    const std::filesystem::path script =
+        std::filesystem::path(SKYRAMP_TEST_DIR) / ("app/scripts/level" + std::to_string(level) + ".txt");
     ASSERT_TRUE(std::filesystem::exists(script));
-    const std::string command = std::string(SKYRAMP_BINARY) + " --headless --level 1 --car 1 --profile " +
-                                (dir / "p.db").string() + " --script " + script.string() + " 2>/dev/null";
+    const std::string command = std::string(SKYRAMP_BINARY) + " --headless --level " + std::to_string(level) +
+                                " --car 1 --profile " + (dir / "p.db").string() + " --script " + script.string() +
+                                " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -48,7 +52,7 @@ TEST(LevelScript, LevelOneIsDrivenToTheFinishAndPaysTwoThousandCoins) {
     };
     ASSERT_FALSE(answers.empty()) << output;
     EXPECT_EQ(results("scene")[0]["index"], 2);
-    EXPECT_EQ(results("value levelNo")[0], 1);
+    EXPECT_EQ(results("value levelNo")[0], level);
     EXPECT_EQ(results("value carNumber")[0], 1);
     EXPECT_EQ(results("value timerIsRunning"), (std::vector<json>{true, false})) << "running after the countdown, stopped at the finish";
     EXPECT_EQ(results("value isCheckpoint")[0], true);
@@ -58,6 +62,12 @@ TEST(LevelScript, LevelOneIsDrivenToTheFinishAndPaysTwoThousandCoins) {
     ASSERT_EQ(coins.size(), 2u);
     EXPECT_GT(coins[0].get<int>(), 0) << "coins were picked up on the way";
     EXPECT_EQ(coins[1].get<int>() - coins[0].get<int>(), 2000);
-    EXPECT_EQ(results("key levels")[0], 2);
+    EXPECT_EQ(results("key levels")[0], level + 1) << "the next level opens";
     std::filesystem::remove_all(dir);
 }
+
+}  // namespace
+
+TEST(LevelScript, LevelOneIsDrivenToTheFinishAndPaysTwoThousandCoins) { driveLevel(1); }
+
+TEST(LevelScript, LevelTwoIsDrivenToTheFinishAndPaysTwoThousandCoins) { driveLevel(2); }
