@@ -37,6 +37,7 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2022, 1}, {0x2026, 1}, {0x2
 
 struct Font::Atlas {
     int pixelSize = 0;
+    std::uint64_t lastUse = 0;
     float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
     std::map<char32_t, stbtt_packedchar> glyphs;
     std::shared_ptr<Texture> texture;
@@ -108,14 +109,22 @@ bool Font::load(const std::string& path) {
 
 Font::Atlas* Font::atlasFor(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 256);
+    ++useClock_;
     auto it = atlases_.find(pixelSize);
     if (it != atlases_.end()) {
+        it->second->lastUse = useClock_;
         return it->second.get();
     }
     if (data_.empty()) {
         return nullptr;
     }
+    if (atlases_.size() >= kMaxAtlases) {
+        auto oldest = std::min_element(atlases_.begin(), atlases_.end(),
+                                       [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
+        atlases_.erase(oldest);
+    }
     auto atlas = std::make_unique<Atlas>();
+    atlas->lastUse = useClock_;
     atlas->pixelSize = pixelSize;
     stbtt_fontinfo info;
     stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,8 +51,11 @@ public:
     TextLayout layout(std::string_view utf8, float pixelSize, float wrapWidth = 0.0f);
     // Width of the widest line, px.
     float measure(std::string_view utf8, float pixelSize);
-    // Number of pixel sizes baked so far (each is one atlas).
+    // Number of pixel sizes baked and kept (each is one atlas).
     std::size_t atlasCount() const { return atlases_.size(); }
+    // Atlases kept at most; the one unused longest goes first (a window dragged through many
+    // sizes would otherwise keep one per size).
+    static constexpr std::size_t kMaxAtlases = 24;
 
 private:
     struct Atlas;
@@ -60,6 +64,7 @@ private:
     std::vector<unsigned char> data_;
     std::string path_;
     std::map<int, std::unique_ptr<Atlas>> atlases_;
+    std::uint64_t useClock_ = 0;
 };
 
 // Decodes UTF-8; malformed bytes come out as U+FFFD.

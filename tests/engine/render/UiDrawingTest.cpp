@@ -225,6 +225,15 @@ TEST(Font, BakesOneAtlasPerSizeWrapsAndSurvivesBadInput) {
         EXPECT_LE(line.width, 120.0f + 1.0f);
     }
     EXPECT_EQ(font.layout("a\nb\n\nc", 20.0f).lines.size(), 4u);
+    // Many sizes (a window dragged larger and smaller) keep a bounded number of atlases, and the
+    // size in use all along is never dropped.
+    const auto inUse = font.layout("Garage", 16.0f).atlas;
+    for (int px = 10; px < 10 + 3 * static_cast<int>(engine::Font::kMaxAtlases); ++px) {
+        font.layout("Garage", static_cast<float>(px));
+        font.layout("Garage", 16.0f);
+    }
+    EXPECT_EQ(font.atlasCount(), engine::Font::kMaxAtlases);
+    EXPECT_EQ(font.layout("Garage", 16.0f).atlas, inUse);
     // Latin-1 and the euro sign have glyphs; broken UTF-8 becomes a replacement, not a crash.
     EXPECT_EQ(font.layout("é€", 20.0f).lines[0].glyphs.size(), 2u);
     EXPECT_EQ(engine::decodeUtf8("a\xC3"), (std::vector<char32_t>{U'a', 0xFFFD}));
