@@ -21,6 +21,7 @@
 #include "game/menu/AudioSystem.h"
 #include "game/menu/AudioSystemSet.h"
 #include "game/menu/LevelLockImages.h"
+#include "game/menu/EscapeBack.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
@@ -631,6 +632,17 @@ void buildMenuScene(Scene& scene) {
                                   "It is yours. Select it and hit the ramps!", colour::kGo);
     menu.noNetMsg = &messageBox(scene, root, menu, "NoNetMsg", "NO CONNECTION",
                                 "The reward could not be loaded.\nPlease try again later.", colour::kQuiet);
+
+    // Escape leaves whatever panel is on top through its own back button, as a touch would.
+    auto& escape = root.add<EscapeBack>();
+    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Settings/Back", "Quit/Box/No",
+                             "Garage/Back", "Layout/Back", "DailyReward/Box/Close", "NotEnoughMsg/Box/Close",
+                             "SuccessMsg/Box/Close", "NoNetMsg/Box/Close"}) {
+        if (Object* back = root.findChild(path)) {
+            escape.backButtons.push_back(back);
+        }
+    }
+    escape.fallback = home.findChild("Exit");
 }
 
 }  // namespace game
