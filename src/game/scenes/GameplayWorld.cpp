@@ -225,7 +225,7 @@ Object& dancer(Scene& s, Object& parent, const glm::vec3& at) {
     return girl;
 }
 
-vehicle::CarCamera& followCamera(Scene& s, Object& o, float distance, float height, float fieldOfView, int depth) {
+vehicle::CarCamera& followCamera(Object& o, float distance, float height, float fieldOfView, int depth) {
     auto& cam = o.add<engine::Camera>();
     cam.fieldOfView = fieldOfView;
     cam.depth = depth;
@@ -234,7 +234,6 @@ vehicle::CarCamera& followCamera(Scene& s, Object& o, float distance, float heig
     follow.height = height;
     follow.normalFieldOfView = fieldOfView;
     follow.nitroActive = [] { return healthbar::noZ; };
-    (void)s;
     return follow;
 }
 
@@ -301,13 +300,13 @@ Cameras buildCameras(Scene& s, Object& carsHolder, const std::vector<std::string
     Object& follow = s.createObject("CarCam");
     follow.setTag("MainCamera");
     c.follow = &follow;
-    c.followCamera = &followCamera(s, follow, 7.0f, 2.6f, 60.0f, 0);
+    c.followCamera = &followCamera(follow, 7.0f, 2.6f, 60.0f, 0);
 
     const std::array<const char*, 3> names{"CamClose", "CamHigh", "CamLow"};
     const std::array<glm::vec3, 3> shapes{glm::vec3(4.2f, 1.5f, 62.0f), glm::vec3(13.0f, 7.0f, 55.0f), glm::vec3(5.5f, 0.7f, 75.0f)};
     for (std::size_t k = 0; k < 3; ++k) {
         Object& o = s.createObject(names[k]);
-        c.extraCameras[k] = &followCamera(s, o, shapes[k].x, shapes[k].y, shapes[k].z, 1);
+        c.extraCameras[k] = &followCamera(o, shapes[k].x, shapes[k].y, shapes[k].z, 1);
         o.setActive(false);
         c.extra[k] = &o;
     }
