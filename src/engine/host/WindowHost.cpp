@@ -82,6 +82,9 @@ bool WindowHost::create() {
     if (window_ == nullptr) {
         Log::error("render", "no window can be opened: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
