@@ -227,8 +227,8 @@ TEST(KeyValueStoreKill, EveryProfileLeftByAKilledWriterHoldsEveryCommittedWrite)
     int killsWithACommit = 0;
     const auto started = Clock::now();
     for (int kill = 0; kill < kKills; ++kill) {
-        // Some kills land while the writer opens and recovers the file, some before its first commit,
-        // most anywhere in the stream of commits after it.
+        // Some kills land while the writer opens and recovers the file, some soon after it starts
+        // writing, most anywhere in the stream of commits after its first one.
         KillPlan plan;
         switch (rng() % 5) {
             case 0: plan.after = milliseconds(rng() % 8); break;
