@@ -30,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace app {
 namespace {
@@ -231,7 +232,7 @@ namespace {
 
 // A level's run in a process of its own: the game keeps its run state in class-wide values, so
 // levels cannot share a process at the same time, but separate processes can drive them side by side.
-LevelRun driveInFreshEngine(int level) {
+LevelRun driveInFreshEngine(int level, int car) {
     // The runs pay coins and rewards; they go to a profile in memory, never the player's.
     engine::KeyValueStore memory{std::filesystem::path{}};
     engine::KeyValueStore::setCurrent(&memory);
@@ -240,7 +241,9 @@ LevelRun driveInFreshEngine(int level) {
         engine::Engine engine;
         game::installGame(engine);
         engine::HeadlessHost host(engine, kValidationFps);
-        r = driveLevel(host, level, RunSettings{});
+        RunSettings settings;
+        settings.car = car;
+        r = driveLevel(host, level, settings);
     }  // the engine and its scenes end while the memory profile is still in place
     engine::KeyValueStore::setCurrent(nullptr);
     return r;
@@ -275,15 +278,17 @@ bool decode(const std::string& text, LevelRun& r) {
 
 struct Child {
     int level = 0;
+    int car = 1;
     pid_t pid = -1;
     int fd = -1;
     std::chrono::steady_clock::time_point started;
 };
 
 // Starts a process for `level`; pid -1 when the system refuses one.
-Child spawn(int level) {
+Child spawn(int level, int car) {
     Child c;
     c.level = level;
+    c.car = car;
     int fds[2];
     if (pipe(fds) != 0) {
         return c;
@@ -297,7 +302,7 @@ Child spawn(int level) {
     }
     if (pid == 0) {
         close(fds[0]);
-        const std::string text = encode(driveInFreshEngine(level));
+        const std::string text = encode(driveInFreshEngine(level, car));
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
@@ -329,15 +334,17 @@ LevelRun collect(Child& c) {
     if (!decode(text, r)) {
         r = LevelRun{};
         r.level = c.level;
+        r.car = c.car;
         r.fileOk = true;
-        engine::Log::error("validate", "level {}: its run ended without a report (exit status {})", c.level, status);
+        engine::Log::error("validate", "level {}, car {}: its run ended without a report (exit status {})", c.level,
+                           c.car, status);
     }
     return r;
 }
 
 void printRun(std::ostream& out, const LevelRun& r, double wall) {
     if (!r.fileOk) {
-        out << fmt::format("level {:2}: FORMAT ERROR\n", r.level);
+        out << fmt::format("level {:2}, car {:2}: FORMAT ERROR\n", r.level, r.car);
         std::istringstream lines(r.fileError);
         for (std::string line; std::getline(lines, line);) {
             out << "    " << line << '\n';
@@ -346,9 +353,9 @@ void printRun(std::ostream& out, const LevelRun& r, double wall) {
     }
     const bool ok = r.won(kWinMargin);
     out << fmt::format(
-        "level {:2}: {:<12} time {:6.2f} s of {:3.0f} s ({:4.1f} % spare), coins {:3}/{:<3}, checkpoints {}/{}, "
+        "level {:2}, car {:2}: {:<12} time {:6.2f} s of {:3.0f} s ({:4.1f} % spare), coins {:3}/{:<3}, checkpoints {}/{}, "
         "camera views {}/{}, falls {}  [{:.2f} s wall]{}\n",
-        r.level, r.finished ? "finished" : "NOT FINISHED", r.timeUsed, r.timeLimit,
+        r.level, r.car, r.finished ? "finished" : "NOT FINISHED", r.timeUsed, r.timeLimit,
         r.timeLimit > 0.0f ? 100.0f * (1.0f - r.timeUsed / r.timeLimit) : 0.0f, r.coins, r.coinsTotal, r.checkpoints,
         r.checkpointsTotal, r.views, r.viewsTotal, r.falls, wall,
         ok ? "" : (r.started ? (r.finished ? "  <- too little time to spare" : "  <- not won") : "  <- did not start"));
@@ -356,51 +363,89 @@ void printRun(std::ostream& out, const LevelRun& r, double wall) {
 
 }  // namespace
 
-int runLevelValidation(std::ostream& out) {
+int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     const int levelCount = static_cast<int>(game::levelSettings().Levels.size());
+    struct Job {
+        int level = 0;
+        int car = 1;
+    };
+    std::vector<Job> jobs;
+    // Level by level, so the slow last levels do not all start at the end and leave cores idle.
+    for (int level = levelCount; level >= 1; --level) {
+        for (int car : cars) {
+            jobs.push_back({level, car});
+        }
+    }
+    const int jobCount = static_cast<int>(jobs.size());
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    out << fmt::format("Validating {} levels: the autopilot drives car 1 from the countdown to the finish, {} at a "
-                       "time; a level is won with {:.0f} % of its time to spare.\n",
-                       levelCount, std::min(workers, levelCount), kWinMargin * 100.0f);
+    std::string carList;
+    for (int car : cars) {
+        carList += (carList.empty() ? "" : ", ") + std::to_string(car);
+    }
+    out << fmt::format("Validating {} levels: the autopilot drives car{} {} from the countdown to the finish, {} runs, "
+                       "{} at a time; a level is won with {:.0f} % of its time to spare.\n",
+                       levelCount, cars.size() == 1 ? "" : "s", carList, jobCount, std::min(workers, jobCount),
+                       kWinMargin * 100.0f);
     out.flush();
     const auto wallStart = std::chrono::steady_clock::now();
-    std::vector<LevelRun> runs(static_cast<std::size_t>(levelCount));
+    std::vector<LevelRun> runs(jobs.size());
     std::vector<double> walls(runs.size(), 0.0);
-    std::vector<Child> running;
-    int next = 1;
-    while (next <= levelCount || !running.empty()) {
-        while (next <= levelCount && static_cast<int>(running.size()) < workers) {
-            Child c = spawn(next);
+    struct Running {
+        std::size_t job = 0;
+        Child child;
+    };
+    std::vector<Running> running;
+    std::size_t next = 0;
+    while (next < jobs.size() || !running.empty()) {
+        while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
+            const Job& job = jobs[next];
+            Child c = spawn(job.level, job.car);
             if (c.pid < 0) {
-                // No process to spare: drive this level here, after the others.
+                // No process to spare: drive this one here, after the others.
                 const auto t0 = std::chrono::steady_clock::now();
-                runs[static_cast<std::size_t>(next - 1)] = driveInFreshEngine(next);
-                walls[static_cast<std::size_t>(next - 1)] =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                runs[next] = driveInFreshEngine(job.level, job.car);
+                walls[next] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             } else {
-                running.push_back(c);
+                running.push_back({next, c});
             }
             ++next;
         }
         if (!running.empty()) {
-            Child c = running.front();
+            Running r = running.front();
             running.erase(running.begin());
-            const std::size_t k = static_cast<std::size_t>(c.level - 1);
-            runs[k] = collect(c);
-            walls[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.started).count();
+            runs[r.job] = collect(r.child);
+            walls[r.job] = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.child.started).count();
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    int won = 0;
+    std::vector<std::size_t> order(runs.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::pair(jobs[a].level, jobs[a].car) < std::pair(jobs[b].level, jobs[b].car);
+    });
+    int runsWon = 0;
+    int levelsWon = 0;
     double represented = 0.0;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::size_t k = order[i];
         printRun(out, runs[k], walls[k]);
-        won += runs[k].won(kWinMargin);
+        runsWon += runs[k].won(kWinMargin);
         represented += runs[k].gameSeconds;
     }
-    out << fmt::format("{} of {} levels won. Drove {:.1f} s of game time in {:.2f} s wall time: {:.0f} times real time.\n",
-                       won, levelCount, represented, wall, wall > 0.0 ? represented / wall : 0.0);
-    return won == levelCount ? 0 : 1;
+    for (int level = 1; level <= levelCount; ++level) {
+        bool all = !cars.empty();
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            all = all && (jobs[k].level != level || runs[k].won(kWinMargin));
+        }
+        levelsWon += all;
+    }
+    out << fmt::format("{} of {} levels won with every car ({} of {} runs). Drove {:.1f} s of game time in {:.2f} s "
+                       "wall time: {:.0f} times real time.\n",
+                       levelsWon, levelCount, runsWon, jobCount, represented, wall,
+                       wall > 0.0 ? represented / wall : 0.0);
+    return levelsWon == levelCount && runsWon == jobCount ? 0 : 1;
 }
 
 }  // namespace app

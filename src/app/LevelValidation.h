@@ -51,10 +51,14 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings);
 // The share of the time limit a level must leave to spare to count as won.
 inline constexpr float kWinMargin = 0.10f;
 
-// `skyramp --validate-levels`: checks every level file, drives each level with car 1 in a process
-// of its own (as many at once as there are cores), each with a headless host and a profile in
-// memory, and prints one line per level and the totals with the wall time.
-// Returns 0 when every level was won with kWinMargin to spare, 1 otherwise.
-int runLevelValidation(std::ostream& out);
+// The cars `skyramp --validate-levels` drives every level with: the slowest and the fastest, the
+// two ends of what a level must allow (clearing each gap, and still landing on road).
+inline const std::vector<int> kValidatedCars = {1, 6};
+
+// `skyramp --validate-levels`: checks every level file, drives each level with each of `cars`
+// (1..10) in a process of its own (as many at once as there are cores), each with a headless host
+// and a profile in memory, and prints one line per level and car and the totals with the wall time.
+// Returns 0 when every level was won with kWinMargin to spare with every car, 1 otherwise.
+int runLevelValidation(std::ostream& out, const std::vector<int>& cars = kValidatedCars);
 
 }  // namespace app

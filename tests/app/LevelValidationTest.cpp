@@ -18,6 +18,10 @@ struct Outcome {
     std::string out;
 };
 
+// "level  3" and " 3": the report's columns are two wide.
+std::string twoWide(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
+std::string levelLabel(int level) { return "level " + twoWide(level); }
+
 Outcome runSkyramp(const std::string& prefix, const std::string& args) {
     const std::string command = prefix + " " + std::string(SKYRAMP_BINARY) + " " + args + " 2>/dev/null";
     Outcome o;
@@ -33,9 +37,9 @@ Outcome runSkyramp(const std::string& prefix, const std::string& args) {
     return o;
 }
 
-std::string lineOf(const std::string& out, int level) {
+std::string lineOf(const std::string& out, int level, int car) {
     std::istringstream lines(out);
-    const std::string start = (level < 10 ? "level  " : "level ") + std::to_string(level) + ":";
+    const std::string start = levelLabel(level) + ", car " + twoWide(car) + ":";
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind(start, 0) == 0) {
             return line;
@@ -44,24 +48,28 @@ std::string lineOf(const std::string& out, int level) {
     return {};
 }
 
-TEST(LevelValidation, EveryShippedLevelIsWonWithTimeToSpare) {
+// Car 1 must clear every gap and car 6, the fastest, must still land on road and hold the curves.
+TEST(LevelValidation, EveryShippedLevelIsWonWithTimeToSpareByTheSlowestAndTheFastestCar) {
     const Outcome o = runSkyramp("", "--validate-levels");
     EXPECT_EQ(o.exitCode, 0) << o.out;
     const std::regex won(R"(finished +time +([0-9.]+) s of +([0-9]+) s .*coins +([0-9]+)/([0-9]+) *, checkpoints ([0-9]+)/([0-9]+), camera views ([0-9]+)/([0-9]+), falls 0)");
     for (int level = 1; level <= 10; ++level) {
-        const std::string line = lineOf(o.out, level);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, won)) << "level " << level << ": '" << line << "'\n" << o.out;
-        EXPECT_LE(std::stof(m[1]), 0.9f * std::stof(m[2])) << line;
-        EXPECT_GT(std::stoi(m[3]), 0) << line;
-        EXPECT_GE(std::stoi(m[6]), level == 1 ? 1 : 2) << "checkpoints on the course: " << line;
-        EXPECT_EQ(m[5], m[6]) << "every checkpoint lies across the road: " << line;
-        EXPECT_EQ(m[7], m[8]) << "every camera view lies across the road: " << line;
+        for (int car : {1, 6}) {
+            const std::string line = lineOf(o.out, level, car);
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(line, m, won)) << "level " << level << " car " << car << ": '" << line
+                                                         << "'\n" << o.out;
+            EXPECT_LE(std::stof(m[1]), 0.9f * std::stof(m[2])) << line;
+            EXPECT_GT(std::stoi(m[3]), 0) << line;
+            EXPECT_GE(std::stoi(m[6]), level == 1 ? 1 : 2) << "checkpoints on the course: " << line;
+            EXPECT_EQ(m[5], m[6]) << "every checkpoint lies across the road: " << line;
+            EXPECT_EQ(m[7], m[8]) << "every camera view lies across the road: " << line;
+        }
     }
-    EXPECT_NE(o.out.find("10 of 10 levels won"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("10 of 10 levels won with every car (20 of 20 runs)"), std::string::npos) << o.out;
 }
 
-// A data folder whose level 1 has too tight a limit and whose level 2 has a bad field: both are
+// A data folder whose level 1 has too tight a limit for the slowest car and whose level 2 has a bad field: both are
 // reported, and the exit code tells CI.
 TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
     namespace fs = std::filesystem;
@@ -82,19 +90,26 @@ TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
         s.replace(at, from.size(), to);
         std::ofstream(file) << s;
     };
-    edit(dir / "game.json", "\"leveltime\": [60,", "\"leveltime\": [38,");
+    edit(dir / "game.json", "\"leveltime\": [60,", "\"leveltime\": [41,");
     edit(dir / "levels/02.json", "{\"type\": \"curve\", \"direction\": \"left\", \"radius\": 65,",
          "{\"type\": \"curve\", \"direction\": \"left\", \"radius\": 2,");
 
     const Outcome o = runSkyramp("SKYRAMP_DATA_DIR=" + dir.string(), "--validate-levels --headless");
     EXPECT_EQ(o.exitCode, 1) << o.out;
-    const std::string one = lineOf(o.out, 1);
-    EXPECT_NE(one.find("finished"), std::string::npos) << one;
-    EXPECT_NE(one.find("too little time to spare"), std::string::npos) << one;
-    EXPECT_NE(lineOf(o.out, 2).find("FORMAT ERROR"), std::string::npos) << o.out;
+    // 41 s is too tight for car 1 (about 39 s used) and enough for car 6 (about 35 s): the level
+    // fails because one of its cars cannot win it.
+    const std::string slow = lineOf(o.out, 1, 1);
+    EXPECT_NE(slow.find("finished"), std::string::npos) << slow;
+    EXPECT_NE(slow.find("too little time to spare"), std::string::npos) << slow;
+    const std::string fast = lineOf(o.out, 1, 6);
+    EXPECT_NE(fast.find("finished"), std::string::npos) << fast;
+    EXPECT_EQ(fast.find("<-"), std::string::npos) << fast;
+    for (int car : {1, 6}) {
+        EXPECT_NE(lineOf(o.out, 2, car).find("FORMAT ERROR"), std::string::npos) << o.out;
+        EXPECT_NE(lineOf(o.out, 3, car).find("FORMAT ERROR"), std::string::npos) << "a missing file is reported too";
+    }
     EXPECT_NE(o.out.find("levels/02.json: piece 5 (curve): field \"radius\""), std::string::npos) << o.out;
-    EXPECT_NE(lineOf(o.out, 3).find("FORMAT ERROR"), std::string::npos) << "a missing file is reported too";
-    EXPECT_NE(o.out.find("0 of 10 levels won"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("0 of 10 levels won with every car (1 of 20 runs)"), std::string::npos) << o.out;
     fs::remove_all(dir);
 }
 

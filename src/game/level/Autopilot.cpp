@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
+#include "game/scenes/CourseData.h"
 #include "game/scenes/CourseTrack.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
@@ -21,8 +22,54 @@ constexpr float kLineUpBefore = 70.0f;    // m before a gap from which it holds 
 constexpr float kNitroClearGap = 140.0f;  // m: no nitro this close before a jump, a fast car would overshoot
 constexpr float kNitroMinGain = 6.0f;     // m/s the road ahead must allow above the speed it has
 constexpr float kMinHealth = 1.0f;        // nitro left in the meter below which it stops pressing
+constexpr float kGravity = 9.81f;         // m/s², the physics world's
+constexpr float kCarLength = 5.0f;        // m past a gap the slowest take-off must still carry a car
+constexpr float kOverSpeed = 2.0f;        // m/s above its target before it brakes (no dithering)
+constexpr float kNoLimit = 1000.0f;       // m/s: a speed no car reaches
+constexpr float kCrestSpan = 2.0f;        // m on either side of a point over which it measures a crest
+constexpr float kCrestLoad = 0.7f;        // share of gravity a crest may take off the wheels
 
 }  // namespace
+
+float takeOffSpeed(float lipPitch, float reach, float drop) {
+    // Flat flight: reach = v cos(a) t and -drop = v sin(a) t - g t^2 / 2, solved for v.
+    const float a = glm::radians(lipPitch);
+    const float c = std::cos(a);
+    const float fall = reach * std::tan(a) + drop;
+    if (reach <= 0.0f || fall <= 0.0f || c <= 0.0f) {
+        return 0.0f;
+    }
+    return std::sqrt(kGravity * reach * reach / (2.0f * c * c * fall));
+}
+
+std::vector<JumpPlan> planJumps(const CourseSpec& course, const CoursePath& path) {
+    std::vector<JumpPlan> plans;
+    const auto& spans = path.spans();
+    const std::size_t n = std::min(course.pieces.size(), spans.size());
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (course.pieces[i].type != PieceType::Gap) {
+            continue;
+        }
+        const PieceSpec& before = course.pieces[i - 1];
+        const bool kicker = before.type == PieceType::Ramp && before.pitch > 0.0f;
+        JumpPlan j;
+        j.lip = spans[i].start;
+        j.landing = spans[i].end;
+        j.landingEnd = spans[i + 1].end;
+        j.rampStart = kicker ? spans[i - 1].start : j.lip;
+        const float lipHeight = path.at(j.lip).position.y;
+        j.rise = std::max(0.0f, lipHeight - path.at(j.rampStart).position.y);
+        j.reach = (j.landing - j.lip) + 0.5f * (j.landingEnd - j.landing);
+        const float pitch = path.at(j.lip).pitch;
+        const float toMiddle = takeOffSpeed(pitch, j.reach, lipHeight - path.at(j.lip + j.reach).position.y);
+        const float clear = (j.landing - j.lip) + kCarLength;
+        j.slowest = takeOffSpeed(pitch, clear, lipHeight - path.at(j.lip + clear).position.y);
+        // A landing above the lip's line cannot be reached at any speed: no limit to plan with.
+        j.lipSpeed = toMiddle > 0.0f ? std::max(toMiddle, j.slowest) : kNoLimit;
+        plans.push_back(j);
+    }
+    return plans;
+}
 
 Autopilot& Autopilot::engage(engine::Scene& scene) {
     if (engine::Object* existing = scene.find("Autopilot")) {
@@ -71,28 +118,66 @@ void Autopilot::setNitro(bool on) {
     nitroHeld_ = on;
 }
 
-float Autopilot::targetSpeed(const CourseTrack& track, float distance, float topSpeed, float grip,
-                             float speed) const {
-    const CoursePath& path = track.path();
-    float target = topSpeed + 10.0f;
-    bool gapAhead = false;
-    for (float s = 0.0f; s <= lookahead; s += kStep) {
-        const CentreSample c = path.at(distance + s);
-        if (!c.road) {
-            gapAhead = gapAhead || s < kLineUpBefore;
-            break;
+const JumpPlan* Autopilot::jumpUnder(float distance) const {
+    for (const JumpPlan& j : jumps_) {
+        if (distance >= j.rampStart && distance < j.lip) {
+            return &j;
         }
+    }
+    return nullptr;
+}
+
+float Autopilot::targetSpeed(float distance, float topSpeed, float grip, float speed) const {
+    const CoursePath& path = track_->path();
+    const float fastest = std::max(topSpeed, speed) + 10.0f;
+    // Whatever lies beyond the distance it needs to stop from its fastest cannot slow it now.
+    const float reach = std::max(lookahead, fastest * fastest / (2.0f * braking));
+    float target = fastest;
+    for (float s = 0.0f; s <= reach; s += kStep) {
+        const CentreSample c = path.at(distance + s);
         const float k = std::abs(c.curvature);
+        if (!c.road) {
+            continue;  // a gap: its jump has a plan of its own
+        }
         if (k > 1e-4f) {
             const float vmax = std::sqrt(lateralPerGrip * grip / k);
             target = std::min(target, std::sqrt(vmax * vmax + 2.0f * braking * s));
         }
+        // Over a crest the road falls away under a fast car: it keeps enough of the car's weight
+        // on the wheels to steer, instead of flying off a hill and landing beside the road.
+        const CentreSample before = path.at(distance + s - kCrestSpan);
+        const CentreSample after = path.at(distance + s + kCrestSpan);
+        const float crest = glm::radians(before.pitch - after.pitch) / (2.0f * kCrestSpan);
+        if (before.road && after.road && crest > 1e-4f) {
+            const float vmax = std::sqrt(kCrestLoad * kGravity * std::cos(glm::radians(c.pitch)) / crest);
+            target = std::min(target, std::sqrt(vmax * vmax + 2.0f * braking * s));
+        }
     }
-    // Braking on a kicker throws the car short; it commits to the speed it has.
-    if (gapAhead) {
-        target = std::max(target, speed + 1.0f);
+    for (const JumpPlan& j : jumps_) {
+        if (j.rampStart <= distance || j.rampStart - distance > reach) {
+            continue;  // on its kicker (no braking there), behind, or too far to matter
+        }
+        // It coasts up the kicker, so it starts the climb with what the climb will cost on top.
+        const float atRamp2 = j.lipSpeed * j.lipSpeed + 2.0f * kGravity * j.rise;
+        target = std::min(target, std::sqrt(atRamp2 + 2.0f * braking * (j.rampStart - distance)));
     }
     return target;
+}
+
+void Autopilot::noteJump(bool grounded) {
+    if (kicker_ < 0) {
+        return;
+    }
+    const JumpPlan& j = jumps_[static_cast<std::size_t>(kicker_)];
+    if (!grounded && distance_ >= j.lip - kStep) {
+        airborne_ = true;
+    } else if (grounded && airborne_) {
+        flown_.push_back({j.lip, j.lipSpeed, kickerSpeed_, distance_ - j.lip, j.reach, j.landingEnd - j.landing});
+        kicker_ = -1;
+        airborne_ = false;
+    } else if (grounded && distance_ >= j.landing) {
+        kicker_ = -1;  // never left the ground: no flight to note
+    }
 }
 
 void Autopilot::fixedUpdate() {
@@ -107,6 +192,10 @@ void Autopilot::fixedUpdate() {
     if (track_ == nullptr || !track_->isActiveAndEnabled()) {
         track_ = scene().findComponent<CourseTrack>();
         distance_ = -1.0f;
+        jumps_ = track_ != nullptr ? planJumps(track_->course(), track_->path()) : std::vector<JumpPlan>{};
+        flown_.clear();
+        kicker_ = -1;
+        airborne_ = false;
     }
     if (car_ == nullptr || track_ == nullptr) {
         letGo();
@@ -130,19 +219,40 @@ void Autopilot::fixedUpdate() {
     }
     // Before a jump it aims closer, so the car sits on the centre and points along it at the lip.
     const float ahead = gapNear ? std::clamp(6.0f + 0.3f * v, 8.0f, 20.0f) : std::clamp(8.0f + 0.5f * v, 10.0f, 32.0f);
-    const glm::vec3 local = glm::inverse(rot) * (path.at(distance_ + ahead).position - pos);
+    // Chasing a point of a curve cuts inside by about ahead² × curvature / 2; it aims most of that
+    // outward, so it holds the centre through the curve and leaves it on the centre.
+    const CentreSample aim = path.at(distance_ + ahead);
+    float bend = 0.0f;  // the mean over the stretch, so the aim eases out of a curve, not jumps
+    for (int i = 1; i <= 4; ++i) {
+        bend += 0.25f * path.at(distance_ + 0.25f * static_cast<float>(i) * ahead).curvature;
+    }
+    const glm::vec3 aimAt = aim.position + aim.right * (0.4f * bend * ahead * ahead);
+    const glm::vec3 local = glm::inverse(rot) * (aimAt - pos);
     const float angle = std::atan2(local.x, -local.z);
     const float share = std::clamp(v / tune.topSpeed, 0.0f, 1.0f);
     const float lock =
         glm::radians(tune.steeringAngle + (tune.highSpeedSteeringAngle - tune.steeringAngle) * share);
 
-    const float target = targetSpeed(*track_, distance_, tune.topSpeed, tune.grip, v);
     const bool grounded = car_->wheelsOnGround() > 0;
+    float target = targetSpeed(distance_, tune.topSpeed, tune.grip, v);
+    bool mayBrake = true;
+    if (const JumpPlan* j = jumpUnder(distance_)) {
+        // Braking on a kicker pitches the nose down and throws the car short: it only holds the
+        // gas while it is slower than what the rest of the climb will cost.
+        const float climb = std::max(0.0f, path.at(j->lip).position.y - path.at(distance_).position.y);
+        target = std::sqrt(j->lipSpeed * j->lipSpeed + 2.0f * kGravity * climb);
+        mayBrake = false;
+        if (grounded) {
+            kicker_ = static_cast<int>(j - jumps_.data());
+            kickerSpeed_ = v;
+        }
+    }
+    noteJump(grounded);
 
     vehicle::HeldInputs held;
     held.steering = grounded ? std::clamp(angle / lock, -1.0f, 1.0f) : 0.0f;
     held.throttle = v < target ? 1.0f : 0.0f;
-    held.brake = v > target + 2.0f ? 1.0f : 0.0f;
+    held.brake = mayBrake && v > target + kOverSpeed ? 1.0f : 0.0f;
     held.handbrake = false;
     vehicle::DriveControls::holdInputs(held);
     driving_ = true;
