@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
 #include "game/scenes/CourseData.h"
@@ -25,6 +26,7 @@ constexpr float kMinHealth = 1.0f;        // nitro left in the meter below which
 constexpr float kGravity = 9.81f;         // m/s², the physics world's
 constexpr float kCarLength = 5.0f;        // m past a gap the slowest take-off must still carry a car
 constexpr float kOverSpeed = 2.0f;        // m/s above its target before it brakes (no dithering)
+constexpr float kYawDamping = 0.2f;       // s: radians of steering taken off per rad/s of yaw beyond the road's
 constexpr float kNoLimit = 1000.0f;       // m/s: a speed no car reaches
 constexpr float kCrestSpan = 2.0f;        // m on either side of a point over which it measures a crest
 constexpr float kCrestLoad = 0.7f;        // share of gravity a crest may take off the wheels
@@ -229,6 +231,13 @@ void Autopilot::fixedUpdate() {
     const glm::vec3 aimAt = aim.position + aim.right * (0.4f * bend * ahead * ahead);
     const glm::vec3 local = glm::inverse(rot) * (aimAt - pos);
     const float angle = std::atan2(local.x, -local.z);
+    // Turning faster than the road does is damped before it shows as an angle: a loose tail that
+    // starts to swing is caught at once instead of a full lock each way and a spin.
+    float steer = angle;
+    if (const engine::Rigidbody* body = car_->body()) {
+        const float yawRight = -glm::dot(body->angularVelocity(), rot * glm::vec3(0, 1, 0));
+        steer -= kYawDamping * (yawRight + v * path.at(distance_).curvature);
+    }
     const float share = std::clamp(v / tune.topSpeed, 0.0f, 1.0f);
     const float lock =
         glm::radians(tune.steeringAngle + (tune.highSpeedSteeringAngle - tune.steeringAngle) * share);
@@ -250,7 +259,7 @@ void Autopilot::fixedUpdate() {
     noteJump(grounded);
 
     vehicle::HeldInputs held;
-    held.steering = grounded ? std::clamp(angle / lock, -1.0f, 1.0f) : 0.0f;
+    held.steering = grounded ? std::clamp(steer / lock, -1.0f, 1.0f) : 0.0f;
     held.throttle = v < target ? 1.0f : 0.0f;
     held.brake = mayBrake && v > target + kOverSpeed ? 1.0f : 0.0f;
     held.handbrake = false;

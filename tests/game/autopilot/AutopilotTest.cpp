@@ -10,6 +10,9 @@
 #include "game/level/LevelAutomation.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
+#include "game/scenes/CourseData.h"
+#include "game/scenes/CoursePath.h"
+#include "game/scenes/Courses.h"
 #include "game/scenes/GameSetup.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
@@ -17,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -30,6 +35,7 @@ struct Watch {
     bool heldAfterFinish = false;   // inputs still held once the clock stopped
     float timeLeft = 0.0f;
     float maxHealth = 0.0f;
+    std::vector<game::JumpFlown> jumps;  // what the autopilot noted of each jump it drove
 };
 
 Watch driveLevel(int level, int car) {
@@ -73,6 +79,7 @@ Watch driveLevel(int level, int car) {
                 w.finished = w.timeLeft > 0.0f;
                 host.runFrames(5);
                 w.heldAfterFinish = vehicle::DriveControls::heldInputs().any() || pilot.driving();
+                w.jumps = pilot.jumpsFlown();
                 break;
             }
             if (game::GamePlay::Instance->levelFailPanel != nullptr &&
@@ -99,13 +106,69 @@ TEST(Autopilot, WinsLevelOneThroughThePlayersInputsAndNitro) {
     EXPECT_FALSE(w.heldAfterFinish) << "the finish brake must act";
 }
 
-TEST(Autopilot, WinsLevelOneInTheFastestCar) {
+// The fastest car would fly far past both landings at full speed; it brakes to the planned speed
+// before each kicker and comes down on the landing, not beyond it.
+TEST(Autopilot, WinsLevelOneInTheFastestCarLandingEachJumpOnItsLanding) {
     engine::Log::setEcho(false);
     const Watch w = driveLevel(1, 6);
     EXPECT_FALSE(w.failShown);
     ASSERT_TRUE(w.finished);
     EXPECT_GT(w.timeLeft, 0.1f * 60.0f);
     EXPECT_FALSE(w.heldAfterFinish);
+    ASSERT_EQ(w.jumps.size(), 2u) << "level 1 has two jumps";
+    for (const game::JumpFlown& j : w.jumps) {
+        const float gap = j.reach - 0.5f * j.landingLength;
+        EXPECT_NEAR(j.lipSpeed, j.planned, 2.5f) << "jump at " << j.lip << " m";
+        EXPECT_GT(j.landedAt, gap) << "jump at " << j.lip << " m fell short";
+        EXPECT_LT(j.landedAt, gap + j.landingLength) << "jump at " << j.lip << " m overshot its landing";
+    }
+}
+
+// Flight without drag from the lip, stepped finely: where a take-off speed really comes down.
+float landsAt(float speed, float pitch, float drop) {
+    const float a = pitch * 3.14159265f / 180.0f;
+    float x = 0.0f, y = 0.0f, vx = speed * std::cos(a), vy = speed * std::sin(a);
+    for (int i = 0; i < 100000 && (vy > 0.0f || y > -drop); ++i) {
+        const float dt = 1e-4f;
+        x += vx * dt;
+        y += vy * dt;
+        vy -= 9.81f * dt;
+    }
+    return x;
+}
+
+TEST(Autopilot, TakeOffSpeedReachesTheDistanceAskedFor) {
+    struct Case {
+        float pitch, reach, drop;
+    };
+    // Level 1's kicker to its landing's middle, the huge jump's, a flat gap and a climb to the landing.
+    for (const Case c : {Case{6, 36, 3.5f}, Case{7, 46.5f, 7}, Case{0, 20, 4}, Case{10, 30, -2}}) {
+        const float v = game::takeOffSpeed(c.pitch, c.reach, c.drop);
+        ASSERT_GT(v, 0.0f);
+        EXPECT_NEAR(landsAt(v, c.pitch, c.drop), c.reach, 0.05f) << c.pitch << " deg, " << c.reach << " m";
+    }
+    EXPECT_EQ(game::takeOffSpeed(0, 20, -1), 0.0f) << "a landing above a flat lip cannot be reached";
+    EXPECT_EQ(game::takeOffSpeed(5, 0, 2), 0.0f);
+}
+
+// The plan of level 10's jumps: every one wants about 29 m/s at the lip, well inside what clears
+// the gap and what stays on the landing, and the kicker's start and climb come from its piece.
+TEST(Autopilot, PlansEachJumpOfACourseFromItsPieces) {
+    const game::CourseLoad load = game::loadCourseFile(game::courseFile(10));
+    ASSERT_TRUE(load.ok()) << load.errorText();
+    const game::CoursePath path(*load.course);
+    const std::vector<game::JumpPlan> plans = game::planJumps(*load.course, path);
+    ASSERT_EQ(plans.size(), 4u);
+    for (const game::JumpPlan& j : plans) {
+        const bool huge = j.landing - j.lip > 20.0f;
+        EXPECT_NEAR(j.landing - j.lip, huge ? 24.0f : 16.0f, 0.01f);
+        EXPECT_NEAR(j.lip - j.rampStart, huge ? 28.0f : 24.0f, 0.01f);
+        EXPECT_NEAR(j.rise, huge ? 3.5f : 2.5f, 0.05f);
+        EXPECT_NEAR(j.reach, (j.landing - j.lip) + 0.5f * (j.landingEnd - j.landing), 0.01f);
+        EXPECT_GT(j.lipSpeed, 1.2f * j.slowest) << "the middle lies well past what only just clears";
+        EXPECT_GT(j.lipSpeed, huge ? 26.0f : 24.0f);
+        EXPECT_LT(j.lipSpeed, 32.0f);
+    }
 }
 
 TEST(Autopilot, DisengagingLetsGoOfTheHeldInputs) {
