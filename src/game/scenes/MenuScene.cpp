@@ -23,6 +23,7 @@
 #include "game/menu/LevelLockImages.h"
 #include "game/menu/EscapeBack.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/StageCameraGate.h"
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
 #include "game/scenes/GameData.h"
@@ -643,6 +644,15 @@ void buildMenuScene(Scene& scene) {
         }
     }
     escape.fallback = home.findChild("Exit");
+
+    // The stage shows only through the showroom, garage and layout panels.
+    if (Object* stageCamera = scene.findPath("Stage/MenuCamera")) {
+        auto& gate = root.add<StageCameraGate>();
+        gate.camera = stageCamera->get<engine::Camera>();
+        for (const char* name : {"Showroom", "Garage", "Layout"}) {
+            gate.panels.push_back(root.findChild(name));
+        }
+    }
 }
 
 }  // namespace game
