@@ -16,6 +16,7 @@
 #include "game/controls/ControlPlaces.h"
 #include "game/controls/buttonsetGamePlay.h"
 #include "game/flow/SoundController.h"
+#include "game/scenes/UiBuild.h"
 #include "game/scenes/GameplayParts.h"
 #include "vehicle/DriveButton.h"
 #include "vehicle/DriveControls.h"
@@ -51,18 +52,8 @@ constexpr vec4 kSoftText{0.78f, 0.83f, 0.96f, 1.0f};
 constexpr vec4 kControl{1.0f, 1.0f, 1.0f, 0.55f};
 }  // namespace colour
 
-Object& widget(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, vec2 pivot = {0.5f, 0.5f}) {
-    Object& o = s.createObject(name, parent);
-    o.transform().setLocalPosition({pos.x, pos.y, 0.0f});
-    o.add<engine::RectTransform>(size, pivot);
-    return o;
-}
-
-Image& fill(Object& o, vec4 c, Image::Shape shape = Image::Shape::RoundedPanel, float radius = 14.0f) {
-    auto& img = o.add<Image>(c, shape);
-    img.cornerRadius = radius;
-    return img;
-}
+using ui::widget;
+using ui::fill;
 
 Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
             float fontSize, vec4 c = colour::kText, bool bold = true) {

@@ -1,5 +1,6 @@
 // The garage panel of the menu scene: a top bar over the showroom's, five panel buttons along the
 // bottom, and the five panels that slide in from the right. The car on display is the showroom's.
+#include "game/scenes/UiBuild.h"
 #include "game/scenes/GarageScene.h"
 
 #include "engine/animation/Animation.h"
@@ -73,18 +74,8 @@ constexpr vec4 kSoftText{0.75f, 0.80f, 0.95f, 1.0f};
 constexpr vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
 }  // namespace colour
 
-Object& widget(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, vec2 pivot = {0.5f, 0.5f}) {
-    Object& o = s.createObject(name, parent);
-    o.transform().setLocalPosition({pos.x, pos.y, 0.0f});
-    o.add<engine::RectTransform>(size, pivot);
-    return o;
-}
-
-Image& fill(Object& o, vec4 c, Image::Shape shape = Image::Shape::RoundedPanel, float radius = 14.0f) {
-    auto& img = o.add<Image>(c, shape);
-    img.cornerRadius = radius;
-    return img;
-}
+using ui::widget;
+using ui::fill;
 
 Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
             float fontSize, vec4 c = colour::kText, bool bold = false, Text::Alignment align = Text::Alignment::Center) {

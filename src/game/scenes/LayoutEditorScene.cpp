@@ -1,5 +1,6 @@
 // The layout editor: twelve pictures of the driving controls that the player drags, presses to
 // select, and fades and sizes with the selected control's two sliders.
+#include "game/scenes/UiBuild.h"
 #include "game/scenes/LayoutEditorScene.h"
 
 #include "engine/audio/AudioSource.h"
@@ -58,18 +59,8 @@ constexpr std::array<const char*, kLayoutButtonCount> kControlTitles{
 // so that it does not change under the player's eyes.
 constexpr int kFirstShownPair = buttonIndex::kFirstShownPair;
 
-Object& widget(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size) {
-    Object& o = s.createObject(name, parent);
-    o.transform().setLocalPosition({pos.x, pos.y, 0.0f});
-    o.add<engine::RectTransform>(size);
-    return o;
-}
-
-Image& fill(Object& o, vec4 c, Image::Shape shape, float radius = 14.0f) {
-    auto& img = o.add<Image>(c, shape);
-    img.cornerRadius = radius;
-    return img;
-}
+using ui::widget;
+using ui::fill;
 
 Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
             float fontSize, vec4 c, Text::Alignment align = Text::Alignment::Center) {

@@ -26,6 +26,7 @@
 #include "game/menu/StageCameraGate.h"
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
+#include "game/scenes/UiBuild.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
@@ -69,19 +70,8 @@ constexpr vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
 constexpr vec4 kDim{0.0f, 0.0f, 0.04f, 0.66f};
 }  // namespace colour
 
-// A widget at `pos` (local to the parent's reference point, px) of `size` px.
-Object& widget(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, vec2 pivot = {0.5f, 0.5f}) {
-    Object& o = s.createObject(name, parent);
-    o.transform().setLocalPosition({pos.x, pos.y, 0.0f});
-    o.add<engine::RectTransform>(size, pivot);
-    return o;
-}
-
-Image& fill(Object& o, vec4 c, Image::Shape shape = Image::Shape::RoundedPanel, float radius = 14.0f) {
-    auto& img = o.add<Image>(c, shape);
-    img.cornerRadius = radius;
-    return img;
-}
+using ui::widget;
+using ui::fill;
 
 Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
             float fontSize, vec4 c = colour::kText, bool bold = false,
