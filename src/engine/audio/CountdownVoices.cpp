@@ -190,7 +190,7 @@ AudioClipRef makeCountdownVoice(CountdownWord word, int variant) {
         }
         voiced[f] = source;
         hissBand.process(n);
-        hissed[f] = p.hiss * hissBand.band() * (1.0f / 1.4f);  // unity gain at the centre
+        hissed[f] = p.hiss * hissBand.band() * (1.0f / 1.4f);  // a gain of one at the centre
     }
     if (voice.robot) {
         // A short feedback comb gives the robot its tinny, metallic ring.

@@ -164,7 +164,7 @@ private:
     float low_ = 0.0f, band_ = 0.0f, high_ = 0.0f;
 };
 
-// Two-pole resonator with unity gain at 0 Hz (Klatt's formant filter): a chain of them shapes a
+// Two-pole formant resonator with a gain of one at 0 Hz: a chain of them shapes a
 // buzz into vowels; alone it gives the body resonances of the engine.
 class Resonator {
 public:

@@ -707,7 +707,7 @@ bool KeyValueStore::commit(sqlite3_stmt* upsert, const std::vector<PendingRow>& 
 fs::path KeyValueStore::defaultPath() {
     fs::path base;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    // The XDG spec says a relative value is invalid and must be ignored.
+    // A relative XDG_DATA_HOME names no proper data folder, so it is ignored.
     if (dataHome != nullptr && *dataHome != '\0' && fs::path(dataHome).is_absolute()) {
         base = dataHome;
     } else {

@@ -1,4 +1,4 @@
-// CarSpecs: one car's specification panel: four fixed bars and that car's upgrade levels and prices.
+// CarSpecs: one car's data sheet in the garage: four fixed bars and that car's upgrade levels and prices.
 #pragma once
 
 #include "engine/core/Component.h"

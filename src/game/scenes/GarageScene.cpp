@@ -181,7 +181,7 @@ void buildRimStyles(Scene& s, Object& panel, VehicleSelection& vs, engine::Audio
 }
 
 // The upgrade panel: child 0 holds the four rows (level label, price label, buy button, caption);
-// child 1 holds the ten cars' specification panels.
+// child 1 holds the ten cars' data sheets.
 Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const GarageSceneData& data) {
     Object& rows = widget(s, "Rows", &panel, {0.0f, 0.0f}, {0.0f, 0.0f});
     static constexpr std::array<void (VehicleSelection::*)(), 4> kBuy{
@@ -418,7 +418,7 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     });
     vs.suspensionPanal = &suspension;
 
-    // The specification sheet of the car on display is the one that shows (and refreshes the rows)
+    // The data sheet of the car on display is the one that shows (and refreshes the rows)
     // when the upgrade panel opens; the arrows that change the car are hidden while it is open.
     for (std::size_t k = 0; k < tabList.size(); ++k) {
         const auto op = tabList[k].op;

@@ -16,7 +16,7 @@ struct SliderRange {
     float start = 0.0f;  // min <= start <= max
 };
 
-// The four fixed bar lengths of one car's specification panel, each 0..1 of the full bar.
+// The four fixed bar lengths of one car's data sheet, each 0..1 of the full bar.
 struct CarSpecBars {
     float top = 0.5f;
     float handle = 0.5f;

@@ -1,4 +1,4 @@
-// The garage on the real menu scene: start-up, panels, paint, rims, upgrades, specification panels
+// The garage on the real menu scene: start-up, panels, paint, rims, upgrades, car data sheets
 // and the suspension and tyre sliders.
 #include "GarageTestSupport.h"
 

@@ -19,7 +19,7 @@ struct Case {
     const char* note;
 };
 
-TEST(ProfileKeys, FormTheSpecificationsKeys) {
+TEST(ProfileKeys, FormTheGamesStoredKeys) {
     const Case cases[] = {
         // formed                               expected          note
         {keys::car(0), "car0", "car 1"},
