@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/TrackPalette.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,27 +15,7 @@ namespace engine {
 
 namespace {
 
-const glm::vec4 kAsphalt = rgb(62, 66, 74);
-const glm::vec4 kAsphaltDark = rgb(56, 60, 68);
-const glm::vec4 kKerbRed = rgb(214, 44, 40);
-const glm::vec4 kKerbWhite = rgb(236, 236, 232);
-const glm::vec4 kLine = rgb(240, 236, 220);
-const glm::vec4 kConcrete = rgb(196, 190, 180);
-const glm::vec4 kConcreteDark = rgb(128, 124, 118);
-const glm::vec4 kBarrierRed = rgb(220, 52, 46);
-const glm::vec4 kBarrierWhite = rgb(240, 240, 236);
-const glm::vec4 kBarrierTop = rgb(150, 154, 160);
-
-// A small deterministic generator so props look the same on every run.
-struct Rng {
-    unsigned state;
-    explicit Rng(unsigned seed) : state(seed * 2654435761u + 12345u) {}
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>((state >> 8) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
+using namespace engine::track;
 
 struct Frame {
     glm::vec3 p{0.0f};

@@ -1,6 +1,7 @@
 #include "game/scenes/CourseMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/TrackPalette.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,30 +15,11 @@ namespace {
 using engine::MeshBuilder;
 using engine::rgb;
 
-const glm::vec4 kAsphalt = rgb(62, 66, 74);
-const glm::vec4 kAsphaltDark = rgb(55, 59, 67);
-const glm::vec4 kKerbRed = rgb(214, 44, 40);
-const glm::vec4 kKerbWhite = rgb(236, 236, 232);
-const glm::vec4 kLine = rgb(240, 236, 220);
-const glm::vec4 kConcrete = rgb(196, 190, 180);
-const glm::vec4 kConcreteDark = rgb(128, 124, 118);
-const glm::vec4 kBarrierRed = rgb(220, 52, 46);
-const glm::vec4 kBarrierWhite = rgb(240, 240, 236);
-const glm::vec4 kBarrierTop = rgb(150, 154, 160);
 const glm::vec4 kKickerYellow = rgb(250, 196, 30);
 const glm::vec4 kKickerBlack = rgb(40, 40, 44);
 const glm::vec4 kLandingGreen = rgb(70, 176, 96);
 
-// A small deterministic generator so effects look the same on every run.
-struct Rng {
-    unsigned state;
-    explicit Rng(unsigned seed) : state(seed * 2654435761u + 12345u) {}
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>((state >> 8) & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
+using namespace engine::track;
 
 const glm::vec4 kPalette[] = {rgb(255, 70, 70), rgb(255, 200, 40), rgb(80, 220, 120),
                               rgb(70, 160, 255), rgb(220, 90, 255), rgb(255, 140, 40)};
