@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BulletIncludes.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,6 @@
 #include <vector>
 
 namespace engine {
-class Rigidbody;
 class WheelCollider;
 }
 
@@ -41,6 +41,16 @@ inline btTransform poseOf(const Object& object, const glm::vec3& localOffset) {
     const glm::vec3 p = t.position() + r * (localOffset * t.lossyScale());
     return toBt(p, r);
 }
+
+inline glm::vec3 absScale(const Object& object) { return glm::abs(object.transform().lossyScale()); }
+
+// Scales this close build the same shape.
+inline bool sameScale(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-5f)));
+}
+
+// The pose the body has when its object has the pose of its transform.
+inline btTransform bodyPoseOf(const Rigidbody& rb) { return poseOf(rb.object(), rb.centerOfMass()); }
 
 // One ray through the world. Bullet casts rays at convex shapes with a GJK sweep whose error grows
 // with the shape's size (centimetres on a 400 m floor box, misses on a 2 km one), so boxes and

@@ -79,7 +79,14 @@ public:
     // Bullet objects in the world (bodies and standalone colliders), for tests and the benchmark.
     int objectCount() const;
 
-    // Registration, called by the physics components as they are switched on and off.
+private:
+    // Only the physics components register themselves, as they are switched on and off; game
+    // code reaches the world through its queries and the components' own settings.
+    friend class Collider;
+    friend class Rigidbody;
+    friend class WheelCollider;
+
+    // Registration (PhysicsWorld.cpp).
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
     void addRigidbody(Rigidbody& body);
@@ -90,7 +97,6 @@ public:
     void rigidbodyChanged(Rigidbody& body);
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 
-private:
     struct PairKey {
         std::uint64_t a = 0;  // creation index of the lower side's body or standalone collider
         std::uint64_t b = 0;
@@ -112,22 +118,25 @@ private:
         Collider* b = nullptr;
     };
 
+    // Building Bullet objects (BodyBuilder.cpp).
     void resolveAttachments();
     void rebuildBody(Rigidbody& body);
     void rebuildStandalone(Collider& collider);
     void rebuildVehicle(Rigidbody& body);
     void removeStandalone(Collider& collider);
     void removeBodyFromWorld(Rigidbody& body);
+    // Per step (PhysicsWorld.cpp).
     void followTransforms();
     void writeBack();
+    void pushForces();
+    void moveKinematics(float fraction);
+    // Contacts and events (ContactEvents.cpp).
     void gatherContacts();
     void deliverEvents();
     void flushExits();
     void endPairsOf(const Collider* collider, const Rigidbody* body);
     void deliverTrigger(int kind, Collider& self, Collider& other);
     void deliverCollision(Collider& self, Collider& other, const Collision& collision);
-    void pushForces();
-    void moveKinematics(float fraction);
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     static std::uint64_t idOf(const btCollisionObject* object);
     static bool hasBody(const btCollisionObject* object);
