@@ -4,18 +4,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Frustum.h"
+#include "engine/render/FrameContext.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -234,11 +230,6 @@ void main() {
     fragColor = vec4((lb < lmin || lb > lmax) ? a : b, 1.0);
 }
 )";
-
-glm::vec3 toLinear(const glm::vec3& c) {
-    const glm::vec3 x = glm::max(c, glm::vec3(0.0f));
-    return x * x;  // the shaders' gamma 2
-}
 
 void collect(Object& o, std::vector<MeshRenderer*>& renderers, std::vector<Camera*>& cameras, std::vector<Light*>& lights) {
     if (!o.activeInHierarchy()) {
@@ -537,236 +528,14 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     }
     stats_.hadCamera = true;
 
-    glm::vec3 sunDir = rs.sunDirection;
-    glm::vec3 sunColor = rs.sunColor;
-    float sunIntensity = rs.sunIntensity;
-    bool shadows = rs.sunShadows;
-    if (!lights.empty()) {
-        const Light* l = lights.front();
-        sunDir = l->direction();
-        sunColor = l->color;
-        sunIntensity = l->intensity;
-        shadows = l->shadows;
-    }
-    if (glm::length(sunDir) < 1e-6f) {
-        sunDir = glm::vec3(0, -1, 0);
-    }
-    sunDir = glm::normalize(sunDir);
-    const glm::vec3 toSun = -sunDir;
-
     const float aspect = static_cast<float>(targetWidth_) / static_cast<float>(targetHeight_);
-    const glm::mat4 view = camera->viewMatrix();
-    const glm::mat4 proj = camera->projectionMatrix(aspect);
-    const glm::mat4 viewProj = proj * view;
-    const glm::vec3 camPos = camera->transform().position();
-    const glm::vec3 camFwd = camera->transform().forward();
-
-    opaque_.clear();
-    transparent_.clear();
-    for (MeshRenderer* r : renderers) {
-        DrawItem item{r, meshFor(r->mesh), r->transform().worldMatrix(), 0.0f, glm::vec3(0.0f), 0.0f};
-        const Bounds& b = r->mesh->bounds();
-        item.center = glm::vec3(item.model * glm::vec4(b.center(), 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                                      glm::length(glm::vec3(item.model[2]))});
-        item.radius = glm::length(b.size()) * 0.5f * scale;
-        item.distance = glm::dot(item.center - camPos, camFwd);
-        // A mesh may mix opaque and see-through parts; each part is drawn in its own pass.
-        bool anyOpaque = false, anyTransparent = false;
-        for (std::size_t p = 0; p < r->mesh->parts().size(); ++p) {
-            const Material* m = r->materialFor(p);
-            (m != nullptr && m->transparent ? anyTransparent : anyOpaque) = true;
-        }
-        if (anyOpaque) {
-            opaque_.push_back(item);
-        }
-        if (anyTransparent) {
-            transparent_.push_back(item);
-        }
-    }
-
-    // Shadow map: a fixed-size sphere around the part of the view that gets shadows, so the map
-    // neither swims when the camera turns nor shimmers when it moves (snapped to whole texels).
-    glm::mat4 lightViewProj(1.0f);
-    float shadowRadius = 1.0f;
-    glm::vec3 shadowCenter(0.0f);
-    float texelWorld = 0.1f;
-    const bool drawShadows = shadows && shadowFbo_ != 0 && rs.shadowStrength > 0.0f;
-    if (drawShadows) {
-        const float dist = std::clamp(rs.shadowDistance, 10.0f, 400.0f);
-        const float tanHalf = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 170.0f)) * 0.5f);
-        const float halfDepth = dist * 0.5f;
-        const float farHalfDiag = dist * tanHalf * std::sqrt(1.0f + aspect * aspect);
-        shadowRadius = std::ceil(std::sqrt(halfDepth * halfDepth + farHalfDiag * farHalfDiag) * 0.8f);
-        shadowCenter = camPos + camFwd * halfDepth;
-        const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), sunDir, up);
-        glm::vec3 c(lightView * glm::vec4(shadowCenter, 1.0f));
-        texelWorld = 2.0f * shadowRadius / static_cast<float>(options_.shadowMapSize);
-        c.x = std::floor(c.x / texelWorld) * texelWorld;
-        c.y = std::floor(c.y / texelWorld) * texelWorld;
-        const float depthRange = shadowRadius + 250.0f;
-        const glm::mat4 lightProj = glm::ortho(c.x - shadowRadius, c.x + shadowRadius, c.y - shadowRadius,
-                                               c.y + shadowRadius, -c.z - depthRange, -c.z + depthRange);
-        lightViewProj = lightProj * lightView;
-
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.6f, 2.0f);
-        depth_.use();
-        depth_.set("uLightViewProj", lightViewProj);
-        const Frustum lightBox(lightViewProj);
-        for (const DrawItem& item : opaque_) {
-            if (!item.renderer->castShadows || !lightBox.intersectsSphere(item.center, item.radius)) {
-                continue;
-            }
-            const auto& parts = item.renderer->mesh->parts();
-            glBindVertexArray(item.gpu->vao);
-            depth_.set("uModel", item.model);
-            for (std::size_t p = 0; p < parts.size(); ++p) {
-                const Material* m = item.renderer->materialFor(p);
-                if ((m != nullptr && (!m->castsShadows || m->transparent)) || parts[p].indexCount == 0) {
-                    continue;
-                }
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(parts[p].indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::size_t>(parts[p].firstIndex) * sizeof(std::uint32_t)));
-                ++stats_.shadowCasters;
-            }
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    // Main pass into the multisampled picture (or straight into the plain one).
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : sceneFbo_ != 0 ? sceneFbo_ : picFbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    lit_.use();
-    lit_.set("uViewProj", viewProj);
-    lit_.set("uLightViewProj", lightViewProj);
-    lit_.set("uNormalBias", texelWorld * 1.5f);
-    lit_.set("uTime", static_cast<float>(std::fmod(time, 10000.0)));
-    lit_.set("uToSun", toSun);
-    lit_.set("uSunColor", toLinear(sunColor) * sunIntensity);
-    lit_.set("uAmbSky", toLinear(rs.ambientSky) * rs.ambientIntensity);
-    lit_.set("uAmbGround", toLinear(rs.ambientGround) * rs.ambientIntensity);
-    lit_.set("uFogColor", rs.fogColor);
-    lit_.set("uFog", glm::vec2(rs.fogStart, rs.fogEnd));
-    lit_.set("uCamPos", camPos);
-    lit_.set("uExposure", std::clamp(rs.exposure, 0.25f, 4.0f));
-    lit_.set("uShadowOn", drawShadows ? 1.0f : 0.0f);
-    lit_.set("uShadowStrength", std::clamp(rs.shadowStrength, 0.0f, 1.0f));
-    lit_.set("uShadowFade", glm::vec4(shadowCenter, shadowRadius));
-    lit_.set("uShadowTexel", 1.0f / static_cast<float>(std::max(1, options_.shadowMapSize)));
-    lit_.set("uTex", 0);
-    lit_.set("uShadow", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glActiveTexture(GL_TEXTURE0);
-
-    const Frustum viewFrustum(viewProj);
-    auto drawItems = [&](const std::vector<DrawItem>& items, bool transparentPass) {
-        for (const DrawItem& item : items) {
-            if (!viewFrustum.intersectsSphere(item.center, item.radius)) {
-                ++stats_.culled;
-                continue;
-            }
-            const auto& parts = item.renderer->mesh->parts();
-            glBindVertexArray(item.gpu->vao);
-            lit_.set("uModel", item.model);
-            lit_.set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(item.model))));
-            for (std::size_t p = 0; p < parts.size(); ++p) {
-                if (parts[p].indexCount == 0) {
-                    continue;
-                }
-                static const Material kPlain;
-                const Material* m = item.renderer->materialFor(p);
-                if (m == nullptr) {
-                    m = &kPlain;
-                }
-                if (m->transparent != transparentPass) {
-                    continue;
-                }
-                lit_.set("uColor", m->color());
-                lit_.set("uEmission", m->emission());
-                lit_.set("uGloss", std::clamp(m->gloss, 0.0f, 1.0f));
-                lit_.set("uUnlit", m->unlit ? 1 : 0);
-                lit_.set("uWave", m->wave);
-                glBindTexture(GL_TEXTURE_2D, textureFor(m->mainTexture()));
-                if (m->doubleSided) {
-                    glDisable(GL_CULL_FACE);
-                }
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(parts[p].indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::size_t>(parts[p].firstIndex) * sizeof(std::uint32_t)));
-                if (m->doubleSided) {
-                    glEnable(GL_CULL_FACE);
-                }
-                ++stats_.drawCalls;
-                stats_.triangles += parts[p].indexCount / 3;
-            }
-        }
-    };
-    // Nearest first, so hidden surfaces fail the depth test before they are shaded.
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    drawItems(opaque_, false);
-
-    // The sky last among the opaque things: only pixels nothing covers are shaded. It sits at the
-    // far plane, behind everything, and writes no depth.
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    sky_.use();
-    sky_.set("uInvViewProj", glm::inverse(viewProj));
-    sky_.set("uTop", rs.skyTopColor);
-    sky_.set("uHorizon", rs.skyHorizonColor);
-    sky_.set("uBottom", rs.skyBottomColor);
-    sky_.set("uToSun", toSun);
-    sky_.set("uSunColor", sunColor);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    lit_.use();
-    if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawItems(transparent_, true);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-
-    if (msFbo_ != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
-        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    } else if (sceneFbo_ != 0) {
-        bindPicture();
-        fxaa_.use();
-        fxaa_.set("uTex", 0);
-        fxaa_.set("uTexel", glm::vec2(1.0f / static_cast<float>(targetWidth_), 1.0f / static_cast<float>(targetHeight_)));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sceneColor_);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-    }
+    FrameContext frame = makeFrameContext(rs, *camera, lights, aspect, time);
+    buildDrawLists(renderers, frame);
+    shadowPass(frame);
+    opaquePass(frame);
+    skyPass(frame);
+    transparentPass(frame);
+    resolvePass();
     bindPicture();
 }
 

@@ -19,6 +19,7 @@ class Mesh;
 class Texture;
 class MeshRenderer;
 class Camera;
+struct FrameContext;
 
 // The numbers of the last drawn frame (benchmarks and the smoke test read them).
 struct RenderStats {
@@ -84,6 +85,16 @@ private:
         glm::vec3 center;     // world bounding sphere
         float radius;
     };
+
+    // The passes of a frame, in the order renderScene runs them (RenderPasses.cpp).
+    void buildDrawLists(const std::vector<MeshRenderer*>& renderers, const FrameContext& frame);
+    void shadowPass(FrameContext& frame);
+    void opaquePass(const FrameContext& frame);
+    void skyPass(const FrameContext& frame);
+    void transparentPass(const FrameContext& frame);
+    void resolvePass();
+    void setLitFrameUniforms(const FrameContext& frame);
+    void drawLit(const std::vector<DrawItem>& items, bool transparentPass, const FrameContext& frame);
 
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     void ensureTargets(int width, int height);
