@@ -1,5 +1,8 @@
-// Helpers of the store tests: a scratch folder per test and a look at the file through SQLite itself.
+// Helpers of the store tests: a scratch folder per test, the tests' common fixture and a look at the
+// file through SQLite itself.
 #pragma once
+
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -42,6 +45,16 @@ public:
 private:
     fs::path path_;
 };
+
+// The fixture of the KeyValueStoreTest suite, whose tests live in more than one file: a profile file
+// in a fresh folder, and the log cleared so that a test sees only its own lines.
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::clear(); }
+    TempDir dir;
+    fs::path file = dir / "profile.db";
+};
+
 
 // One row of the profile table as SQLite reports it.
 struct Row {
