@@ -16,14 +16,8 @@ namespace engine {
 
 namespace {
 
-using detail::absScale;
-using detail::bodyPoseOf;
-using detail::chainVersion;
-using detail::GameDynamicsWorld;
-using detail::poseOf;
-using detail::sameScale;
-using detail::toBt;
-using detail::toGlm;
+// The builders work on Bullet objects throughout: the physics-internal helpers by their plain names.
+using namespace detail;
 
 // Collision groups: who may meet whom in the broadphase. Static geometry never pairs with static
 // geometry or kinematic bodies, so 300 trigger volumes along a track cost nothing until a car
