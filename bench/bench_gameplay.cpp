@@ -12,7 +12,7 @@
 #include "game/level/LevelAutomation.h"
 #include "game/level/TimerSeconds.h"
 #include "game/menu/MainMenu.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/GameSetup.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
