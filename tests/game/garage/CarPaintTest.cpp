@@ -1,5 +1,6 @@
 // Paint outlasts the run: the garage stores each painted material's colour, and the next run's
-// shared materials start with it, in the showroom and in play.
+// shared materials start with it, in the showroom and in play. Each engine has its own library,
+// which installGarage makes and CarPaint::of only finds.
 #include "GarageTestSupport.h"
 
 #include "engine/render/MeshRenderer.h"
