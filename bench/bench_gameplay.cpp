@@ -12,7 +12,7 @@
 #include "game/level/LevelAutomation.h"
 #include "game/level/TimerSeconds.h"
 #include "game/menu/MainMenu.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/GameSetup.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
@@ -42,7 +42,7 @@ struct Run {
         game::startLevelDirectly(engine, 1, 1);
     }
     ~Run() {
-        vehicle::DriveControls::releaseInputs();
+        vehicle::DriveControls::releaseInputs(engine);
         engine.scenes().unloadAll();
         engine::KeyValueStore::setCurrent(nullptr);
     }
@@ -64,7 +64,7 @@ void BM_GameplayFrameWhileDriving(benchmark::State& state) {
     r.host.runSeconds(8.6);
     vehicle::HeldInputs gas;
     gas.throttle = 1.0f;
-    vehicle::DriveControls::holdInputs(gas);
+    vehicle::DriveControls::holdInputs(r.engine, gas);
     auto& car = *r.at("Cars/Car #1").get<vehicle::CarController>();
     const engine::Object& start = r.at("Course01/Items/Start");
     int frames = 0;

@@ -132,7 +132,7 @@ DriveInputs CarController::gatherInputs() const {
         in = DriveControls::readDevices(engine().input());
         DriveControls::reverseWhenStopped(in, forwardSpeed());
     }
-    const HeldInputs& held = DriveControls::heldInputs();
+    const HeldInputs& held = DriveControls::heldInputs(engine());
     in.throttle = held.throttle.value_or(in.throttle);
     in.brake = held.brake.value_or(in.brake);
     in.steering = held.steering.value_or(in.steering);

@@ -15,16 +15,6 @@ namespace vehicle {
 
 namespace {
 
-struct ProcessState {
-    ControlMode mode = ControlMode::SteeringWheel;
-    HeldInputs held;
-};
-
-ProcessState& processState() {
-    static ProcessState state;
-    return state;
-}
-
 constexpr float kStickDeadZone = 0.15f;
 // Below this forward speed the player's brake pedal drives backwards, m/s.
 constexpr float kReverseBelow = 0.5f;
@@ -67,32 +57,17 @@ bool tapHeld(const engine::Input& input, const KeyTap& t) {
 
 }  // namespace
 
-ControlMode DriveControls::controlMode() { return processState().mode; }
+ControlMode DriveControls::controlMode(engine::Engine& engine) { return engine.system<DrivingState>().controlMode(); }
 
-void DriveControls::setControlMode(ControlMode mode) { processState().mode = mode; }
-
-void DriveControls::holdInputs(const HeldInputs& inputs) {
-    HeldInputs& held = processState().held;
-    if (inputs.throttle) {
-        held.throttle = inputs.throttle;
-    }
-    if (inputs.brake) {
-        held.brake = inputs.brake;
-    }
-    if (inputs.steering) {
-        held.steering = inputs.steering;
-    }
-    if (inputs.handbrake) {
-        held.handbrake = inputs.handbrake;
-    }
-    if (inputs.boost) {
-        held.boost = inputs.boost;
-    }
+void DriveControls::setControlMode(engine::Engine& engine, ControlMode mode) {
+    engine.system<DrivingState>().setControlMode(mode);
 }
 
-void DriveControls::releaseInputs() { processState().held = HeldInputs{}; }
+void DriveControls::holdInputs(engine::Engine& engine, const HeldInputs& inputs) { engine.system<DrivingState>().hold(inputs); }
 
-const HeldInputs& DriveControls::heldInputs() { return processState().held; }
+void DriveControls::releaseInputs(engine::Engine& engine) { engine.system<DrivingState>().release(); }
+
+const HeldInputs& DriveControls::heldInputs(engine::Engine& engine) { return engine.system<DrivingState>().held(); }
 
 DriveInputs DriveControls::readDevices(const engine::Input& input) {
     DriveInputs in;
@@ -205,7 +180,7 @@ void DriveControls::onEnable() {
 }
 
 void DriveControls::applyMode() {
-    const ControlMode mode = controlMode();
+    const ControlMode mode = controlMode(engine());
     if (modeShown_ && mode == shownMode_) {
         return;
     }

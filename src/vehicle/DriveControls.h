@@ -4,6 +4,7 @@
 
 #include "vehicle/DriveButton.h"
 #include "vehicle/DriveInputs.h"
+#include "vehicle/DrivingState.h"
 
 #include "engine/core/Component.h"
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class Input;
 class Object;
 }  // namespace engine
@@ -18,12 +20,6 @@ class Object;
 namespace vehicle {
 
 class SteeringWheel;
-
-// How the player steers on the screen; the setting lives as long as the process.
-enum class ControlMode {
-    SteeringWheel = 0,  // the wheel (control 4) shows, the steer buttons (2, 3) hide
-    Buttons = 1,        // the other way round
-};
 
 // Sits on the object that holds the on-screen controls (the driving canvas). While it is active
 // and enabled it also reads the keyboard and the game pad:
@@ -45,15 +41,15 @@ public:
     // The twelve layout controls in number order (0 gas .. 11 pause), scene data.
     std::array<engine::Object*, kDriveControlCount> controls{};
 
-    // The engine-wide control mode, kept across scene changes.
-    static ControlMode controlMode();
-    static void setControlMode(ControlMode mode);
+    // The engine's control mode (its DrivingState), kept across scene changes.
+    static ControlMode controlMode(engine::Engine& engine);
+    static void setControlMode(engine::Engine& engine, ControlMode mode);
 
-    // Inputs the automation console holds for the player's car until changed: each set field
-    // replaces the driver's; holdInputs merges into what is held, releaseInputs clears it all.
-    static void holdInputs(const HeldInputs& inputs);
-    static void releaseInputs();
-    static const HeldInputs& heldInputs();
+    // Inputs the automation console holds for the engine's player car until changed: each set
+    // field replaces the driver's; holdInputs merges into what is held, releaseInputs clears it all.
+    static void holdInputs(engine::Engine& engine, const HeldInputs& inputs);
+    static void releaseInputs(engine::Engine& engine);
+    static const HeldInputs& heldInputs(engine::Engine& engine);
 
     // The keyboard and pad alone, as they are.
     static DriveInputs readDevices(const engine::Input& input);

@@ -10,7 +10,6 @@
 #include "game/controls/buttonset.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/GameSetup.h"
-#include "vehicle/DriveControls.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -51,7 +50,6 @@ TEST(LayoutScript, AControlArrangedInTheEditorIsWhereThePlayerPutItInPlay) {
         engine.scenes().unloadAll();
     }
     engine::KeyValueStore::setCurrent(nullptr);
-    vehicle::DriveControls::setControlMode(vehicle::ControlMode::SteeringWheel);
 
     auto results = [&](const std::string& command) {
         std::vector<json> out;

@@ -6,7 +6,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/menu/MainMenu.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/GameSetup.h"
 #include "game/scenes/MenuSceneData.h"
 

@@ -21,17 +21,6 @@ using vehicle::DriveInputs;
 
 namespace {
 
-// Process-wide settings must not leak from one test into the next.
-class DriveControlsTest : public ::testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        DriveControls::releaseInputs();
-        DriveControls::setControlMode(ControlMode::SteeringWheel);
-    }
-};
-
 struct DeviceCase {
     std::vector<std::string> keys;
     std::vector<std::pair<std::string, float>> axes;
@@ -40,7 +29,7 @@ struct DeviceCase {
     const char* comment;
 };
 
-class Devices : public DriveControlsTest, public ::testing::WithParamInterface<DeviceCase> {};
+class Devices : public ::testing::TestWithParam<DeviceCase> {};
 
 TEST_P(Devices, MapOntoTheSameInputs) {
     const DeviceCase& c = GetParam();
@@ -75,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceCase{{}, {{"leftx", 0.1f}, {"triggerleft", 1.0f}}, {"b", "a"}, {0, 1, 0, true, true},
                                  "stick inside its dead zone; pad b handbrake, a nitro"}));
 
-TEST_F(DriveControlsTest, HeldInputsReplaceTheDevicesUntilReleased) {
+TEST(DriveControlsTest, HeldInputsReplaceTheDevicesUntilReleased) {
     CarScenario sc(cars().at(0), flatFloor);
     sc.car().inputSource = vehicle::InputSource::Player;
     sc.settle();
     vehicle::HeldInputs hold;
     hold.throttle = 1.0f;
     hold.steering = 0.5f;
-    DriveControls::holdInputs(hold);
+    DriveControls::holdInputs(sc.engine(), hold);
     sc.engine().input().setKey("Left", true);  // the held steering wins
     sc.seconds(1.0);
     EXPECT_FLOAT_EQ(sc.car().appliedInputs().throttle, 1.0f);
@@ -90,14 +79,14 @@ TEST_F(DriveControlsTest, HeldInputsReplaceTheDevicesUntilReleased) {
     vehicle::HeldInputs brake;
     brake.brake = 1.0f;
     brake.throttle = 0.0f;
-    DriveControls::holdInputs(brake);  // merges: the steering stays held
+    DriveControls::holdInputs(sc.engine(), brake);  // merges: the steering stays held
     sc.steps(1);
     EXPECT_FLOAT_EQ(sc.car().appliedInputs().brake, 1.0f);
     EXPECT_FLOAT_EQ(sc.car().appliedInputs().steering, 0.5f);
-    DriveControls::releaseInputs();
+    DriveControls::releaseInputs(sc.engine());
     sc.steps(1);
     EXPECT_FLOAT_EQ(sc.car().appliedInputs().steering, -1.0f);
-    EXPECT_FALSE(DriveControls::heldInputs().any());
+    EXPECT_FALSE(DriveControls::heldInputs(sc.engine()).any());
 }
 
 // A driving canvas with the twelve controls as widgets, under a DriveControls.
@@ -130,7 +119,7 @@ struct Canvas {
     bool shown(DriveAction a) { return widgets[static_cast<std::size_t>(a)]->activeSelf(); }
 };
 
-TEST_F(DriveControlsTest, ModeOutlivesTheSceneAndPicksWheelOrButtons) {
+TEST(DriveControlsTest, ModeOutlivesTheSceneAndPicksWheelOrButtons) {
     Canvas canvas;
     engine::Engine e;
     e.scenes().registerScene(0, "drive", [&](engine::Scene& s) { canvas.build(s); });
@@ -140,7 +129,7 @@ TEST_F(DriveControlsTest, ModeOutlivesTheSceneAndPicksWheelOrButtons) {
     EXPECT_FALSE(canvas.shown(DriveAction::SteerLeft));
     EXPECT_FALSE(canvas.shown(DriveAction::SteerRight));
 
-    DriveControls::setControlMode(ControlMode::Buttons);
+    DriveControls::setControlMode(e, ControlMode::Buttons);
     e.frame(1.0 / 60.0);
     EXPECT_FALSE(canvas.shown(DriveAction::SteeringWheel));
     EXPECT_TRUE(canvas.shown(DriveAction::SteerLeft));
@@ -148,12 +137,12 @@ TEST_F(DriveControlsTest, ModeOutlivesTheSceneAndPicksWheelOrButtons) {
 
     // A new scene: the mode is still buttons, and its controls show that from the first frame.
     e.scenes().loadSceneNow(0);
-    EXPECT_EQ(DriveControls::controlMode(), ControlMode::Buttons);
+    EXPECT_EQ(DriveControls::controlMode(e), ControlMode::Buttons);
     EXPECT_TRUE(canvas.shown(DriveAction::SteerLeft));
     EXPECT_FALSE(canvas.shown(DriveAction::SteeringWheel));
 }
 
-TEST_F(DriveControlsTest, OnScreenControlsDriveTheCarAndACodeHeldBrakeWorksWhileHidden) {
+TEST(DriveControlsTest, OnScreenControlsDriveTheCarAndACodeHeldBrakeWorksWhileHidden) {
     Canvas canvas;
     CarScenario sc(cars().at(0), flatFloor, [&](engine::Scene& s, vehicle::CarParts& car) {
         canvas.build(s);
@@ -181,7 +170,7 @@ TEST_F(DriveControlsTest, OnScreenControlsDriveTheCarAndACodeHeldBrakeWorksWhile
     EXPECT_FALSE(canvas.button(DriveAction::Gas).pressed());
 }
 
-TEST_F(DriveControlsTest, KeysTapTheirControlsAsAFingerWould) {
+TEST(DriveControlsTest, KeysTapTheirControlsAsAFingerWould) {
     Canvas canvas;
     engine::Engine e;
     e.scenes().registerScene(0, "drive", [&](engine::Scene& s) { canvas.build(s); });
@@ -216,7 +205,7 @@ TEST_F(DriveControlsTest, KeysTapTheirControlsAsAFingerWould) {
     EXPECT_EQ(canvas.pauseClicks, 2);
 }
 
-TEST_F(DriveControlsTest, SteeringWheelTurnsWithTheDragAndSpringsBack) {
+TEST(DriveControlsTest, SteeringWheelTurnsWithTheDragAndSpringsBack) {
     Canvas canvas;
     engine::Engine e;
     e.scenes().registerScene(0, "drive", [&](engine::Scene& s) { canvas.build(s); });
@@ -245,3 +234,30 @@ TEST_F(DriveControlsTest, SteeringWheelTurnsWithTheDragAndSpringsBack) {
 }
 
 }  // namespace
+
+TEST(DriveControlsTest, EachEngineHasItsOwnModeAndHeldInputs) {
+    Canvas shownA;
+    Canvas shownB;
+    engine::Engine a;
+    engine::Engine b;
+    a.scenes().registerScene(0, "drive", [&](engine::Scene& s) { shownA.build(s); });
+    b.scenes().registerScene(0, "drive", [&](engine::Scene& s) { shownB.build(s); });
+    DriveControls::setControlMode(a, ControlMode::Buttons);
+    vehicle::HeldInputs gas;
+    gas.throttle = 1.0f;
+    DriveControls::holdInputs(a, gas);
+    a.scenes().loadSceneNow(0);
+    b.scenes().loadSceneNow(0);
+    a.frame(1.0 / 60.0);
+    b.frame(1.0 / 60.0);
+
+    EXPECT_EQ(DriveControls::controlMode(a), ControlMode::Buttons);
+    EXPECT_EQ(DriveControls::controlMode(b), ControlMode::SteeringWheel);
+    EXPECT_TRUE(shownA.shown(DriveAction::SteerLeft));
+    EXPECT_TRUE(shownB.shown(DriveAction::SteeringWheel));
+    EXPECT_FALSE(shownB.shown(DriveAction::SteerLeft));
+    EXPECT_TRUE(DriveControls::heldInputs(a).throttle.has_value());
+    EXPECT_FALSE(DriveControls::heldInputs(b).any());
+    DriveControls::releaseInputs(b);  // letting go in one engine leaves the other's held
+    EXPECT_TRUE(DriveControls::heldInputs(a).throttle.has_value());
+}

@@ -4,15 +4,15 @@
 #include "engine/render/Material.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/GarageSceneData.h"
+#include "game/settings/GarageSettings.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cassert>
 #include <cmath>
-#include <map>
+#include <cstdlib>
 
 namespace game {
 namespace {
@@ -59,15 +59,6 @@ std::optional<glm::vec4> stored(const std::string& key) {
     return c;
 }
 
-std::mutex& registryMutex() {
-    static std::mutex m;
-    return m;
-}
-std::map<const engine::Engine*, CarPaint*>& registry() {
-    static std::map<const engine::Engine*, CarPaint*> r;
-    return r;
-}
-
 }  // namespace
 
 std::string bodyPaintKey(int index) { return ProfileKeys::indexed("paintBody", index); }
@@ -77,28 +68,22 @@ void rememberRimPaint(int index, const glm::vec4& colour) { ProfileStore::writeT
 std::optional<glm::vec4> storedBodyPaint(int index) { return stored(bodyPaintKey(index)); }
 std::optional<glm::vec4> storedRimPaint(int index) { return stored(rimPaintKey(index)); }
 
-CarPaint::CarPaint(engine::Engine& engine) : engine_(engine) {
-    const GarageSceneData data = readGarageSceneData(gameSection("garage"));
+CarPaint::CarPaint(engine::Engine& /*engine*/) {
+    const GarageSettings data = garageSettings();
     bodyDefault_ = data.bodyDefault;
     rimDefault_ = data.rimDefault;
-    std::lock_guard lock(registryMutex());
-    registry()[&engine_] = this;
-}
-
-CarPaint::~CarPaint() {
-    std::lock_guard lock(registryMutex());
-    registry().erase(&engine_);
 }
 
 CarPaint& CarPaint::of(engine::Engine& engine) {
-    {
-        std::lock_guard lock(registryMutex());
-        auto it = registry().find(&engine);
-        if (it != registry().end()) {
-            return *it->second;
-        }
+    // Only a lookup: making a system here could add to the engine's systems from the loader
+    // thread while the main thread walks them.
+    CarPaint* paint = engine.findSystem<CarPaint>();
+    if (paint == nullptr) {
+        engine::Log::error("garage", "the car paint is asked for before installGarage made it");
+        assert(paint != nullptr && "installGarage makes the car paint on the main thread");
+        std::abort();
     }
-    return engine.system<CarPaint>();
+    return *paint;
 }
 
 void CarPaint::makeMaterials() {

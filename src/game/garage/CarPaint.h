@@ -1,6 +1,6 @@
-// CarPaint: the body and rim materials every car of the game is drawn with, made once per run of
-// the program and shared by the showroom and the cars in play, so paint chosen in the garage shows
-// everywhere; the colours chosen are kept in the profile, so they also outlast the run.
+// CarPaint: the body and rim materials every car of the game is drawn with, an engine system (so
+// one per run of the game) shared by the showroom and the cars in play, so paint chosen in the
+// garage shows everywhere; the colours chosen are kept in the profile, so they also outlast the run.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -33,11 +33,12 @@ std::optional<glm::vec4> storedRimPaint(int index);
 
 class CarPaint : public engine::EngineSystem {
 public:
+    // Made by engine.system<CarPaint>() in installGarage, on the main thread.
     explicit CarPaint(engine::Engine& engine);
-    ~CarPaint() override;
 
-    // The engine's library. installGarage makes it on the main thread; after that, any thread may
-    // ask (the menu scene is built on the loader thread).
+    // The engine's library, looked up: any thread may ask once installGarage made it (the menu
+    // scene is built on the loader thread). Asking before that is a programming error: logged,
+    // then the program stops.
     static CarPaint& of(engine::Engine& engine);
 
     // The ten body materials, car n at n - 1: near-black, painted by their "_EmissionColor".
@@ -53,7 +54,6 @@ public:
 private:
     void makeMaterials();
 
-    engine::Engine& engine_;
     std::array<glm::vec4, 10> bodyDefault_{};
     std::array<glm::vec4, 10> rimDefault_{};
     std::mutex mutex_;

@@ -11,7 +11,7 @@
 #include "game/garage/Rim_selector.h"
 #include "game/garage/UpgradeTuning.h"
 #include "game/garage/suspensionSetting.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GarageSettings.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 
@@ -52,7 +52,7 @@ void fitGarageChoices(const vehicle::CarParts& parts, const engine::CarVisual& v
     }
 
     if (parts.controller != nullptr) {
-        applyUpgrades(parts.controller->settings, carNumber - 1, readGarageSceneData(gameSection("garage")).upgradeSteps);
+        applyUpgrades(parts.controller->settings, carNumber - 1, garageSettings().upgradeSteps);
     }
 }
 

@@ -1,7 +1,7 @@
 // UpgradeTuning: what the upgrade levels bought in the garage do to a car's driving.
 #pragma once
 
-#include "game/scenes/GarageSceneData.h"
+#include "game/settings/GarageSettings.h"
 
 namespace vehicle {
 struct CarSettings;

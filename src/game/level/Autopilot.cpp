@@ -99,7 +99,7 @@ void Autopilot::onDisable() { letGo(); }
 
 void Autopilot::letGo() {
     if (driving_) {
-        vehicle::DriveControls::releaseInputs();
+        vehicle::DriveControls::releaseInputs(engine());
     }
     setNitro(false);
     driving_ = false;
@@ -263,7 +263,7 @@ void Autopilot::fixedUpdate() {
     held.throttle = v < target ? 1.0f : 0.0f;
     held.brake = mayBrake && v > target + kOverSpeed ? 1.0f : 0.0f;
     held.handbrake = false;
-    vehicle::DriveControls::holdInputs(held);
+    vehicle::DriveControls::holdInputs(engine(), held);
     driving_ = true;
 
     const bool straightAhead = target >= v + kNitroMinGain && gapAt >= kNitroClearGap;

@@ -66,8 +66,8 @@ AutomationResult drive(engine::Host& host, const std::vector<std::string>& args)
         game::Autopilot::disengage(*scene);
     }
     if (args.size() == 1 && args[0] == "release") {
-        vehicle::DriveControls::releaseInputs();
-        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs()));
+        vehicle::DriveControls::releaseInputs(host.engine());
+        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(host.engine())));
     }
     vehicle::HeldInputs next;
     // The short form: drive THROTTLE STEER [BRAKE].
@@ -83,8 +83,8 @@ AutomationResult drive(engine::Host& host, const std::vector<std::string>& args)
         next.throttle = first;
         next.steering = steer;
         next.brake = brake;
-        vehicle::DriveControls::holdInputs(next);
-        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs()));
+        vehicle::DriveControls::holdInputs(host.engine(), next);
+        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(host.engine())));
     }
     if (args.empty() || args.size() % 2 != 0) {
         return AutomationResult::fail(usage);
@@ -109,8 +109,8 @@ AutomationResult drive(engine::Host& host, const std::vector<std::string>& args)
             return AutomationResult::fail(usage);
         }
     }
-    vehicle::DriveControls::holdInputs(next);
-    return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs()));
+    vehicle::DriveControls::holdInputs(host.engine(), next);
+    return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(host.engine())));
 }
 
 Json vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }

@@ -1,7 +1,7 @@
 #include "game/scenes/CourseData.h"
 
 #include "game/scenes/CoursePath.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 
 #include <fmt/format.h>
 

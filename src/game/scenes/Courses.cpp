@@ -5,7 +5,7 @@
 #include "game/scenes/CourseBuilder.h"
 #include "game/scenes/CourseData.h"
 #include "game/scenes/CourseTrack.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/IntroFlyover.h"
 #include "game/scenes/Ship.h"
 

@@ -17,6 +17,7 @@
 #include "game/menu/MenuAutomation.h"
 #include "game/scenes/Courses.h"
 #include "game/scenes/SceneBuilders.h"
+#include "vehicle/DrivingState.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,7 @@ void installGame(engine::Engine& engine) {
     // Made now so that pointers and sounds work from the first frame on.
     engine.system<engine::EventSystem>();
     engine.system<engine::AudioMixer>();
+    engine.system<vehicle::DrivingState>();
 
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);

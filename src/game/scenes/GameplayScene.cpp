@@ -23,7 +23,7 @@
 #include "game/menu/LevelLock.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/Courses.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/GameplayParts.h"
 #include "game/scenes/GameplaySceneData.h"
 #include "game/scenes/GameplayShowHook.h"

@@ -19,7 +19,7 @@
 #include "game/level/healthbar.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/CarTable.h"
 #include "game/scenes/GameplayParts.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarCamera.h"
@@ -39,7 +39,7 @@ using engine::Object;
 using engine::Scene;
 
 std::vector<vehicle::CarSettings> carSettings() {
-    std::vector<vehicle::CarSettings> all = vehicle::loadCarSettings(dataDirectory() / "cars.json");
+    std::vector<vehicle::CarSettings> all = loadCarTable();
     if (all.size() < static_cast<std::size_t>(kCars)) {
         engine::Log::warn("level", "data/cars.json holds {} cars; the others drive with the default tuning", all.size());
     }

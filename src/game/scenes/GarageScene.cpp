@@ -26,8 +26,8 @@
 #include "game/garage/Rim_selector.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/menu/MainMenu.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/GarageSceneData.h"
+#include "game/settings/CarTable.h"
+#include "game/settings/GarageSettings.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSettings.h"
 
@@ -182,7 +182,7 @@ void buildRimStyles(Scene& s, Object& panel, VehicleSelection& vs, engine::Audio
 
 // The upgrade panel: child 0 holds the four rows (level label, price label, buy button, caption);
 // child 1 holds the ten cars' data sheets.
-Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const GarageSceneData& data) {
+Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const GarageSettings& data) {
     Object& rows = widget(s, "Rows", &panel, {0.0f, 0.0f}, {0.0f, 0.0f});
     static constexpr std::array<void (VehicleSelection::*)(), 4> kBuy{
         &VehicleSelection::EngineUpgrade, &VehicleSelection::NitroUpgrade, &VehicleSelection::HandlingUpgrade,
@@ -256,7 +256,7 @@ engine::Slider& tuningSlider(Scene& s, Object& panel, const std::string& name, c
 // sliders set. The controller only holds values here: its body is kinematic and has no shape, so
 // the turntable keeps turning the car; GarageStance shows the ride height those values give.
 void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
-    const std::vector<vehicle::CarSettings> tuning = vehicle::loadCarSettings(dataDirectory() / "cars.json");
+    const std::vector<vehicle::CarSettings> tuning = loadCarTable();
     static constexpr std::array<const char*, 4> kWheels{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     static constexpr std::array<const char*, 4> kColliders{"WheelColliderFL", "WheelColliderFR", "WheelColliderRL",
                                                            "WheelColliderRR"};
@@ -329,7 +329,7 @@ void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
 }  // namespace
 
 void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSource& click) {
-    const GarageSceneData data = readGarageSceneData(gameSection("garage"));
+    const GarageSettings data = garageSettings();
     CarPaint& paint = CarPaint::of(s.engine());
 
     auto& vs = garage.add<VehicleSelection>();

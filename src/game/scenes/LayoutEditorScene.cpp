@@ -18,7 +18,7 @@
 #include "game/controls/buttonScale.h"
 #include "game/controls/buttonset.h"
 #include "game/controls/mousedrag.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/LayoutSceneData.h"
 
 #include <algorithm>

@@ -27,7 +27,7 @@
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
 #include "game/scenes/UiBuild.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"

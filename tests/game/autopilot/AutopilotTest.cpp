@@ -67,7 +67,7 @@ Watch driveLevel(int level, int car) {
                     continue;
                 }
                 w.maxHealth = std::max(w.maxHealth, game::healthbar::health);
-                w.heldWhileDriving = w.heldWhileDriving && vehicle::DriveControls::heldInputs().throttle.has_value();
+                w.heldWhileDriving = w.heldWhileDriving && vehicle::DriveControls::heldInputs(engine).throttle.has_value();
                 vehicle::CarController* c = vehicle::CarController::findPlayer(*scene);
                 if (c != nullptr && c->appliedInputs().boost) {
                     w.boosted = true;
@@ -78,7 +78,7 @@ Watch driveLevel(int level, int car) {
                 w.timeLeft = game::TimerSeconds::timeRemaining;
                 w.finished = w.timeLeft > 0.0f;
                 host.runFrames(5);
-                w.heldAfterFinish = vehicle::DriveControls::heldInputs().any() || pilot.driving();
+                w.heldAfterFinish = vehicle::DriveControls::heldInputs(engine).any() || pilot.driving();
                 w.jumps = pilot.jumpsFlown();
                 break;
             }
@@ -183,11 +183,11 @@ TEST(Autopilot, DisengagingLetsGoOfTheHeldInputs) {
         game::GamePlay::Instance->skip();
         game::Autopilot::engage(*engine.activeScene());
         host.runSeconds(8.5 + 2.0);
-        EXPECT_TRUE(vehicle::DriveControls::heldInputs().throttle.has_value()) << "it drives once the clock runs";
+        EXPECT_TRUE(vehicle::DriveControls::heldInputs(engine).throttle.has_value()) << "it drives once the clock runs";
         EXPECT_TRUE(game::Autopilot::disengage(*engine.activeScene()));
-        EXPECT_FALSE(vehicle::DriveControls::heldInputs().any());
+        EXPECT_FALSE(vehicle::DriveControls::heldInputs(engine).any());
         host.runFrames(10);
-        EXPECT_FALSE(vehicle::DriveControls::heldInputs().any()) << "and stays off";
+        EXPECT_FALSE(vehicle::DriveControls::heldInputs(engine).any()) << "and stays off";
     }
     engine::KeyValueStore::setCurrent(nullptr);
 }

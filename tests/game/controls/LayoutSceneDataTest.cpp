@@ -1,7 +1,7 @@
 // The editor's slider settings from data/game.json, and the designed places of the controls.
 #include "engine/core/Log.h"
 #include "game/controls/ControlPlaces.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/LayoutSceneData.h"
 
 #include <gtest/gtest.h>

@@ -109,7 +109,7 @@ TEST(buttonsetGamePlay, WithNothingStoredNoControlChanges) {
 TEST(buttonsetGamePlay, ThePlayersLayoutAppliesEachPropertyOnlyWhereItsFlagIsSetInEitherControlMode) {
     for (const auto mode : {vehicle::ControlMode::SteeringWheel, vehicle::ControlMode::Buttons}) {
         PlayWorld w;
-        vehicle::DriveControls::setControlMode(mode);
+        vehicle::DriveControls::setControlMode(w.engine, mode);
         // Control 3 was dragged; control 1's opacity and control 11's size were set. Button 1's
         // opacity flag and button 11's opacity are different keys, and only the flag counts.
         ProfileStore::writeFloat("ButtonX3", 400.0f);
@@ -138,7 +138,6 @@ TEST(buttonsetGamePlay, ThePlayersLayoutAppliesEachPropertyOnlyWhereItsFlagIsSet
         // The mode shows the wheel or the steer buttons; the layout is the same either way.
         EXPECT_EQ(w.controls[4]->activeSelf(), mode == vehicle::ControlMode::SteeringWheel);
     }
-    vehicle::DriveControls::setControlMode(vehicle::ControlMode::SteeringWheel);
 }
 
 TEST(buttonsetGamePlay, AfterAResetEveryControlTakesTheDefaultsWhateverItWasDesignedAs) {

@@ -1,5 +1,6 @@
 // Paint outlasts the run: the garage stores each painted material's colour, and the next run's
-// shared materials start with it, in the showroom and in play.
+// shared materials start with it, in the showroom and in play. Each engine has its own library,
+// which installGarage makes and CarPaint::of only finds.
 #include "GarageTestSupport.h"
 
 #include "engine/render/MeshRenderer.h"
@@ -86,4 +87,28 @@ TEST(CarPaint, AStoredColourThatIsNotFourBytesLeavesTheDefault) {
         expectColour(paint.rimMaterials()[0]->color(), paint.rimDefaults()[0], std::string("rim ") + bad);
         engine::KeyValueStore::setCurrent(nullptr);
     }
+}
+
+TEST(CarPaint, EachEngineHasItsOwnLibrary) {
+    engine::KeyValueStore store{std::filesystem::path()};
+    engine::KeyValueStore::setCurrent(&store);
+    engine::Log::setEcho(false);
+    engine::Engine first;
+    engine::Engine second;
+    game::installGame(first);
+    game::installGame(second);
+    game::CarPaint& a = game::CarPaint::of(first);
+    game::CarPaint& b = game::CarPaint::of(second);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(&a, first.findSystem<game::CarPaint>());
+    a.bodyMaterials()[0]->setColor("_EmissionColor", bytes(5, 77, 77, 0));
+    expectColour(b.bodyMaterials()[0]->getColor("_EmissionColor"), b.bodyDefaults()[0], "the other engine's car 1 body");
+    EXPECT_NE(a.bodyMaterials()[0], b.bodyMaterials()[0]);
+    engine::KeyValueStore::setCurrent(nullptr);
+}
+
+TEST(CarPaintDeathTest, AskingBeforeInstallGarageMadeItStopsTheProgram) {
+    engine::Engine engine;
+    EXPECT_DEATH(game::CarPaint::of(engine), "before installGarage made it");
+    EXPECT_EQ(engine.findSystem<game::CarPaint>(), nullptr) << "it never makes the library";
 }

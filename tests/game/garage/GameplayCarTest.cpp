@@ -3,6 +3,7 @@
 // gameplay scene's cars fitted with all of it.
 #include "GarageTestSupport.h"
 
+#include "game/garage/GarageAutomation.h"
 #include "game/garage/GarageCar.h"
 #include "game/garage/GarageTables.h"
 #include "game/garage/Rim_selector.h"
@@ -46,6 +47,7 @@ struct PlayCar {
     engine::CarVisual visual;
 
     explicit PlayCar(int number) {
+        game::installGarage(engine);  // as the game does: the fitting reads the engine's car paint
         engine.scenes().registerScene(0, "play", [this, number](engine::Scene& s) {
             vehicle_test::flatFloor(s);
             const vehicle::CarSettings& tuning = vehicle_test::cars()[static_cast<std::size_t>(number - 1)];

@@ -1,7 +1,7 @@
 // The garage's fixed tables: collider radii by car and tyre size, paint colours, rim style names.
 #include "game/garage/GarageTables.h"
-#include "game/scenes/GameData.h"
-#include "game/scenes/GarageSceneData.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/GarageSettings.h"
 
 #include "engine/core/Log.h"
 
@@ -79,10 +79,10 @@ TEST(GarageTables, RimStyleNames) {
     }
 }
 
-TEST(GarageSceneData, ShippedSettingsCoverTheRadiusTablesAndGiveEveryCarADefault) {
+TEST(GarageSettings, ShippedSettingsCoverTheRadiusTablesAndGiveEveryCarADefault) {
     engine::Log::setEcho(false);
     engine::Log::clear();
-    const game::GarageSceneData data = game::readGarageSceneData(game::gameSection("garage"));
+    const game::GarageSettings data = game::readGarageSettings(game::gameSection("garage"));
     EXPECT_TRUE(engine::Log::lines().empty()) << engine::Log::lines().front();
     EXPECT_FLOAT_EQ(data.wheelScale.min, 1.0f);
     EXPECT_FLOAT_EQ(data.wheelScale.max, 1.4f);
@@ -93,10 +93,10 @@ TEST(GarageSceneData, ShippedSettingsCoverTheRadiusTablesAndGiveEveryCarADefault
     EXPECT_NE(data.bodyDefault[7], data.bodyDefault[8]);
 }
 
-TEST(GarageSceneData, DamagedSettingsKeepTheirBuiltInValuesAndAreLogged) {
+TEST(GarageSettings, DamagedSettingsKeepTheirBuiltInValuesAndAreLogged) {
     engine::Log::setEcho(false);
     engine::Log::clear();
-    const game::GarageSceneData built;
+    const game::GarageSettings built;
     const auto section = nlohmann::json::parse(R"({
         "bodyDefault": [[1, 2, 3]],
         "rimDefault": "white",
@@ -105,7 +105,7 @@ TEST(GarageSceneData, DamagedSettingsKeepTheirBuiltInValuesAndAreLogged) {
         "specs": [1, 2],
         "upgradeSteps": {"engine": 5}
     })");
-    const game::GarageSceneData data = game::readGarageSceneData(section);
+    const game::GarageSettings data = game::readGarageSettings(section);
     EXPECT_EQ(data.bodyDefault, built.bodyDefault);
     EXPECT_EQ(data.rimDefault, built.rimDefault);
     EXPECT_FLOAT_EQ(data.suspension.min, built.suspension.min);

@@ -278,7 +278,7 @@ TEST(RunFlow, ChangeControlTogglesTheStoredModeAndTheVehicleSetting) {
     for (const Case& c : cases) {
         r.click("HUD/Control");
         EXPECT_EQ(ProfileStore::readInt("control"), c.after);
-        EXPECT_EQ(vehicle::DriveControls::controlMode(), c.mode);
+        EXPECT_EQ(vehicle::DriveControls::controlMode(r.engine), c.mode);
     }
 }
 

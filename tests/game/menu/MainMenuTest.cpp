@@ -241,29 +241,29 @@ TEST(MainMenu, ControlModeIsStoredShownAndAppliedAgainOnTheNextVisit) {
     MenuWorld w;
     const std::string wheelMark = "MainMenu/Settings/Controls/Steering/Mark";
     const std::string buttonsMark = "MainMenu/Settings/Controls/Buttons/Mark";
-    DriveControls::setControlMode(ControlMode::Buttons);  // left from elsewhere: an absent key means the wheel
+    DriveControls::setControlMode(w.engine, ControlMode::Buttons);  // left from elsewhere: an absent key means the wheel
     w.enterMenu();
     w.menu().MenuSelection("setting");
-    EXPECT_EQ(DriveControls::controlMode(), ControlMode::SteeringWheel);
+    EXPECT_EQ(DriveControls::controlMode(w.engine), ControlMode::SteeringWheel);
     EXPECT_TRUE(w.shown(wheelMark));
     EXPECT_FALSE(w.shown(buttonsMark));
 
     w.click("MainMenu/Settings/Controls/Buttons");
     EXPECT_EQ(ProfileStore::readInt("control"), 1);
-    EXPECT_EQ(DriveControls::controlMode(), ControlMode::Buttons);
+    EXPECT_EQ(DriveControls::controlMode(w.engine), ControlMode::Buttons);
     EXPECT_FALSE(w.shown(wheelMark));
     EXPECT_TRUE(w.shown(buttonsMark));
 
-    DriveControls::setControlMode(ControlMode::SteeringWheel);
+    DriveControls::setControlMode(w.engine, ControlMode::SteeringWheel);
     w.enterMenu();
     w.menu().MenuSelection("setting");
-    EXPECT_EQ(DriveControls::controlMode(), ControlMode::Buttons);
+    EXPECT_EQ(DriveControls::controlMode(w.engine), ControlMode::Buttons);
     EXPECT_TRUE(w.shown(buttonsMark));
     EXPECT_FALSE(w.shown(wheelMark));
 
     w.click("MainMenu/Settings/Controls/Steering");
     EXPECT_EQ(ProfileStore::readInt("control"), 0);
-    EXPECT_EQ(DriveControls::controlMode(), ControlMode::SteeringWheel);
+    EXPECT_EQ(DriveControls::controlMode(w.engine), ControlMode::SteeringWheel);
     EXPECT_TRUE(w.shown(wheelMark));
 }
 

@@ -1,6 +1,6 @@
 // The menu's settings from data/game.json: the shipped file, and damaged ones.
 #include "engine/core/Log.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/MenuSceneData.h"
 
 #include <gtest/gtest.h>

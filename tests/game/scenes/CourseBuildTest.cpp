@@ -13,7 +13,7 @@
 #include "game/scenes/CourseHooks.h"
 #include "game/scenes/CourseTrack.h"
 #include "game/scenes/Courses.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/IntroFlyover.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/scenes/CourseTrack.h"
 #include "game/scenes/Courses.h"
-#include "game/scenes/GameData.h"
+#include "game/settings/CarTable.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSettings.h"
@@ -68,7 +68,7 @@ public:
         game::registerCourses(engine_);
         const auto& settings = game::levelSettings();
         const std::string course = settings.Levels[static_cast<std::size_t>(level - 1)];
-        const auto cars = vehicle::loadCarSettings(game::dataDirectory() / "cars.json");
+        const auto cars = game::loadCarTable();
         carSettings_ = cars.at(static_cast<std::size_t>(car - 1));
         engine_.scenes().registerScene(0, "drive", [=, this](engine::Scene& s) {
             engine::Object* root = engine_.resources().instantiate(course, s);

@@ -1,4 +1,4 @@
-// GarageSceneData: the garage's settings from the "garage" section of data/game.json, checked.
+// GarageSettings: the garage's settings from the "garage" section of data/game.json, checked.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -33,7 +33,7 @@ struct UpgradeSteps {
     float speed = 0.02f;     // top speed (and the boost's top speed)
 };
 
-struct GarageSceneData {
+struct GarageSettings {
     // The paint each car was designed with: body emission and rim colour of car n at n - 1. The
     // rim defaults of 0..6 are also the default colours of rim styles 0..6 (their materials are
     // the same ones). Built-in values: the garage's tables for cars 1-6 (body) and 1-7 (rims),
@@ -45,11 +45,13 @@ struct GarageSceneData {
     std::array<CarSpecBars, 10> specs{};          // car n at n - 1
     UpgradeSteps upgradeSteps;
 
-    GarageSceneData();
+    GarageSettings();
 };
 
 // Reads the section; every missing or malformed setting is logged and keeps its built-in value,
 // so a damaged file still gives a garage that works.
-GarageSceneData readGarageSceneData(const nlohmann::json& section);
+GarageSettings readGarageSettings(const nlohmann::json& section);
+// The settings of the shipped data/game.json's "garage" section, read anew on each call.
+GarageSettings garageSettings();
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// GameData: the game's content settings from data/game.json, read once and shared.
+// GameSettings: the game's content settings from data/game.json, read once and shared, and the data folder.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "game/scenes/GameData.h"
+#include "game/settings/GameSettings.h"
 
 #include "engine/core/Log.h"
 

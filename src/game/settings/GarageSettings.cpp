@@ -1,7 +1,8 @@
-#include "game/scenes/GarageSceneData.h"
+#include "game/settings/GarageSettings.h"
 
 #include "engine/core/Log.h"
 #include "game/garage/GarageTables.h"
+#include "game/settings/GameSettings.h"
 
 #include <cmath>
 #include <string>
@@ -123,7 +124,7 @@ void readSteps(const nlohmann::json& section, UpgradeSteps& out) {
 
 }  // namespace
 
-GarageSceneData::GarageSceneData() {
+GarageSettings::GarageSettings() {
     // Cars 1-6 body and 1-7 rims as the garage's default tables give them; cars 7-10 body and 8-10
     // rims as the showroom painted them before there was a garage.
     bodyDefault = {colourFromBytes(255, 5, 0, 255),    colourFromBytes(2, 65, 101, 0),     colourFromBytes(3, 75, 0, 255),
@@ -136,8 +137,8 @@ GarageSceneData::GarageSceneData() {
                   colourFromBytes(219, 222, 230, 255)};
 }
 
-GarageSceneData readGarageSceneData(const nlohmann::json& section) {
-    GarageSceneData data;
+GarageSettings readGarageSettings(const nlohmann::json& section) {
+    GarageSettings data;
     if (!section.is_object()) {
         return data;
     }
@@ -149,5 +150,7 @@ GarageSceneData readGarageSceneData(const nlohmann::json& section) {
     readSteps(section, data.upgradeSteps);
     return data;
 }
+
+GarageSettings garageSettings() { return readGarageSettings(gameSection("garage")); }
 
 }  // namespace game

@@ -1,0 +1,23 @@
+#include "vehicle/DrivingState.h"
+
+namespace vehicle {
+
+void DrivingState::hold(const HeldInputs& inputs) {
+    if (inputs.throttle) {
+        held_.throttle = inputs.throttle;
+    }
+    if (inputs.brake) {
+        held_.brake = inputs.brake;
+    }
+    if (inputs.steering) {
+        held_.steering = inputs.steering;
+    }
+    if (inputs.handbrake) {
+        held_.handbrake = inputs.handbrake;
+    }
+    if (inputs.boost) {
+        held_.boost = inputs.boost;
+    }
+}
+
+}  // namespace vehicle
