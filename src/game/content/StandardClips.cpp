@@ -1,10 +1,10 @@
 #include "game/content/StandardClips.h"
 
-#include "game/content/CountdownVoices.h"
-#include "game/content/MusicLoop.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "game/content/CountdownVoices.h"
+#include "game/content/MusicLoop.h"
 
 #include <algorithm>
 #include <array>
