@@ -134,7 +134,8 @@ engine::Object* addShowroomCars(engine::Scene& scene) {
     engine::Object* first = nullptr;
     for (int i = 0; i < game::kCarModelCount; ++i) {
         const game::CarModel m = game::carModel(i);
-        game::CarVisual v = game::addCarVisual(scene, nullptr, m, game::makeCarMaterials(game::defaultCarPaint(i)), i % game::kRimStyleCount);
+        game::CarVisual v = game::addCarVisual(scene, nullptr, m, game::makeCarMaterials(game::defaultCarPaint(i)),
+                                               i % game::kRimStyleCount);
         const float x = i < 5 ? -2.4f : 2.4f;
         const float z = 30.0f - 7.0f * static_cast<float>(i % 5);
         v.root->transform().setPosition({x, engine::kDemoDeckY, z});
@@ -153,7 +154,8 @@ void buildBenchScene(engine::Scene& scene, int car, int rim, bool showroom) {
         if (showroom) {
             return addShowroomCars(s);
         }
-        game::CarVisual v = game::addCarVisual(s, nullptr, game::carModel(car), game::makeCarMaterials(game::defaultCarPaint(car)), rim);
+        const game::CarMaterials materials = game::makeCarMaterials(game::defaultCarPaint(car));
+        game::CarVisual v = game::addCarVisual(s, nullptr, game::carModel(car), materials, rim);
         v.root->transform().setPosition(position);
         v.root->transform().setRotation(rotation);
         return v.root;

@@ -212,7 +212,8 @@ void buildScenery(Scene& scene, const std::shared_ptr<Material>& vertexColors) {
         glm::vec2 at;
         float radius;
     };
-    const Isle isles[] = {{{-70.0f, -40.0f}, 38.0f}, {{90.0f, -120.0f}, 55.0f}, {{-40.0f, -260.0f}, 70.0f}, {{160.0f, 60.0f}, 30.0f}};
+    const Isle isles[] = {
+        {{-70.0f, -40.0f}, 38.0f}, {{90.0f, -120.0f}, 55.0f}, {{-40.0f, -260.0f}, 70.0f}, {{160.0f, 60.0f}, 30.0f}};
     unsigned seed = 1;
     for (const Isle& is : isles) {
         Object& isle = scene.createObject("Island");
