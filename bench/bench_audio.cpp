@@ -2,7 +2,7 @@
 // all), each clip on its own to see where the time goes, and the audio thread's cost of mixing one
 // device buffer with many voices (it must stay a small fraction of the buffer's 11.6 ms).
 #include "engine/audio/AudioRenderer.h"
-#include "engine/audio/StandardClips.h"
+#include "game/content/StandardClips.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 void BM_SynthesizeAllClips(benchmark::State& state) {
     for (auto _ : state) {
-        auto clips = engine::synthesizeStandardClips();
+        auto clips = game::synthesizeStandardClips();
         benchmark::DoNotOptimize(clips.data());
     }
 }
@@ -21,7 +21,7 @@ BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SynthesizeClip(benchmark::State& state, const std::string& name) {
     for (auto _ : state) {
-        auto clip = engine::synthesizeStandardClip(name);
+        auto clip = game::synthesizeStandardClip(name);
         benchmark::DoNotOptimize(clip.get());
     }
 }
@@ -29,7 +29,7 @@ void BM_SynthesizeClip(benchmark::State& state, const std::string& name) {
 // Mixing one 512-frame device buffer with `voices` looping voices at assorted pitches.
 void BM_RenderBuffer(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
-    const auto clips = engine::synthesizeStandardClips();
+    const auto clips = game::synthesizeStandardClips();
     std::vector<engine::VoiceCommand> commands;
     for (int i = 0; i < voices; ++i) {
         const auto& c = clips[static_cast<std::size_t>(i) % clips.size()];
@@ -50,7 +50,7 @@ BENCHMARK(BM_RenderBuffer)->Arg(1)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kM
 
 // The main thread's side of one frame's hand-off: publish 32 voices, collect the reports.
 void BM_HandOff(benchmark::State& state) {
-    const auto clips = engine::synthesizeStandardClips();
+    const auto clips = game::synthesizeStandardClips();
     std::vector<engine::VoiceCommand> commands;
     for (int i = 0; i < 32; ++i) {
         commands.push_back(engine::VoiceCommand{static_cast<std::uint64_t>(i + 1),
@@ -73,7 +73,7 @@ BENCHMARK(BM_HandOff)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const std::string& name : engine::standardClipNames()) {
+    for (const std::string& name : game::standardClipNames()) {
         benchmark::RegisterBenchmark(("BM_SynthesizeClip/" + name).c_str(), BM_SynthesizeClip, name)
             ->Unit(benchmark::kMillisecond);
     }

@@ -4,12 +4,18 @@
 // only writes a screenshot.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/host/WindowHost.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
-#include "engine/render/CarModels.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/TrackMeshes.h"
+#include "game/content/CarModels.h"
+#include "game/content/CarVisual.h"
+#include "game/scenes/CourseData.h"
+#include "game/scenes/CourseMeshes.h"
+#include "game/scenes/CoursePath.h"
+#include "game/scenes/Courses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,26 +100,72 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 void BM_BuildCarModel(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::carModel(i++ % engine::kCarModelCount));
+        benchmark::DoNotOptimize(game::carModel(i++ % game::kCarModelCount));
     }
 }
 
 void BM_BuildRimStyles(benchmark::State& state) {
     for (auto _ : state) {
-        for (int s = 0; s < engine::kRimStyleCount; ++s) {
-            benchmark::DoNotOptimize(engine::rimModel(s, 0.34f, 0.24f));
+        for (int s = 0; s < game::kRimStyleCount; ++s) {
+            benchmark::DoNotOptimize(game::rimModel(s, 0.34f, 0.24f));
         }
     }
 }
 
-void BM_BuildBankedCurve(benchmark::State& state) {
-    engine::RoadPieceSpec spec;
-    spec.kind = engine::RoadPieceKind::Bank;
-    spec.length = 80.0f;
-    spec.turnDegrees = 90.0f;
-    spec.bankDegrees = 25.0f;
+// The whole road of level 1, piece by piece, as the gameplay scene builds it.
+void BM_BuildCourseRoad(benchmark::State& state) {
+    const game::CourseLoad load = game::loadCourseFile(game::courseFile(1));
+    if (!load.ok()) {
+        state.SkipWithError(load.errorText().c_str());
+        return;
+    }
+    const game::CoursePath path(*load.course);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::roadPiece(spec));
+        for (int i = 0; i < static_cast<int>(load.course->pieces.size()); ++i) {
+            benchmark::DoNotOptimize(game::roadPieceMesh(*load.course, path, i));
+        }
+    }
+    state.counters["pieces"] = static_cast<double>(load.course->pieces.size());
+}
+
+// The showroom: all ten cars in two rows of five on the first straight, each with another rim
+// style. Returns the first.
+engine::Object* addShowroomCars(engine::Scene& scene) {
+    engine::Object* first = nullptr;
+    for (int i = 0; i < game::kCarModelCount; ++i) {
+        const game::CarModel m = game::carModel(i);
+        game::CarVisual v = game::addCarVisual(scene, nullptr, m, game::makeCarMaterials(game::defaultCarPaint(i)),
+                                               i % game::kRimStyleCount);
+        const float x = i < 5 ? -2.4f : 2.4f;
+        const float z = 30.0f - 7.0f * static_cast<float>(i % 5);
+        v.root->transform().setPosition({x, engine::kDemoDeckY, z});
+        v.root->transform().setRotation(glm::angleAxis(i < 5 ? 1.3f : -1.3f, glm::vec3(0, 1, 0)));
+        first = first == nullptr ? v.root : first;
+    }
+    return first;
+}
+
+// The engine's demo course with the game's cars: car `car` with rim style `rim` and the HUD, or
+// the showroom seen from above one side.
+void buildBenchScene(engine::Scene& scene, int car, int rim, bool showroom) {
+    engine::DemoSceneOptions options;
+    options.hud = !showroom;
+    options.addCar = [car, rim, showroom](engine::Scene& s, const glm::vec3& position, const glm::quat& rotation) {
+        if (showroom) {
+            return addShowroomCars(s);
+        }
+        const game::CarMaterials materials = game::makeCarMaterials(game::defaultCarPaint(car));
+        game::CarVisual v = game::addCarVisual(s, nullptr, game::carModel(car), materials, rim);
+        v.root->transform().setPosition(position);
+        v.root->transform().setRotation(rotation);
+        return v.root;
+    };
+    const engine::DemoSceneObjects made = engine::renderDemoScene(scene, options);
+    if (showroom) {
+        const glm::vec3 eye(17.0f, engine::kDemoDeckY + 8.0f, 40.0f), target(0.0f, engine::kDemoDeckY + 0.4f, 18.0f);
+        made.camera->transform().setPosition(eye);
+        made.camera->transform().setRotation(glm::quatLookAt(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+        made.camera->get<engine::Camera>()->fieldOfView = 42.0f;
     }
 }
 
@@ -159,7 +211,7 @@ int main(int argc, char** argv) {
     gWorld = &world;
     world.engine.app().setTargetFrameRate(0);
     world.engine.scenes().registerScene(0, "demo", [car, rim, showroom](engine::Scene& s) {
-        engine::renderDemoScene(s, engine::DemoSceneOptions{.carIndex = car, .rimStyle = rim, .showroom = showroom});
+        buildBenchScene(s, car, rim, showroom);
     });
     world.host = std::make_unique<engine::WindowHost>(
         world.engine, engine::WindowOptions{.width = width, .height = height, .vsync = false, .samples = samples, .shadowMapSize = shadow, .smoothEdges = smooth,
@@ -167,7 +219,7 @@ int main(int argc, char** argv) {
                                             .sound = false, .allowOffscreen = offscreen});
     benchmark::RegisterBenchmark("BM_BuildCarModel", BM_BuildCarModel)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BuildRimStyles", BM_BuildRimStyles)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_BuildBankedCurve", BM_BuildBankedCurve)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BuildCourseRoad", BM_BuildCourseRoad)->Unit(benchmark::kMicrosecond);
     if (!world.host->create()) {
         std::fprintf(stderr, "bench_render: no window, so only the mesh benchmarks run (run under "
                              "xvfb-run -a -s \"-screen 0 1280x720x24\" for the frame figures)\n");

@@ -4,7 +4,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/render/CarModels.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ using namespace vehicle_test;
 using vehicle::CarSettings;
 using vehicle::parseCarSettings;
 
-TEST(CarsJson, TenDistinctCarsThatMatchTheirModels) {
+TEST(CarsJson, TenDistinctCars) {
     const auto& all = cars();
     ASSERT_EQ(all.size(), 10u);
     std::set<std::string> names;
@@ -24,15 +23,6 @@ TEST(CarsJson, TenDistinctCarsThatMatchTheirModels) {
         const CarSettings& c = all[i];
         names.insert(c.name);
         EXPECT_EQ(c.model, static_cast<int>(i)) << c.name;
-        EXPECT_STREQ(engine::carModelName(c.model), c.name.c_str());
-        // The physics wheels sit where the model draws them; the chassis box is the body's
-        // without mirrors and bumpers.
-        const engine::CarDimensions d = engine::carDimensions(c.model);
-        EXPECT_NEAR(c.wheelBase, d.wheelBase, 0.01f) << c.name;
-        EXPECT_NEAR(c.trackWidth, d.trackWidth, 0.01f) << c.name;
-        EXPECT_NEAR(c.wheelRadius, d.wheelRadius, 0.01f) << c.name;
-        EXPECT_NEAR(c.bodySize.z, d.bodySize.z, 0.3f) << c.name;
-        EXPECT_LE(c.bodySize.x, d.bodySize.x) << c.name;
         // A low centre of mass: below the middle of the chassis box.
         EXPECT_LT(c.centerOfMassHeight, c.bodyCenter.y) << c.name;
     }

@@ -2,18 +2,13 @@
 
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/audio/StandardClips.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 
 namespace engine {
 
-AudioMixer::AudioMixer(Engine& /*engine*/) : backend_(std::make_unique<SilentAudioBackend>()) {
-    for (const AudioClipRef& c : standardClips()) {
-        library_[c->name()] = c;
-    }
-}
+AudioMixer::AudioMixer(Engine& /*engine*/) : backend_(std::make_unique<SilentAudioBackend>()) {}
 
 AudioMixer::~AudioMixer() {
     // The device thread stops before the clips it reads are let go.

@@ -1,5 +1,5 @@
 // AudioMixer: the engine-wide sound service: mixes every playing source, pauses and resumes all
-// of them, names the clips (all synthesised at start-up) and owns the output backend.
+// of them, names the clips the game gives it and owns the output backend.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
@@ -19,7 +19,7 @@ namespace engine {
 
 class AudioMixer : public EngineSystem {
 public:
-    // Fills the library with the synthesised clips and starts on the silent backend.
+    // Starts with an empty library on the silent backend; the game adds its clips (addClip).
     explicit AudioMixer(Engine& engine);
     ~AudioMixer() override;
 

@@ -95,7 +95,7 @@ void removeMean(std::vector<float>& samples, int channels) {
     if (frames == 0 || ch > 2) {
         return;
     }
-    // One pass to sum both channels and one to subtract: the music is millions of samples.
+    // One pass to sum both channels and one to subtract: a long piece is millions of samples.
     double sums[2] = {0.0, 0.0};
     for (std::size_t i = 0; i < frames * ch; i += ch) {
         for (std::size_t c = 0; c < ch; ++c) {

@@ -1,5 +1,5 @@
-// Synth: the small toolkit the start-up sounds are made with: oscillators, filters, envelopes,
-// noise and buffer helpers, all at the engine's one sample rate.
+// Synth: a small toolkit for making sounds in code: oscillators, filters, envelopes, noise and
+// buffer helpers, all at the engine's one sample rate.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -20,7 +20,7 @@ inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 inline double noteHz(double midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69.0) / 12.0); }
 inline std::size_t framesFor(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
 
-// Deterministic white noise, so every start-up makes the same sounds.
+// Deterministic white noise, so the same code makes the same sounds on every run.
 class Noise {
 public:
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9e3779b9u) {}
@@ -165,7 +165,7 @@ private:
 };
 
 // Two-pole formant resonator with a gain of one at 0 Hz: a chain of them shapes a
-// buzz into vowels; alone it gives the body resonances of the engine.
+// buzz into vowels; alone it gives a body resonance to a drone.
 class Resonator {
 public:
     void set(double hz, double bandwidthHz) {
@@ -187,7 +187,7 @@ private:
 };
 
 // An attack-decay-sustain-release envelope evaluated every few frames and glided linearly in
-// between: the same curve as adsr() at a fraction of the cost, for the many notes of the music.
+// between: the same curve as adsr() at a fraction of the cost, for pieces with many notes.
 class Envelope {
 public:
     Envelope(double held, double attack, double decay, float sustain, double release)

@@ -3,16 +3,19 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CarVisual.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TrackMeshes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -77,94 +80,151 @@ void buildHud(Scene& scene) {
     volume.add<Slider>(0.0f, 1.0f, 0.7f);
 }
 
-}  // namespace
 
-Object* renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
-    auto vertexColors = std::make_shared<Material>(glm::vec4(1.0f), "vertex colours");
-    auto water = std::make_shared<Material>(glm::vec4(1.0f, 1.0f, 1.0f, 0.88f), "sea");
-    water->transparent = true;
-    water->wave = 0.35f;
-    water->gloss = 0.8f;
-    water->castsShadows = false;
+// A flat sea of `size` m in square cells of two shades, so that the wave has corners to move.
+std::shared_ptr<Mesh> seaMesh(float size, int cells) {
+    MeshBuilder b;
+    const float step = size / static_cast<float>(cells);
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            b.setColor((i + j) % 2 == 0 ? rgb(41, 120, 158) : rgb(46, 128, 163));
+            const float x = -size * 0.5f + step * static_cast<float>(i), z = -size * 0.5f + step * static_cast<float>(j);
+            b.quadFacing({x, 0, z}, {x + step, 0, z}, {x + step, 0, z + step}, {x, 0, z + step}, {0, 1, 0});
+        }
+    }
+    return b.build("sea");
+}
 
-    Object& sea = scene.createObject("Sea");
-    sea.add<MeshRenderer>(waterMesh(3000.0f, 60), water);
-
-    // The course: a chain of pieces, each starting where the last one ends.
-    const float deckY = 22.0f;
+// The course: straights and bends of short stretches, each starting where the last one ends,
+// and a kicker at the end. Pick-ups and a checkpoint arch stand on the first straight.
+Object& buildCourse(Scene& scene, float deckY, const std::shared_ptr<Material>& vertexColors) {
+    struct Step {
+        float length, turnDegrees;
+        int count;
+    };
+    const Step steps[] = {{60.0f, 0.0f, 1}, {10.0f, 6.0f, 8}, {10.0f, -10.0f, 10}, {20.0f, 0.0f, 2}};
+    Object& course = scene.createObject("Course");
     glm::vec3 pos(0.0f, deckY, 40.0f);
     glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);
-    struct Step {
-        RoadPieceKind kind;
-        float length, turn, rise, bank, lip;
-    };
-    const Step steps[] = {
-        {RoadPieceKind::Straight, 60.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        {RoadPieceKind::Curve, 60.0f, 50.0f, 0.0f, 0.0f, 0.0f},
-        {RoadPieceKind::Bank, 80.0f, -100.0f, 0.0f, 24.0f, 0.0f},
-        {RoadPieceKind::Ramp, 50.0f, 0.0f, 8.0f, 0.0f, 0.0f},
-        {RoadPieceKind::Straight, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        {RoadPieceKind::JumpLip, 14.0f, 0.0f, 0.0f, 0.0f, 14.0f},
-    };
-    Object& course = scene.createObject("Course");
     int n = 0;
     for (const Step& st : steps) {
-        RoadPieceSpec spec;
-        spec.kind = st.kind;
-        spec.length = st.length;
-        spec.turnDegrees = st.turn;
-        spec.rise = st.rise;
-        spec.bankDegrees = st.bank;
-        spec.lipDegrees = st.lip;
-        spec.groundY = -pos.y - 2.0f;
-        const RoadPiece piece = roadPiece(spec);
-        Object& o = scene.createObject("Piece" + std::to_string(n++), &course);
-        o.transform().setPosition(pos);
-        o.transform().setRotation(rot);
-        o.add<MeshRenderer>(piece.mesh, vertexColors);
-        pos += rot * piece.endPosition;
-        rot = rot * piece.endRotation;
+        const auto mesh = demoRoadMesh(st.length, 10.0f, -deckY - 2.0f);
+        for (int k = 0; k < st.count; ++k) {
+            Object& o = scene.createObject("Piece" + std::to_string(n++), &course);
+            o.transform().setPosition(pos);
+            o.transform().setRotation(rot);
+            o.add<MeshRenderer>(mesh, vertexColors);
+            pos += rot * glm::vec3(0.0f, 0.0f, -st.length);
+            rot = rot * glm::angleAxis(glm::radians(st.turnDegrees), glm::vec3(0, 1, 0));
+        }
     }
+    MeshBuilder kicker;
+    kicker.setColor(rgb(214, 44, 40));
+    kicker.wedge({0.0f, 0.7f, -5.0f}, {10.0f, 1.4f, 10.0f});
+    Object& lip = scene.createObject("Kicker", &course);
+    lip.transform().setPosition(pos);
+    lip.transform().setRotation(rot);
+    lip.add<MeshRenderer>(kicker.build("kicker"), vertexColors);
+    return course;
+}
 
-    // Pick-ups and arches along the first straight.
+void buildPickups(Scene& scene, Object& course, float deckY, const std::shared_ptr<Material>& vertexColors) {
     auto gold = std::make_shared<Material>(glm::vec4(1.0f), "coin");
     gold->gloss = 0.7f;
     gold->setColor("_EmissionColor", glm::vec4(0.25f, 0.16f, 0.0f, 1.0f));
-    const auto coin = coinMesh();
+    MeshBuilder coinShape;
+    coinShape.setColor(rgb(232, 160, 24));
+    coinShape.cylinderX({0.0f, 0.0f, 0.0f}, 0.6f, 0.12f, 14);
+    const auto coin = coinShape.build("coin");
     for (int i = 0; i < 5; ++i) {
         Object& c = scene.createObject("Coin", &course);
         c.setTag("coin");
         c.transform().setPosition({-2.5f, deckY + 1.1f, 8.0f - 6.0f * static_cast<float>(i)});
-        c.transform().setRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+        c.transform().setRotation(glm::angleAxis(0.5f + glm::half_pi<float>(), glm::vec3(0, 1, 0)));
         c.add<MeshRenderer>(coin, gold);
     }
+    MeshBuilder canShape;
+    canShape.setColor(rgb(40, 120, 230));
+    canShape.cylinder({0.0f, 0.0f, 0.0f}, 0.32f, 0.32f, 1.2f, 12);
     Object& can = scene.createObject("Nitro", &course);
     can.transform().setPosition({3.0f, deckY, -2.0f});
-    can.add<MeshRenderer>(nitroCanMesh(), vertexColors);
+    can.add<MeshRenderer>(canShape.build("nitro"), vertexColors);
+
+    // A checkpoint arch: two posts and a beam, with a glowing band under the beam.
+    MeshBuilder archShape;
+    archShape.setColor(rgb(30, 170, 96));
+    archShape.box({-5.8f, 2.8f, 0.0f}, {0.6f, 5.6f, 0.6f});
+    archShape.box({5.8f, 2.8f, 0.0f}, {0.6f, 5.6f, 0.6f});
+    archShape.box({0.0f, 5.6f, 0.0f}, {12.2f, 0.8f, 0.8f});
+    archShape.beginPart();
+    archShape.setColor(rgb(240, 240, 236));
+    archShape.box({0.0f, 4.9f, 0.0f}, {11.0f, 0.5f, 0.3f});
     auto glow = std::make_shared<Material>(glm::vec4(1.0f), "arch glow");
     glow->setColor("_EmissionColor", glm::vec4(0.6f, 1.0f, 0.75f, 1.0f));
     Object& arch = scene.createObject("Checkpoint", &course);
     arch.transform().setPosition({0.0f, deckY, -12.0f});
-    arch.add<MeshRenderer>(checkpointArchMesh(10.9f), std::vector<std::shared_ptr<Material>>{vertexColors, glow});
+    arch.add<MeshRenderer>(archShape.build("checkpoint arch"), std::vector<std::shared_ptr<Material>>{vertexColors, glow});
+}
 
-    // Scenery: islands, trees and rocks on them, and a ship.
+// An island of stacked cones, sand under grass, its top at y = 1.6.
+std::shared_ptr<Mesh> islandMesh(float radius) {
+    MeshBuilder b;
+    b.setColor(rgb(222, 204, 150));
+    b.cylinder({0.0f, -8.0f, 0.0f}, radius * 1.3f, radius * 1.05f, 8.2f, 16);
+    b.setColor(rgb(120, 170, 70));
+    b.cylinder({0.0f, 0.2f, 0.0f}, radius * 1.05f, radius * 0.7f, 1.4f, 16);
+    return b.build("island");
+}
+
+// A tree or a rock standing on y = 0.
+std::shared_ptr<Mesh> propMesh(int kind, unsigned seed) {
+    MeshBuilder b;
+    if (kind == 2) {
+        b.setColor(rgb(128, 124, 118));
+        b.sphere({0.0f, 0.6f, 0.0f}, 1.2f, 1, 0.35f, seed);
+        return b.build("rock");
+    }
+    b.setColor(rgb(110, 76, 50));
+    b.cylinder({0.0f, 0.0f, 0.0f}, 0.3f, 0.22f, 2.2f, 6);
+    b.setColor(kind == 0 ? rgb(76, 150, 60) : rgb(46, 110, 60));
+    if (kind == 0) {
+        b.sphere({0.0f, 3.4f, 0.0f}, 1.6f, 1, 0.2f, seed);
+    } else {
+        b.cylinder({0.0f, 1.6f, 0.0f}, 1.6f, 0.0f, 4.2f, 8);
+    }
+    return b.build(kind == 0 ? "round tree" : "pine");
+}
+
+// A ship of boxes, bow toward -Z, waterline at y = 0.
+std::shared_ptr<Mesh> shipMesh(float length) {
+    MeshBuilder b;
+    b.setColor(rgb(36, 44, 60));
+    b.taperedBox({0.0f, 0.5f, 0.0f}, {length * 0.22f, 4.0f, length}, {0.6f, 1.0f});
+    b.setColor(rgb(240, 240, 236));
+    b.box({0.0f, 3.8f, length * 0.15f}, {length * 0.16f, 2.6f, length * 0.3f});
+    b.setColor(rgb(214, 44, 40));
+    b.cylinder({0.0f, 5.1f, length * 0.15f}, 1.2f, 1.0f, 3.0f, 10);
+    return b.build("ship");
+}
+
+void buildScenery(Scene& scene, const std::shared_ptr<Material>& vertexColors) {
     struct Isle {
         glm::vec2 at;
         float radius;
     };
-    const Isle isles[] = {{{-70.0f, -40.0f}, 38.0f}, {{90.0f, -120.0f}, 55.0f}, {{-40.0f, -260.0f}, 70.0f}, {{160.0f, 60.0f}, 30.0f}};
+    const Isle isles[] = {
+        {{-70.0f, -40.0f}, 38.0f}, {{90.0f, -120.0f}, 55.0f}, {{-40.0f, -260.0f}, 70.0f}, {{160.0f, 60.0f}, 30.0f}};
     unsigned seed = 1;
     for (const Isle& is : isles) {
         Object& isle = scene.createObject("Island");
         isle.transform().setPosition({is.at.x, 0.0f, is.at.y});
-        isle.add<MeshRenderer>(islandMesh(is.radius, 8.0f, seed), vertexColors);
+        isle.add<MeshRenderer>(islandMesh(is.radius), vertexColors);
         for (int k = 0; k < 7; ++k) {
             const float a = static_cast<float>(k) * 2.4f + static_cast<float>(seed);
             const float r = is.radius * (0.25f + 0.08f * static_cast<float>(k % 4));
             Object& prop = scene.createObject("Prop", &isle);
-            prop.transform().setLocalPosition({std::cos(a) * r, 1.7f, std::sin(a) * r});
-            const PropKind kind = k % 3 == 0 ? PropKind::RoundTree : k % 3 == 1 ? PropKind::PineTree : PropKind::Rock;
-            prop.add<MeshRenderer>(propMesh(kind, seed * 10 + static_cast<unsigned>(k)), vertexColors);
+            prop.transform().setLocalPosition({std::cos(a) * r, 1.6f, std::sin(a) * r});
+            prop.add<MeshRenderer>(propMesh(k % 3, seed * 10 + static_cast<unsigned>(k)), vertexColors);
         }
         ++seed;
     }
@@ -172,47 +232,91 @@ Object* renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
     ship.transform().setPosition({-150.0f, 0.0f, -160.0f});
     ship.transform().setRotation(glm::angleAxis(0.9f, glm::vec3(0, 1, 0)));
     ship.add<MeshRenderer>(shipMesh(46.0f), vertexColors);
+}
 
-    if (options.showroom) {
-        // Two rows of five on the first straight, seen from above one side.
-        Object* first = nullptr;
-        for (int i = 0; i < kCarModelCount; ++i) {
-            const CarModel m = carModel(i);
-            CarVisual v = addCarVisual(scene, nullptr, m, makeCarMaterials(defaultCarPaint(i)), i % kRimStyleCount);
-            const float x = i < 5 ? -2.4f : 2.4f;
-            const float z = 30.0f - 7.0f * static_cast<float>(i % 5);
-            v.root->transform().setPosition({x, deckY, z});
-            v.root->transform().setRotation(glm::angleAxis(i < 5 ? 1.3f : -1.3f, glm::vec3(0, 1, 0)));
-            first = first == nullptr ? v.root : first;
-        }
-        Object& cam = scene.createObject("Main Camera");
-        const glm::vec3 eye(17.0f, deckY + 8.0f, 40.0f), target(0.0f, deckY + 0.4f, 18.0f);
-        cam.transform().setPosition(eye);
-        cam.transform().setRotation(glm::quatLookAt(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
-        cam.add<Camera>().fieldOfView = 42.0f;
-        return first;
-    }
+// The demo's own car, in red.
+Object* addBlockCar(Scene& scene, const glm::vec3& position, const glm::quat& rotation) {
+    auto paint = std::make_shared<Material>(glm::vec4(0.85f, 0.12f, 0.2f, 1.0f), "car paint");
+    paint->gloss = 0.6f;
+    auto trim = std::make_shared<Material>(glm::vec4(1.0f), "car trim");
+    Object& car = scene.createObject("Car");
+    car.transform().setPosition(position);
+    car.transform().setRotation(rotation);
+    car.add<MeshRenderer>(demoCarMesh(), std::vector<std::shared_ptr<Material>>{paint, trim});
+    return &car;
+}
 
-    // The car on the first straight, and a camera behind it.
-    const CarModel model = carModel(options.carIndex);
-    const CarMaterials mats = makeCarMaterials(defaultCarPaint(options.carIndex));
-    CarVisual car = addCarVisual(scene, nullptr, model, mats, options.rimStyle);
-    car.root->setTag("Player");
-    car.root->transform().setPosition({0.0f, deckY, 12.0f});
-    car.root->transform().setRotation(glm::angleAxis(0.12f, glm::vec3(0, 1, 0)));
-
+// The camera above and behind the car, looking a little ahead of it.
+Object* addChaseCamera(Scene& scene, const Object& car) {
     Object& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
-    const glm::vec3 target = car.root->transform().position() + glm::vec3(0.0f, 0.8f, -1.5f);
-    const glm::vec3 eye = car.root->transform().position() + glm::vec3(4.2f, 2.6f, 7.0f);
+    const glm::vec3 target = car.transform().position() + glm::vec3(0.0f, 0.8f, -1.5f);
+    const glm::vec3 eye = car.transform().position() + glm::vec3(4.2f, 2.6f, 7.0f);
     cam.transform().setPosition(eye);
     cam.transform().setRotation(glm::quatLookAt(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
     cam.add<Camera>().fieldOfView = 55.0f;
+    return &cam;
+}
 
+}  // namespace
+
+std::shared_ptr<Mesh> demoRoadMesh(float length, float width, float groundY) {
+    MeshBuilder b;
+    const float overlap = 0.6f;
+    b.setColor(rgb(62, 66, 74));
+    b.box({0.0f, -0.35f, -length * 0.5f}, {width, 0.7f, length + overlap});
+    const int posts = std::max(1, static_cast<int>(length / 2.0f));
+    for (int k = 0; k < posts; ++k) {
+        b.setColor(k % 2 == 0 ? rgb(220, 52, 46) : rgb(240, 240, 236));
+        const float z = -length * (static_cast<float>(k) + 0.5f) / static_cast<float>(posts);
+        const float piece = length / static_cast<float>(posts);
+        b.box({-width * 0.5f - 0.2f, 0.4f, z}, {0.4f, 0.8f, piece});
+        b.box({width * 0.5f + 0.2f, 0.4f, z}, {0.4f, 0.8f, piece});
+    }
+    b.setColor(rgb(196, 190, 180));
+    b.cylinder({0.0f, groundY, -length * 0.5f}, 1.2f, 0.9f, -0.7f - groundY, 8);
+    return b.build("road stretch");
+}
+
+std::shared_ptr<Mesh> demoCarMesh() {
+    MeshBuilder b;
+    b.setColor(glm::vec4(1.0f));
+    b.box({0.0f, 0.75f, 0.0f}, {1.8f, 0.7f, 4.2f});
+    b.box({0.0f, 1.35f, 0.3f}, {1.5f, 0.55f, 2.0f});
+    b.beginPart();
+    b.setColor(rgb(30, 36, 48));
+    b.box({0.0f, 1.38f, 0.3f}, {1.54f, 0.36f, 2.04f});
+    for (const glm::vec3 w : {glm::vec3(-0.8f, 0.34f, -1.25f), glm::vec3(0.8f, 0.34f, -1.25f), glm::vec3(-0.8f, 0.34f, 1.25f),
+                              glm::vec3(0.8f, 0.34f, 1.25f)}) {
+        b.cylinderX(w, 0.34f, 0.26f, 14);
+    }
+    return b.build("block car");
+}
+
+DemoSceneObjects renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
+    auto vertexColors = std::make_shared<Material>(glm::vec4(1.0f), "vertex colours");
+    auto water = std::make_shared<Material>(glm::vec4(1.0f, 1.0f, 1.0f, 0.88f), "sea");
+    water->transparent = true;
+    water->wave = 0.35f;
+    water->gloss = 0.8f;
+    water->castsShadows = false;
+    scene.createObject("Sea").add<MeshRenderer>(seaMesh(3000.0f, 60), water);
+
+    Object& course = buildCourse(scene, kDemoDeckY, vertexColors);
+    buildPickups(scene, course, kDemoDeckY, vertexColors);
+    buildScenery(scene, vertexColors);
+
+    // The car on the first straight, and a camera behind it.
+    const glm::vec3 carPosition(0.0f, kDemoDeckY, 12.0f);
+    const glm::quat carRotation = glm::angleAxis(0.12f, glm::vec3(0, 1, 0));
+    DemoSceneObjects made;
+    made.car = options.addCar ? options.addCar(scene, carPosition, carRotation) : addBlockCar(scene, carPosition, carRotation);
+    made.car->setTag("Player");
+    made.camera = addChaseCamera(scene, *made.car);
     if (options.hud) {
         buildHud(scene);
     }
-    return car.root;
+    return made;
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/render/CarVisual.h"
+#include "game/content/CarVisual.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/garage/CarPaint.h"
@@ -17,7 +17,7 @@
 
 namespace game {
 
-void fitGarageChoices(const vehicle::CarParts& parts, const engine::CarVisual& visual, int carNumber) {
+void fitGarageChoices(const vehicle::CarParts& parts, const CarVisual& visual, int carNumber) {
     if (parts.root == nullptr || carNumber < 1 || carNumber > kGarageCarCount) {
         return;
     }

@@ -12,7 +12,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/TrackMeshes.h"
+#include "game/content/TrackMeshes.h"
 #include "game/scenes/CourseHooks.h"
 #include "game/scenes/CourseTrack.h"
 
@@ -270,7 +270,7 @@ private:
         const float extent = std::max(hi.x - lo.x, hi.z - lo.z);
         Object& sea = scene_.createObject("Sea", &scenery);
         sea.transform().setPosition({centre.x, course_.ground, centre.z});
-        addMesh(sea, engine::waterMesh(extent + 9000.0f, 160), {m_.sea}, false);
+        addMesh(sea, waterMesh(extent + 9000.0f, 160), {m_.sea}, false);
     }
 
     void buildFailZones(Object& root) {
@@ -362,7 +362,7 @@ private:
             Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
             o.setTag("coin");
             placeOnRoad(o, item.place);
-            addMesh(o, engine::coinMesh(0.6f), {m_.gloss});
+            addMesh(o, coinMesh(0.6f), {m_.gloss});
             addVolume(o, sizeOr(item, {1.8f, 1.8f, 1.8f}), glm::vec3(0.0f));
             engine::AnimationClip spin("spin");
             spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
@@ -377,7 +377,7 @@ private:
             placeOnRoad(o, item.place);
             addVolume(o, sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
             Object& can = child(o, "Can");
-            addMesh(can, engine::nitroCanMesh(1.4f), {m_.gloss});
+            addMesh(can, nitroCanMesh(1.4f), {m_.gloss});
             engine::AnimationClip turn("turn");
             turn.rotation("", {{0.0f, {0, 0, 0}}, {3.0f, {0, 360, 0}}});
             addLoop(can, std::move(turn));
@@ -393,7 +393,7 @@ private:
             Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
             addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
             Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
-            addMesh(arch, engine::checkpointArchMesh(width), {m_.plain, m_.glow});
+            addMesh(arch, checkpointArchMesh(width), {m_.plain, m_.glow});
             decorateItem("checkpoint", o, item.spec);
         } else if (k == "camView") {
             Object& o = scene_.createObject(nameFor(item, "CamView", view), &items);
@@ -423,7 +423,7 @@ private:
             Object& tape = child(o, "Tape");
             addMesh(tape, tapeMesh(width), {m_.plain});
             Object& arch = child(o, "Arch");
-            addMesh(arch, engine::finishArchMesh(width), {m_.plain, m_.plain});
+            addMesh(arch, finishArchMesh(width), {m_.plain, m_.plain});
             decorateItem("finish", o, item.spec);
         } else if (k == "fail") {
             Object& o = scene_.createObject(nameFor(item, "Fail", view), &items);
@@ -490,7 +490,7 @@ private:
             body.setDrag(0.05f);
             body.setAngularDrag(0.2f);
             o.add<engine::SphereCollider>(item.radius);
-            addMesh(o, engine::ballMesh(item.radius), {m_.gloss});
+            addMesh(o, ballMesh(item.radius), {m_.gloss});
             decorateItem("kickBall", o, item.spec);
         } else if (k == "spin") {
             const std::string name = nameFor(item, "Spin", view);
@@ -516,18 +516,18 @@ private:
             const unsigned seed = static_cast<unsigned>(item.index * 13 + counters_[base]);
             std::shared_ptr<engine::Mesh> mesh;
             if (item.model == "island") {
-                mesh = engine::islandMesh(18.0f * scale, 6.0f, seed);
+                mesh = islandMesh(18.0f * scale, 6.0f, seed);
             } else if (auto own = sceneryMesh(item.model, seed)) {
                 mesh = own;
                 o.transform().setLocalScale(glm::vec3(scale));
             } else {
-                static const std::map<std::string, engine::PropKind, std::less<>> kinds = {
-                    {"rock", engine::PropKind::Rock},         {"pine", engine::PropKind::PineTree},
-                    {"tree", engine::PropKind::RoundTree},    {"cone", engine::PropKind::Cone},
-                    {"flag", engine::PropKind::Flag},         {"building", engine::PropKind::Building},
-                    {"crate", engine::PropKind::Crate},       {"tyres", engine::PropKind::Tyres}};
+                static const std::map<std::string, PropKind, std::less<>> kinds = {
+                    {"rock", PropKind::Rock},         {"pine", PropKind::PineTree},
+                    {"tree", PropKind::RoundTree},    {"cone", PropKind::Cone},
+                    {"flag", PropKind::Flag},         {"building", PropKind::Building},
+                    {"crate", PropKind::Crate},       {"tyres", PropKind::Tyres}};
                 const auto it = kinds.find(item.model);
-                mesh = engine::propMesh(it != kinds.end() ? it->second : engine::PropKind::Rock, seed);
+                mesh = propMesh(it != kinds.end() ? it->second : PropKind::Rock, seed);
                 o.transform().setLocalScale(glm::vec3(scale));
             }
             addMesh(o, mesh, {m_.plain});

@@ -1,7 +1,7 @@
 #include "game/scenes/CourseMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
-#include "engine/render/TrackPalette.h"
+#include "game/content/TrackPalette.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,7 +19,7 @@ const glm::vec4 kKickerYellow = rgb(250, 196, 30);
 const glm::vec4 kKickerBlack = rgb(40, 40, 44);
 const glm::vec4 kLandingGreen = rgb(70, 176, 96);
 
-using namespace engine::track;
+using namespace game::track;
 
 const glm::vec4 kPalette[] = {rgb(255, 70, 70), rgb(255, 200, 40), rgb(80, 220, 120),
                               rgb(70, 160, 255), rgb(220, 90, 255), rgb(255, 140, 40)};

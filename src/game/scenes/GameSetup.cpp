@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/content/StandardClips.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
 #include "game/level/PlayerScript.h"
@@ -55,7 +56,7 @@ void registerValues(engine::Automation& a) {
 void installGame(engine::Engine& engine) {
     // Made now so that pointers and sounds work from the first frame on.
     engine.system<engine::EventSystem>();
-    engine.system<engine::AudioMixer>();
+    addStandardClips(engine.system<engine::AudioMixer>());
     engine.system<vehicle::DrivingState>();
 
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);

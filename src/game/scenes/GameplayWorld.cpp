@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CarModels.h"
-#include "engine/render/CarVisual.h"
+#include "game/content/CarModels.h"
+#include "game/content/CarVisual.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -61,7 +61,7 @@ std::shared_ptr<engine::Material> glowMaterial(const glm::vec3& colour, const st
 }
 
 // Streaks along both sides of the car while nitro burns.
-Object& speedEffect(Scene& s, Object& car, const engine::CarDimensions& d) {
+Object& speedEffect(Scene& s, Object& car, const CarDimensions& d) {
     Object& fx = s.createObject("SpeedEffect", &car);
     engine::MeshBuilder b;
     b.setColor({1, 1, 1, 1});
@@ -82,7 +82,7 @@ Object& speedEffect(Scene& s, Object& car, const engine::CarDimensions& d) {
 }
 
 // Two soft beams ahead of the car, switched by the headlight control.
-Object& headlights(Scene& s, Object& car, const engine::CarDimensions& d) {
+Object& headlights(Scene& s, Object& car, const CarDimensions& d) {
     Object& beams = s.createObject("Headlights", &car);
     engine::MeshBuilder b;
     b.setColor({1, 1, 1, 1});
@@ -251,10 +251,10 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
         Object& car = *parts.root;
         car.setTag("Player");
 
-        const engine::CarModel model = engine::carModel(tuning.model);
-        const engine::CarMaterials materials = engine::makeCarMaterials(engine::defaultCarPaint(tuning.model));
+        const CarModel model = carModel(tuning.model);
+        const CarMaterials materials = makeCarMaterials(defaultCarPaint(tuning.model));
         materials.lights->setColor("_EmissionColor", {1.0f, 0.92f, 0.7f, 1.0f});
-        const engine::CarVisual visual = engine::addCarVisual(s, &car, model, materials, rim);
+        const CarVisual visual = addCarVisual(s, &car, model, materials, rim);
         parts.controller->wheelModels = visual.wheels;
         fitGarageChoices(parts, visual, k + 1);  // garage: paint, rim style, suspension and tyres, upgrades
         parts.controller->controls = controls;

@@ -5,13 +5,13 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/StandardClips.h"
+#include "game/content/StandardClips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/render/CarModels.h"
+#include "game/content/CarModels.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -100,7 +100,7 @@ engine::Button& button(Scene& s, const std::string& name, Object* parent, vec2 p
 }
 
 engine::AudioClipRef standardClip(std::string_view name) {
-    for (const engine::AudioClipRef& clip : engine::standardClips()) {
+    for (const engine::AudioClipRef& clip : standardClips()) {
         if (clip != nullptr && clip->name() == name) {
             return clip;
         }
@@ -170,7 +170,7 @@ void buildRimStyles(Scene& s, Object& panel, VehicleSelection& vs, engine::Audio
     for (int k = 0; k < kRimStyles; ++k) {
         const float x = k % 2 == 0 ? -102.0f : 102.0f;
         const float y = 105.0f - 75.0f * static_cast<float>(k / 2);
-        const std::string caption = fmt::format("{}  {}", k + 1, engine::rimStyleName(k));
+        const std::string caption = fmt::format("{}  {}", k + 1, rimStyleName(k));
         auto& b = button(s, kNames[static_cast<std::size_t>(k)], &panel, {x, y}, {196.0f, 64.0f}, caption, colour::kCard, 19.0f);
         const std::string name = kNames[static_cast<std::size_t>(k)];
         b.onClick.push_back([&click, &vs, name] {
@@ -272,10 +272,10 @@ void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
             }
             const vehicle::CarSettings settings =
                 i < tuning.size() ? tuning[i] : vehicle::CarSettings{};
-            const engine::CarDimensions d = engine::carDimensions(static_cast<int>(i));
+            const CarDimensions d = carDimensions(static_cast<int>(i));
             std::array<std::shared_ptr<engine::Mesh>, kRimStyles> rimMeshes;
             for (int st = 0; st < kRimStyles; ++st) {
-                rimMeshes[static_cast<std::size_t>(st)] = engine::rimModel(st, d.wheelRadius, d.wheelWidth);
+                rimMeshes[static_cast<std::size_t>(st)] = rimModel(st, d.wheelRadius, d.wheelWidth);
             }
             std::array<engine::WheelCollider*, 4> colliders{};
             for (std::size_t w = 0; w < 4; ++w) {

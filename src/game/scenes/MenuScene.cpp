@@ -1,11 +1,11 @@
 // The menu scene: the root "MainMenu" with its panels, the showroom stage and the menu's sounds.
 // Every object the player touches is named so that a path of names finds it (docs/menu.md).
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/StandardClips.h"
+#include "game/content/StandardClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CarModels.h"
+#include "game/content/CarModels.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -132,7 +132,7 @@ void opens(Object& opener, Object& target, engine::AudioSource& ui) {
 }
 
 engine::AudioClipRef standardClip(std::string_view name) {
-    for (const engine::AudioClipRef& clip : engine::standardClips()) {
+    for (const engine::AudioClipRef& clip : standardClips()) {
         if (clip != nullptr && clip->name() == name) {
             return clip;
         }
@@ -143,14 +143,14 @@ engine::AudioClipRef standardClip(std::string_view name) {
 
 // One showroom car: the procedural model of car `index` (0..9) on four wheels.
 Object& showroomCar(Scene& s, Object& parent, int index) {
-    engine::CarModel model = engine::carModel(index);
-    const engine::CarMaterials materials = engine::makeCarMaterials(engine::defaultCarPaint(index));
+    CarModel model = carModel(index);
+    const CarMaterials materials = makeCarMaterials(defaultCarPaint(index));
     materials.lights->setColor("_EmissionColor", {1.0f, 0.92f, 0.7f, 1.0f});
     Object& car = s.createObject(fmt::format("Car{}", index + 1), &parent);
     Object& body = s.createObject("Body", &car);
     body.add<engine::MeshRenderer>(model.body, std::vector{materials.body, materials.trim, materials.lights});
     const auto& d = model.dimensions;
-    const auto rim = engine::rimModel(0, d.wheelRadius, d.wheelWidth);
+    const auto rim = rimModel(0, d.wheelRadius, d.wheelWidth);
     static constexpr std::array<const char*, 4> kWheelNames{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (std::size_t w = 0; w < 4; ++w) {
         Object& wheel = s.createObject(kWheelNames[w], &car);
@@ -170,7 +170,7 @@ Object& showroomLight(Scene& s, Object& parent, int index) {
     Object& o = s.createObject(fmt::format("Light{}", index + 1), &parent);
     o.transform().setEulerAngles({-42.0f, 25.0f + 8.0f * static_cast<float>(index % 3), 0.0f});
     auto& sun = o.add<engine::Light>();
-    const glm::vec4 paint = engine::defaultCarPaint(index);
+    const glm::vec4 paint = defaultCarPaint(index);
     sun.color = glm::mix(glm::vec3(1.0f, 0.96f, 0.9f), glm::vec3(paint), 0.18f);
     sun.intensity = 1.25f;
     engine::MeshBuilder ring;

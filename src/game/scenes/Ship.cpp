@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TrackMeshes.h"
+#include "game/content/TrackMeshes.h"
 #include "game/scenes/CourseTrack.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ engine::Object* buildShip(engine::Scene& scene, engine::Object* parent) {
     engine::Object& hullObject = scene.createObject("Hull", &ship);
     auto hull = std::make_shared<engine::Material>(glm::vec4(1.0f), "ship");
     hull->gloss = 0.3f;
-    hullObject.add<engine::MeshRenderer>(engine::shipMesh(length), hull);
+    hullObject.add<engine::MeshRenderer>(shipMesh(length), hull);
     // A solid hull and deck, so a course may jump a car onto it.
     const float s = length / 40.0f;
     hullObject.add<engine::BoxCollider>(glm::vec3(length * 0.2f, 5.8f * s, length * 0.95f),

@@ -299,15 +299,17 @@ TEST(AudioPlayback, ADestroyedSpeakerLeavesTheMixer) {
 TEST(AudioPlayback, TheLibraryNamesClipsAndLogsUnknownOnes) {
     AudioRig rig;
     auto& m = rig.mixer();
-    ASSERT_NE(m.clip("coin"), nullptr);
-    EXPECT_EQ(m.clip("coin")->name(), "coin");
+    EXPECT_TRUE(m.clipNames().empty()) << "the engine knows no clips until it is given some";
+    m.addClip(secondsClip(0.3));
+    m.addClip(rampClip(8, 0.1f));
+    ASSERT_TRUE(m.hasClip("constant"));
+    EXPECT_EQ(m.clip("constant")->name(), "constant");
+    EXPECT_EQ(m.clipNames(), (std::vector<std::string>{"constant", "ramp"}));
+    m.addClip(secondsClip(0.5));  // the same name: the new clip takes its place
+    EXPECT_NEAR(m.clip("constant")->length(), 0.5, 1e-3);
     engine::Log::clear();
     EXPECT_EQ(m.clip("no-such-clip"), nullptr);
     EXPECT_TRUE(engine::Log::contains("no-such-clip"));
-    m.addClip(secondsClip(0.3));
-    EXPECT_TRUE(m.hasClip("constant"));
-    auto names = m.clipNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "go_2"), names.end());
 }
 
 }  // namespace

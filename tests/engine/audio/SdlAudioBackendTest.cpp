@@ -48,7 +48,8 @@ TEST(SdlAudioBackend, PlaysThroughTheDeviceThreadOnTheDummyDriver) {
     EXPECT_EQ(sdl->driver(), "dummy");
 
     auto& s = rig.speaker();
-    s.clip = rig.mixer().clip("click");
+    const engine::AudioClipRef beep = secondsClip(0.1);
+    s.clip = beep;
     s.play();
     // The device thread plays the clip in real time and its end comes back to the source. The
     // deadline is only there so that a broken hand-off fails instead of hanging.
@@ -58,11 +59,11 @@ TEST(SdlAudioBackend, PlaysThroughTheDeviceThreadOnTheDummyDriver) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_GE(sdl->framesRendered(), rig.mixer().clip("click")->frames());
+    EXPECT_GE(sdl->framesRendered(), beep->frames());
 
     // Pause and back to silent while the device runs: nothing may crash or leak.
     rig.mixer().setPaused(true);
-    s.clip = rig.mixer().clip("engine");
+    s.clip = secondsClip(0.5);
     s.loop = true;
     s.play();
     rig.frames(3);

@@ -7,10 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CarVisual.h"
+#include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TrackMeshes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,16 +54,15 @@ const glm::vec4 kPaint{1.0f, 0.0f, 1.0f, 1.0f};
 
 void buildSmokeScene(engine::Scene& s) {
     auto vertexColors = std::make_shared<engine::Material>(glm::vec4(1.0f));
-    engine::RoadPieceSpec spec;
-    spec.length = 60.0f;
-    spec.groundY = -20.0f;
-    const engine::RoadPiece road = engine::roadPiece(spec);
     engine::Object& piece = s.createObject("Road");
     piece.transform().setPosition({0.0f, 0.0f, 20.0f});
-    piece.add<engine::MeshRenderer>(road.mesh, vertexColors);
+    piece.add<engine::MeshRenderer>(engine::demoRoadMesh(60.0f, 10.0f, -20.0f), vertexColors);
 
-    const engine::CarModel model = engine::carModel(1);
-    engine::addCarVisual(s, nullptr, model, engine::makeCarMaterials(kPaint), 2);
+    // The paint is the body's glow over a near-black base, so that light and shade keep it magenta.
+    auto paint = std::make_shared<engine::Material>(glm::vec4(0.05f, 0.05f, 0.06f, 1.0f), "paint");
+    paint->setColor("_EmissionColor", kPaint);
+    engine::Object& car = s.createObject("Car");
+    car.add<engine::MeshRenderer>(engine::demoCarMesh(), std::vector<std::shared_ptr<engine::Material>>{paint, vertexColors});
 
     engine::Object& cam = s.createObject("Camera");
     const glm::vec3 eye(0.0f, 2.2f, 7.5f), target(0.0f, 0.7f, 0.0f);
@@ -119,7 +117,7 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
         e.scenes().loadSceneNow(0);
         ASSERT_TRUE(host.runFrames(3));
         EXPECT_TRUE(host.renderer()->stats().hadCamera);
-        EXPECT_GT(host.renderer()->stats().drawCalls, 10);
+        EXPECT_GE(host.renderer()->stats().drawCalls, 3) << "the road and the car's two parts";
         EXPECT_EQ(host.renderer()->checkErrors(), 0) << "the GL driver reported errors (see the [render] lines)";
 
         const std::string path = testing::TempDir() + "skyramp_smoke_" + std::to_string(getpid()) + (smooth ? "_smooth" : "") + ".png";

@@ -16,7 +16,7 @@
 #include "vehicle/VehicleTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/CarVisual.h"
+#include "game/content/CarVisual.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -44,7 +44,7 @@ struct Profile {
 struct PlayCar {
     engine::Engine engine;
     vehicle::CarParts parts;
-    engine::CarVisual visual;
+    game::CarVisual visual;
 
     explicit PlayCar(int number) {
         game::installGarage(engine);  // as the game does: the fitting reads the engine's car paint
@@ -53,8 +53,8 @@ struct PlayCar {
             const vehicle::CarSettings& tuning = vehicle_test::cars()[static_cast<std::size_t>(number - 1)];
             parts = vehicle::buildCar(s, tuning, "Car #" + std::to_string(number));
             parts.controller->inputSource = vehicle::InputSource::Script;
-            const engine::CarModel model = engine::carModel(tuning.model);
-            visual = engine::addCarVisual(s, parts.root, model, engine::makeCarMaterials(engine::defaultCarPaint(tuning.model)), 0);
+            const game::CarModel model = game::carModel(tuning.model);
+            visual = game::addCarVisual(s, parts.root, model, game::makeCarMaterials(game::defaultCarPaint(tuning.model)), 0);
             parts.controller->wheelModels = visual.wheels;
             game::fitGarageChoices(parts, visual, number);
             parts.root->setActive(false);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+namespace game {
 
 inline constexpr int kCarModelCount = 10;
 inline constexpr int kRimStyleCount = 7;
@@ -36,9 +36,9 @@ struct CarModel {
     // Parts: 0 body paint (draw with the body material: its "_EmissionColor" paints the car),
     // 1 glass, trim and bumpers (vertex colours), 2 head and tail lights (vertex colours; give
     // the lights material an emission to make them glow).
-    std::shared_ptr<Mesh> body;
+    std::shared_ptr<engine::Mesh> body;
     // One tyre, axle along X, centred at the origin; the rim sits inside it.
-    std::shared_ptr<Mesh> tyre;
+    std::shared_ptr<engine::Mesh> tyre;
     CarDimensions dimensions;
 };
 
@@ -53,20 +53,20 @@ const char* carModelName(int index);
 // 6 turbine) for a tyre of `tyreRadius` and `tyreWidth` m: one part, drawn with a rim material
 // whose main colour paints it. Axle along X, the face toward +X: turn the left wheels by 180°
 // about Y. A style outside 0..6 is logged and clamped.
-std::shared_ptr<Mesh> rimModel(int style, float tyreRadius, float tyreWidth);
+std::shared_ptr<engine::Mesh> rimModel(int style, float tyreRadius, float tyreWidth);
 const char* rimStyleName(int style);
 
 // Materials a car is drawn with by default. The body has a near-black main colour so that its
 // emission colour is the paint; `paint` is that emission (sRGB).
 struct CarMaterials {
-    std::shared_ptr<Material> body;
-    std::shared_ptr<Material> trim;
-    std::shared_ptr<Material> lights;
-    std::shared_ptr<Material> tyre;
-    std::shared_ptr<Material> rim;
+    std::shared_ptr<engine::Material> body;
+    std::shared_ptr<engine::Material> trim;
+    std::shared_ptr<engine::Material> lights;
+    std::shared_ptr<engine::Material> tyre;
+    std::shared_ptr<engine::Material> rim;
 };
 CarMaterials makeCarMaterials(const glm::vec4& paint, const glm::vec4& rimColor = glm::vec4(0.86f, 0.87f, 0.9f, 1.0f));
 // A paint colour that suits car `index` (sRGB).
 glm::vec4 defaultCarPaint(int index);
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/CarModels.h"
+#include "game/content/CarModels.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
@@ -10,7 +10,14 @@
 #include <cmath>
 #include <vector>
 
-namespace engine {
+namespace game {
+
+using engine::Bounds;
+using engine::Log;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshBuilder;
+using engine::rgb;
 
 namespace {
 
@@ -145,8 +152,8 @@ void addBumpers(MeshBuilder& b, const Shape& s) {
     }
 }
 
-void buildCar(int index, MeshBuilder& b, const Shape& s) {
-    // Part 0: paint.
+// The painted body: the lower body's side profile, or the buggy's open tub and fenders.
+void addPaintedBody(int index, MeshBuilder& b, const Shape& s) {
     b.setColor(kPaintWhite);
     const float hw = s.width * 0.5f;
     const float zf = -s.length * 0.5f + s.shift, zr = s.length * 0.5f + s.shift;
@@ -177,8 +184,12 @@ void buildCar(int index, MeshBuilder& b, const Shape& s) {
     } else {
         b.extrudeProfile(lowerProfile(s), hw, s.bodyBevel);
     }
+}
 
-    // Extras in paint.
+// What each model adds in paint: the pickup's bed, scoops, spoilers and wings; then the roof.
+void addPaintedExtras(int index, MeshBuilder& b, const Shape& s) {
+    const float hw = s.width * 0.5f;
+    const float zf = -s.length * 0.5f + s.shift, zr = s.length * 0.5f + s.shift;
     switch (index) {
         case 2: {
             const float bedFront = s.zD + 0.05f, bedBack = zr - 0.05f;
@@ -218,41 +229,55 @@ void buildCar(int index, MeshBuilder& b, const Shape& s) {
             b.box({side * (s.width * 0.44f), s.roofY - 0.02f, s.zC + 0.12f}, {0.05f, 0.22f, 0.3f});
         }
     }
+}
 
-    // Part 1: glass and trim.
-    b.beginPart();
-    if (index == 8) {
-        // Roll cage, seats and an engine block in place of a glasshouse.
-        b.setColor(kTrimDark);
-        const float top = s.roofY, belt = s.noseY;
-        const float x = hw * 0.55f;
-        const float zf2 = s.zA, zr2 = s.zD + 0.1f;
-        for (float side : {-1.0f, 1.0f}) {
-            b.strut({side * x, belt, zf2}, {side * x * 0.9f, top, zf2 + 0.35f}, 0.045f);
-            b.strut({side * x * 0.9f, top, zf2 + 0.35f}, {side * x * 0.9f, top, zr2 - 0.2f}, 0.045f);
-            b.strut({side * x * 0.9f, top, zr2 - 0.2f}, {side * x, belt, zr2}, 0.045f);
-            b.strut({side * x, belt, zr2}, {side * x, belt, zr - 0.3f}, 0.04f);
-        }
-        b.strut({-x * 0.9f, top, zf2 + 0.35f}, {x * 0.9f, top, zf2 + 0.35f}, 0.045f);
-        b.strut({-x * 0.9f, top, zr2 - 0.2f}, {x * 0.9f, top, zr2 - 0.2f}, 0.045f);
-        b.strut({-x, belt, zr2}, {x, top - 0.02f, zr2 - 0.2f}, 0.04f);
-        b.strut({-hw * 0.7f, s.clearance + 0.25f, zf - 0.05f}, {hw * 0.7f, s.clearance + 0.25f, zf - 0.05f}, 0.05f);
-        b.setColor(rgb(50, 52, 58));
-        b.box({-0.3f, belt + 0.2f, 0.15f}, {0.42f, 0.5f, 0.45f});
-        b.box({0.3f, belt + 0.2f, 0.15f}, {0.42f, 0.5f, 0.45f});
-        b.setColor(kTrimMid);
-        b.box({0.0f, s.tailY + 0.12f, zr - 0.5f}, {0.8f, 0.35f, 0.55f});
-        b.setColor(kChrome);
-        b.cylinderX({0.0f, s.tailY + 0.1f, zr - 0.15f}, 0.06f, 0.9f, 8);
-        b.setColor(kTrimDark);
-        b.box({0.0f, s.clearance + 0.2f, zr}, {s.width * 0.5f, 0.14f, 0.12f});
-    } else {
-        b.setColor(kGlass);
-        const std::vector<glm::vec2> cabin = {
-            {s.zA, s.beltY - 0.06f}, {s.zA + s.wsLen, s.roofY}, {s.zC, s.roofY}, {s.zD, s.beltY - 0.06f}};
-        b.extrudeProfile(cabin, s.cabinHalf, s.cabinBevel);
-        addBumpers(b, s);
+// The buggy's roll cage, seats and engine block in place of a glasshouse.
+void addBuggyCage(MeshBuilder& b, const Shape& s) {
+    const float hw = s.width * 0.5f;
+    const float zf = -s.length * 0.5f + s.shift, zr = s.length * 0.5f + s.shift;
+    b.setColor(kTrimDark);
+    const float top = s.roofY, belt = s.noseY;
+    const float x = hw * 0.55f;
+    const float zf2 = s.zA, zr2 = s.zD + 0.1f;
+    for (float side : {-1.0f, 1.0f}) {
+        b.strut({side * x, belt, zf2}, {side * x * 0.9f, top, zf2 + 0.35f}, 0.045f);
+        b.strut({side * x * 0.9f, top, zf2 + 0.35f}, {side * x * 0.9f, top, zr2 - 0.2f}, 0.045f);
+        b.strut({side * x * 0.9f, top, zr2 - 0.2f}, {side * x, belt, zr2}, 0.045f);
+        b.strut({side * x, belt, zr2}, {side * x, belt, zr - 0.3f}, 0.04f);
     }
+    b.strut({-x * 0.9f, top, zf2 + 0.35f}, {x * 0.9f, top, zf2 + 0.35f}, 0.045f);
+    b.strut({-x * 0.9f, top, zr2 - 0.2f}, {x * 0.9f, top, zr2 - 0.2f}, 0.045f);
+    b.strut({-x, belt, zr2}, {x, top - 0.02f, zr2 - 0.2f}, 0.04f);
+    b.strut({-hw * 0.7f, s.clearance + 0.25f, zf - 0.05f}, {hw * 0.7f, s.clearance + 0.25f, zf - 0.05f}, 0.05f);
+    b.setColor(rgb(50, 52, 58));
+    b.box({-0.3f, belt + 0.2f, 0.15f}, {0.42f, 0.5f, 0.45f});
+    b.box({0.3f, belt + 0.2f, 0.15f}, {0.42f, 0.5f, 0.45f});
+    b.setColor(kTrimMid);
+    b.box({0.0f, s.tailY + 0.12f, zr - 0.5f}, {0.8f, 0.35f, 0.55f});
+    b.setColor(kChrome);
+    b.cylinderX({0.0f, s.tailY + 0.1f, zr - 0.15f}, 0.06f, 0.9f, 8);
+    b.setColor(kTrimDark);
+    b.box({0.0f, s.clearance + 0.2f, zr}, {s.width * 0.5f, 0.14f, 0.12f});
+}
+
+// The glasshouse and bumpers (the buggy's cage instead).
+void addGlassAndBumpers(int index, MeshBuilder& b, const Shape& s) {
+    if (index == 8) {
+        addBuggyCage(b, s);
+        return;
+    }
+    b.setColor(kGlass);
+    const std::vector<glm::vec2> cabin = {
+        {s.zA, s.beltY - 0.06f}, {s.zA + s.wsLen, s.roofY}, {s.zC, s.roofY}, {s.zD, s.beltY - 0.06f}};
+    b.extrudeProfile(cabin, s.cabinHalf, s.cabinBevel);
+    addBumpers(b, s);
+}
+
+// What each model adds in trim: the bed liner, exhausts, intakes, the SUV's rack, bull bar and
+// spare wheel, mud flaps, the van's windows.
+void addTrimExtras(int index, MeshBuilder& b, const Shape& s) {
+    const float hw = s.width * 0.5f;
+    const float zf = -s.length * 0.5f + s.shift, zr = s.length * 0.5f + s.shift;
     switch (index) {
         case 2:
             b.setColor(rgb(40, 40, 44));
@@ -319,9 +344,10 @@ void buildCar(int index, MeshBuilder& b, const Shape& s) {
             break;
         default: break;
     }
+}
 
-    // Part 2: lights.
-    b.beginPart();
+// The lights, with the rally car's row of spotlights on the hood.
+void addLightsOf(int index, MeshBuilder& b, const Shape& s) {
     addLights(b, s);
     if (index == 7) {
         b.setColor(kHeadLight);
@@ -333,6 +359,17 @@ void buildCar(int index, MeshBuilder& b, const Shape& s) {
             b.popTransform();
         }
     }
+}
+
+// Car `index` in three parts: 0 paint, 1 glass and trim, 2 lights.
+void buildCar(int index, MeshBuilder& b, const Shape& s) {
+    addPaintedBody(index, b, s);
+    addPaintedExtras(index, b, s);
+    b.beginPart();
+    addGlassAndBumpers(index, b, s);
+    addTrimExtras(index, b, s);
+    b.beginPart();
+    addLightsOf(index, b, s);
 }
 
 }  // namespace
@@ -537,4 +574,4 @@ glm::vec4 defaultCarPaint(int index) {
     return kPaints[std::clamp(index, 0, kCarModelCount - 1)];
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,9 +1,10 @@
-#include "engine/audio/StandardClips.h"
+#include "game/content/StandardClips.h"
 
-#include "engine/audio/CountdownVoices.h"
-#include "engine/audio/MusicLoop.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "game/content/CountdownVoices.h"
+#include "game/content/MusicLoop.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,12 @@
 #include <system_error>
 #include <thread>
 
-namespace engine {
+namespace game {
 
-using namespace synth;
+using engine::AudioClipRef;
+using engine::Log;
+using engine::kAudioSampleRate;
+using namespace engine::synth;
 
 namespace {
 
@@ -374,4 +378,10 @@ const std::vector<AudioClipRef>& standardClips() {
     return clips;
 }
 
-}  // namespace engine
+void addStandardClips(engine::AudioMixer& mixer) {
+    for (const AudioClipRef& clip : standardClips()) {
+        mixer.addClip(clip);
+    }
+}
+
+}  // namespace game

@@ -1,13 +1,15 @@
-#include "engine/audio/CountdownVoices.h"
+#include "game/content/CountdownVoices.h"
 
 #include "engine/audio/Synth.h"
 
 #include <span>
 #include <vector>
 
-namespace engine {
+namespace game {
 
-using namespace synth;
+using engine::AudioClip;
+using engine::AudioClipRef;
+using namespace engine::synth;
 
 namespace {
 
@@ -231,4 +233,4 @@ AudioClipRef makeCountdownVoice(CountdownWord word, int variant) {
     return std::make_shared<const AudioClip>(countdownClipName(word, v), 1, std::move(out));
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/audio/MusicLoop.h"
+#include "game/content/MusicLoop.h"
 
 #include "engine/audio/Synth.h"
 
@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace game {
 
-using namespace synth;
+using engine::AudioClipRef;
+using namespace engine::synth;
 
 namespace {
 
@@ -451,4 +452,4 @@ AudioClipRef makeMusicLoop() {
     return makeLoop("music", 2, std::move(samples));
 }
 
-}  // namespace engine
+}  // namespace game

@@ -3,10 +3,10 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace engine {
+namespace game {
 
 // Eight bars in C major at 120 beats per minute (16 s, stereo), seamless when looped: every
 // note, echo and tail that runs past the end is already folded back into the start.
-AudioClipRef makeMusicLoop();
+engine::AudioClipRef makeMusicLoop();
 
-}  // namespace engine
+}  // namespace game

@@ -1,8 +1,8 @@
 // The synthesised clips: all there, audible, never clipping, one-shots starting and ending on
 // silence, loops without a seam, countdown voices telling apart, a rich engine drone.
-#include "AudioTestSupport.h"
+#include "engine/audio/AudioTestSupport.h"
 
-#include "engine/audio/StandardClips.h"
+#include "game/content/StandardClips.h"
 
 #include <cmath>
 #include <complex>
@@ -35,17 +35,19 @@ const std::vector<std::string> kExpectedNames{
     "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music",
     "three_0", "three_1", "three_2", "two_0", "two_1", "two_2", "one_0", "one_1", "one_2", "go_0", "go_1", "go_2"};
 
-TEST(StandardClips, EveryNamedClipIsInTheMixersLibrary) {
+TEST(StandardClips, TheGameAddsEveryNamedClipToTheMixersLibrary) {
     AudioRig rig;
+    EXPECT_FALSE(rig.mixer().hasClip("click")) << "the engine's mixer starts without the game's clips";
+    game::addStandardClips(rig.mixer());
     for (const std::string& name : kExpectedNames) {
         ASSERT_TRUE(rig.mixer().hasClip(name)) << name;
         EXPECT_EQ(rig.mixer().clip(name)->name(), name);
     }
-    EXPECT_EQ(engine::standardClipNames().size(), kExpectedNames.size());
+    EXPECT_EQ(game::standardClipNames().size(), kExpectedNames.size());
 }
 
 TEST(StandardClips, EachIsAudibleFiniteAndBelowFullScale) {
-    for (const auto& clip : engine::standardClips()) {
+    for (const auto& clip : game::standardClips()) {
         SCOPED_TRACE(clip->name());
         ASSERT_FALSE(clip->empty());
         EXPECT_GT(clip->length(), 0.03);
@@ -59,7 +61,7 @@ TEST(StandardClips, EachIsAudibleFiniteAndBelowFullScale) {
 }
 
 TEST(StandardClips, OneShotsStartAndEndOnSilence) {
-    for (const auto& clip : engine::standardClips()) {
+    for (const auto& clip : game::standardClips()) {
         if (isLoop(clip->name())) {
             continue;
         }
@@ -76,7 +78,7 @@ TEST(StandardClips, OneShotsStartAndEndOnSilence) {
 TEST(StandardClips, LoopsJoinWithoutASeam) {
     for (const char* name : {"engine", "music"}) {
         SCOPED_TRACE(name);
-        const auto clip = engine::synthesizeStandardClip(name);
+        const auto clip = game::synthesizeStandardClip(name);
         ASSERT_NE(clip, nullptr);
         ASSERT_EQ(clip->loopStart(), 0u);
         ASSERT_EQ(clip->loopEnd(), clip->frames());
@@ -95,7 +97,7 @@ TEST(StandardClips, LoopsJoinWithoutASeam) {
 }
 
 TEST(StandardClips, MusicIsAStereoLoopOfSeveralBars) {
-    const auto music = engine::synthesizeStandardClip("music");
+    const auto music = game::synthesizeStandardClip("music");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->channels(), 2);
     EXPECT_GE(music->length(), 8.0);
@@ -116,7 +118,7 @@ TEST(StandardClips, MusicIsAStereoLoopOfSeveralBars) {
 }
 
 TEST(StandardClips, EngineDroneIsRichInHarmonics) {
-    const auto engineClip = engine::synthesizeStandardClip("engine");
+    const auto engineClip = game::synthesizeStandardClip("engine");
     ASSERT_NE(engineClip, nullptr);
     // At pitch 1 the cylinders fire 60 times a second: a pure tone would have one strong
     // harmonic; a convincing drone has many within 30 dB of the strongest.
@@ -145,9 +147,10 @@ double similarity(const engine::AudioClip& a, const engine::AudioClip& b) {
 
 TEST(StandardClips, CountdownVoicesAreAllDifferent) {
     AudioRig rig;
+    game::addStandardClips(rig.mixer());
     std::vector<engine::AudioClipRef> voices;
     for (const char* word : {"three", "two", "one", "go"}) {
-        for (int v = 0; v < engine::kCountdownVariants; ++v) {
+        for (int v = 0; v < game::kCountdownVariants; ++v) {
             voices.push_back(rig.mixer().clip(std::string(word) + "_" + std::to_string(v)));
             ASSERT_NE(voices.back(), nullptr);
         }
@@ -161,13 +164,13 @@ TEST(StandardClips, CountdownVoicesAreAllDifferent) {
 }
 
 TEST(StandardClips, SynthesisIsRepeatableAndUnknownNamesAreLogged) {
-    const auto a = engine::synthesizeStandardClip("coin");
-    const auto b = engine::synthesizeStandardClip("coin");
+    const auto a = game::synthesizeStandardClip("coin");
+    const auto b = game::synthesizeStandardClip("coin");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->samples(), b->samples());
     engine::Log::setEcho(false);
     engine::Log::clear();
-    EXPECT_EQ(engine::synthesizeStandardClip("kazoo"), nullptr);
+    EXPECT_EQ(game::synthesizeStandardClip("kazoo"), nullptr);
     EXPECT_TRUE(engine::Log::contains("kazoo"));
     engine::Log::setEcho(true);
 }
@@ -178,6 +181,7 @@ TEST(StandardClips, AFullSceneOfSoundsMixesBelowFullScale) {
     AudioRig rig;
     auto& out = rig.listen();
     auto& m = rig.mixer();
+    game::addStandardClips(m);
     auto add = [&](const char* clip, float pitch, bool loop) {
         auto& s = rig.scene().createObject(clip).add<engine::AudioSource>();
         s.clip = m.clip(clip);

@@ -3,22 +3,28 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/CountdownVoices.h"
+#include "game/content/CountdownVoices.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+class AudioMixer;
+}
+
+namespace game {
 
 // The names of the standard clips.
 std::vector<std::string> standardClipNames();
 // Makes one standard clip afresh; nullptr (logged) for a name that is not one of them.
-AudioClipRef synthesizeStandardClip(std::string_view name);
+engine::AudioClipRef synthesizeStandardClip(std::string_view name);
 // Makes every standard clip afresh, on a few threads at once.
-std::vector<AudioClipRef> synthesizeStandardClips();
+std::vector<engine::AudioClipRef> synthesizeStandardClips();
 // The standard clips, made once per process on first use and then shared: clips never change,
 // so every engine (and every test) can play the same ones.
-const std::vector<AudioClipRef>& standardClips();
+const std::vector<engine::AudioClipRef>& standardClips();
+// Puts the standard clips into the mixer's library, so that scenes can ask for them by name.
+void addStandardClips(engine::AudioMixer& mixer);
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/CarVisual.h"
+#include "game/content/CarVisual.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -6,7 +6,13 @@
 
 #include <glm/gtc/constants.hpp>
 
-namespace engine {
+namespace game {
+
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::Object;
+using engine::Scene;
 
 CarVisual addCarVisual(Scene& scene, Object* parent, const CarModel& model, const CarMaterials& materials, int rimStyle,
                        const std::array<std::shared_ptr<Material>, kRimStyleCount>* rimMaterials) {
@@ -44,4 +50,4 @@ CarVisual addCarVisual(Scene& scene, Object* parent, const CarModel& model, cons
     return v;
 }
 
-}  // namespace engine
+}  // namespace game

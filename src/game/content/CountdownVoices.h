@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace engine {
+namespace game {
 
 enum class CountdownWord { Three, Two, One, Go };
 inline constexpr std::array<CountdownWord, 4> kCountdownWords{CountdownWord::Three, CountdownWord::Two,
@@ -20,6 +20,6 @@ inline constexpr int kCountdownVariants = 3;
 std::string countdownClipName(CountdownWord word, int variant);
 // Variant 0: a low announcer; 1: a bright, higher voice; 2: a monotone robot. Other variant
 // numbers wrap around.
-AudioClipRef makeCountdownVoice(CountdownWord word, int variant);
+engine::AudioClipRef makeCountdownVoice(CountdownWord word, int variant);
 
-}  // namespace engine
+}  // namespace game
