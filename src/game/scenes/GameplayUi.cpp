@@ -1,9 +1,7 @@
 // The gameplay scene's screen: the driving HUD, the on-screen driving controls, the countdown, the
 // panels and the loading overlay. Every object the player touches has a path of names
 // (docs/gameplay.md lists them).
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -16,7 +14,10 @@
 #include "game/controls/ControlPlaces.h"
 #include "game/controls/buttonsetGamePlay.h"
 #include "game/flow/SoundController.h"
-#include "game/scenes/GameplayParts.h"
+#include "game/scenes/GameplayCanvas.h"
+#include "game/scenes/GameplayHud.h"
+#include "game/scenes/GameplayPanels.h"
+#include "game/scenes/GameplayScreen.h"
 #include "game/scenes/UiKit.h"
 #include "vehicle/DriveButton.h"
 #include "vehicle/DriveControls.h"
@@ -72,10 +73,6 @@ engine::Object& message(Scene& s, Object& parent, const std::string& name, const
 }
 
 }  // namespace
-
-engine::AudioClipRef clip(Scene& scene, const std::string& name) {
-    return scene.engine().system<engine::AudioMixer>().clip(name);
-}
 
 Hud buildHud(Scene& s) {
     Hud h;
