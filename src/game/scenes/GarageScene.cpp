@@ -297,25 +297,8 @@ void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
     }
 }
 
-}  // namespace
-
-void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSource& click) {
-    const GarageSceneData data = readGarageSceneData(gameSection("garage"));
-    CarPaint& paint = CarPaint::of(s.engine());
-
-    auto& vs = garage.add<VehicleSelection>();
-    auto& sounds = garage.add<engine::AudioSource>();
-    sounds.category = engine::AudioCategory::Interface;
-    vs.upgrade = standardClip("upgrade");
-    vs.error = standardClip("error");
-    vs.bodyMat = paint.bodyMaterials();
-    vs.tireMat = paint.rimMaterials();
-    vs.bodyDefault.assign(data.bodyDefault.begin(), data.bodyDefault.end());
-    vs.rimDefault.assign(data.rimDefault.begin(), data.rimDefault.end());
-    vs.left = menu.left;
-    vs.right = menu.right;
-
-    // The top bar covers the showroom's, whose back button would leave to the mode panel.
+// The top bar covers the showroom's, whose back button would leave to the mode panel.
+void buildGarageTopBar(Scene& s, Object& garage, VehicleSelection& vs) {
     Object& bar = widget(s, "TopBar", &garage, {kWidth * 0.5f, kHeight - 45.0f}, {kWidth, 90.0f});
     fill(bar, palette::kBackdrop, Image::Shape::Rectangle);
     label(s, "Title", &bar, {0.0f, 0.0f}, {600.0f, 70.0f}, "GARAGE", 40.0f, palette::kText, true);
@@ -324,23 +307,31 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     Object& coins = widget(s, "Wallet", &garage, {kWidth - 150.0f, kHeight - 45.0f}, {230.0f, 56.0f});
     fill(coins, {0.02f, 0.03f, 0.08f, 0.9f}, Image::Shape::RoundedPanel, 28.0f);
     vs.youHave = &label(s, "YouHave", &coins, {0.0f, 0.0f}, {210.0f, 50.0f}, "$0", 30.0f, palette::kGold, true);
+}
 
-    // The panel buttons along the bottom, over the showroom's price and select buttons.
-    Object& tabs = widget(s, "Tabs", &garage, {kWidth * 0.5f, 95.0f}, {kWidth, 190.0f});
-    fill(tabs, palette::kBackdrop, Image::Shape::Rectangle);
-    struct Tab {
-        const char* name;
-        const char* caption;
-        void (VehicleSelection::*op)();
-        Object** glow;
-    };
-    const std::array<Tab, 5> tabList{{
+// One panel button along the bottom: what it opens and the glow that marks it open.
+struct Tab {
+    const char* name;
+    const char* caption;
+    void (VehicleSelection::*op)();
+    Object** glow;
+};
+using TabList = std::array<Tab, 5>;
+
+TabList tabsOf(VehicleSelection& vs) {
+    return {{
         {"BodyPaint", "BODY PAINT", &VehicleSelection::BodyColor, &vs.bodyGlow},
         {"RimPaint", "RIM PAINT", &VehicleSelection::DiskColor, &vs.diskGlow},
         {"RimStyle", "RIM STYLE", &VehicleSelection::Rimtexture, &vs.RimtexGlow},
         {"Upgrade", "UPGRADES", &VehicleSelection::Upgrade, &vs.upgradeGlow},
         {"Suspension", "SUSPENSION", &VehicleSelection::Suspension, &vs.suspensionGlow},
     }};
+}
+
+// The panel buttons along the bottom, over the showroom's price and select buttons.
+std::array<engine::Button*, 5> buildTabs(Scene& s, Object& garage, const TabList& tabList) {
+    Object& tabs = widget(s, "Tabs", &garage, {kWidth * 0.5f, 95.0f}, {kWidth, 190.0f});
+    fill(tabs, palette::kBackdrop, Image::Shape::Rectangle);
     std::array<engine::Button*, 5> tabButtons{};
     for (std::size_t k = 0; k < tabList.size(); ++k) {
         auto& b = button(s, tabList[k].name, &tabs, {-480.0f + 240.0f * static_cast<float>(k), 0.0f}, {220.0f, 80.0f},
@@ -351,7 +342,30 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
         *tabList[k].glow = &glow;
         tabButtons[k] = &b;
     }
+    return tabButtons;
+}
 
+void buildSuspensionPanel(Scene& s, Object& suspension, VehicleSelection& vs, const GarageSceneData& data,
+                          engine::AudioSource& click) {
+    panelTitle(s, suspension, "SUSPENSION & TYRES");
+    vs.F_Suspension = &tuningSlider(s, suspension, "FrontSuspension", "FRONT SUSPENSION", 100.0f, data.suspension, "{:.2f} m");
+    vs.R_Suspension = &tuningSlider(s, suspension, "RearSuspension", "REAR SUSPENSION", 25.0f, data.suspension, "{:.2f} m");
+    vs.F_WheelScale = &tuningSlider(s, suspension, "FrontTyres", "FRONT TYRES", -50.0f, data.wheelScale, "x{:.2f}");
+    vs.R_WheelScale = &tuningSlider(s, suspension, "RearTyres", "REAR TYRES", -125.0f, data.wheelScale, "x{:.2f}");
+    vs.F_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Front_Suspension(); });
+    vs.R_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Rear_Suspension(); });
+    vs.F_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Front_tyres(); });
+    vs.R_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Rear_tyres(); });
+    auto& stock = button(s, "Stock", &suspension, {0.0f, -168.0f}, {220.0f, 44.0f}, "LOWEST / STOCK TYRES", palette::kQuiet, 16.0f);
+    stock.onClick.push_back([&click, &vs] {
+        click.play();
+        vs.Customize();
+    });
+}
+
+// The five sliding panels; returns the upgrade panel's data sheets.
+Object& buildSlidingPanels(Scene& s, Object& garage, VehicleSelection& vs, const GarageSceneData& data,
+                           engine::AudioSource& click) {
     Object& body = slidingPanel(s, garage, "BodyPaintPanel");
     panelTitle(s, body, "BODY PAINT");
     swatches(s, body, table(kPaintNames, &bodyPaintColour), click, [&vs](const std::string& n) { vs.ChangeColor(n); });
@@ -373,24 +387,15 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     vs.upgradePanal = &upgrades;
 
     Object& suspension = slidingPanel(s, garage, "SuspensionPanel");
-    panelTitle(s, suspension, "SUSPENSION & TYRES");
-    vs.F_Suspension = &tuningSlider(s, suspension, "FrontSuspension", "FRONT SUSPENSION", 100.0f, data.suspension, "{:.2f} m");
-    vs.R_Suspension = &tuningSlider(s, suspension, "RearSuspension", "REAR SUSPENSION", 25.0f, data.suspension, "{:.2f} m");
-    vs.F_WheelScale = &tuningSlider(s, suspension, "FrontTyres", "FRONT TYRES", -50.0f, data.wheelScale, "x{:.2f}");
-    vs.R_WheelScale = &tuningSlider(s, suspension, "RearTyres", "REAR TYRES", -125.0f, data.wheelScale, "x{:.2f}");
-    vs.F_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Front_Suspension(); });
-    vs.R_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Rear_Suspension(); });
-    vs.F_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Front_tyres(); });
-    vs.R_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Rear_tyres(); });
-    auto& stock = button(s, "Stock", &suspension, {0.0f, -168.0f}, {220.0f, 44.0f}, "LOWEST / STOCK TYRES", palette::kQuiet, 16.0f);
-    stock.onClick.push_back([&click, &vs] {
-        click.play();
-        vs.Customize();
-    });
+    buildSuspensionPanel(s, suspension, vs, data, click);
     vs.suspensionPanal = &suspension;
+    return specs;
+}
 
-    // The data sheet of the car on display is the one that shows (and refreshes the rows)
-    // when the upgrade panel opens; the arrows that change the car are hidden while it is open.
+// The data sheet of the car on display is the one that shows (and refreshes the rows)
+// when the upgrade panel opens; the arrows that change the car are hidden while it is open.
+void wireTabs(const TabList& tabList, const std::array<engine::Button*, 5>& tabButtons, VehicleSelection& vs,
+              Object& specs, engine::AudioSource& click) {
     for (std::size_t k = 0; k < tabList.size(); ++k) {
         const auto op = tabList[k].op;
         const bool upgradeTab = op == &VehicleSelection::Upgrade;
@@ -404,10 +409,11 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
             (vs.*op)();
         });
     }
+}
 
-    fitShowroomCars(s, menu, vs);
-
-    // The garage opens over the showroom stage (its car, the arrows); it leaves back to home.
+// The garage opens over the showroom stage (its car, the arrows); it leaves back to home.
+void wireEntryAndExit(Scene& s, Object& garage, MainMenu& menu, VehicleSelection& vs, const TabList& tabList,
+                      engine::AudioSource& sounds, engine::AudioSource& click) {
     Object* root = garage.parent();
     Object* home = root != nullptr ? root->child(0) : nullptr;
     Object* showroom = root != nullptr ? root->child(1) : nullptr;
@@ -438,6 +444,33 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
         if (showroom != nullptr) showroom->setActive(false);
         if (home != nullptr) home->setActive(true);
     });
+}
+
+}  // namespace
+
+void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSource& click) {
+    const GarageSceneData data = readGarageSceneData(gameSection("garage"));
+    CarPaint& paint = CarPaint::of(s.engine());
+
+    auto& vs = garage.add<VehicleSelection>();
+    auto& sounds = garage.add<engine::AudioSource>();
+    sounds.category = engine::AudioCategory::Interface;
+    vs.upgrade = standardClip("upgrade");
+    vs.error = standardClip("error");
+    vs.bodyMat = paint.bodyMaterials();
+    vs.tireMat = paint.rimMaterials();
+    vs.bodyDefault.assign(data.bodyDefault.begin(), data.bodyDefault.end());
+    vs.rimDefault.assign(data.rimDefault.begin(), data.rimDefault.end());
+    vs.left = menu.left;
+    vs.right = menu.right;
+
+    buildGarageTopBar(s, garage, vs);
+    const TabList tabList = tabsOf(vs);
+    const std::array<engine::Button*, 5> tabButtons = buildTabs(s, garage, tabList);
+    Object& specs = buildSlidingPanels(s, garage, vs, data, click);
+    wireTabs(tabList, tabButtons, vs, specs, click);
+    fitShowroomCars(s, menu, vs);
+    wireEntryAndExit(s, garage, menu, vs, tabList, sounds, click);
 }
 
 }  // namespace game
