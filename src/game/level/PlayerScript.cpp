@@ -55,6 +55,38 @@ void enableAnimator(engine::Object* o) {
 
 GamePlay* run() { return GamePlay::Instance; }
 
+// A camera view's slow-motion shot: what it shows (the dancer, or the trigger's child 0), and
+// how long the slow motion and the normal-speed tail after it last.
+struct SlowShot {
+    bool dancer = false;
+    bool hidesSecondChild = false;  // the trigger's child 1 goes as the shot begins
+    bool sound = false;             // the trigger's own sound plays
+    double slowSeconds = 0.4;
+    double afterSeconds = 0.2;
+};
+
+// Stands for "every view" in the camera view sequence's list of shots.
+constexpr int kEveryView = 0;
+
+// The shot of view 4, 5, 8 or 24; any other number is the common shot.
+const SlowShot& slowShot(int view) {
+    static const SlowShot kDance{true, false, false, 0.3, 0.7};
+    static const SlowShot kSwap{false, true, false, 0.3, 0.2};
+    static const SlowShot kSounded{false, false, true, 0.4, 0.2};
+    static const SlowShot kCommon{};
+    switch (view) {
+        case 4:
+            return kDance;
+        case 5:
+        case 24:
+            return kSwap;
+        case 8:
+            return kSounded;
+        default:
+            return kCommon;
+    }
+}
+
 }  // namespace
 
 void PlayerScript::start() {
@@ -126,59 +158,29 @@ engine::Sequence PlayerScript::cameraViewSequence(engine::Handle<engine::Object>
     const engine::Handle<engine::Object> girl = dancegirl != nullptr ? dancegirl->handle() : engine::Handle<engine::Object>();
     const engine::Handle<engine::Object> cinema =
         RandomCameraView != nullptr ? RandomCameraView->handle() : engine::Handle<engine::Object>();
-    if (camView == 4) {
-        setShown(girl.get(), true);
-        co_await engine::seconds(0.2);
-        time().setTimeScale(0.3f);
-        co_await engine::seconds(0.3);
-        time().setTimeScale(1.0f);
-        co_await engine::seconds(0.7);
-        setShown(cinema.get(), false);
-        setShown(girl.get(), false);
-    }
-    if (camView == 5) {
-        setShown(childOf(trigger.get(), 1), false);
-        setShown(childOf(trigger.get(), 0), true);
-        co_await engine::seconds(0.2);
-        time().setTimeScale(0.3f);
-        co_await engine::seconds(0.3);
-        time().setTimeScale(1.0f);
-        co_await engine::seconds(0.2);
-        setShown(cinema.get(), false);
-        setShown(childOf(trigger.get(), 0), false);
-    }
-    if (camView == 8) {
-        if (engine::Object* t = trigger.get()) {
+    // Views 4, 5 and 8 have their own shot, and then every view but 24 the common one (so those
+    // three get two); view 24 has its own in place of the common one.
+    for (const int view : {4, 5, 8, kEveryView}) {
+        const bool common = view == kEveryView;
+        if (!common && camView != view) {
+            continue;
+        }
+        const SlowShot& shot = slowShot(common && camView == 24 ? 24 : view);
+        engine::Object* scenery = shot.dancer ? girl.get() : childOf(trigger.get(), 0);
+        if (shot.hidesSecondChild) {
+            setShown(childOf(trigger.get(), 1), false);
+        }
+        if (engine::Object* t = trigger.get(); t != nullptr && shot.sound) {
             playSound(*t);
         }
-        setShown(childOf(trigger.get(), 0), true);
+        setShown(scenery, true);
         co_await engine::seconds(0.2);
         time().setTimeScale(0.3f);
-        co_await engine::seconds(0.4);
+        co_await engine::seconds(shot.slowSeconds);
         time().setTimeScale(1.0f);
-        co_await engine::seconds(0.2);
+        co_await engine::seconds(shot.afterSeconds);
         setShown(cinema.get(), false);
-        setShown(childOf(trigger.get(), 0), false);
-    }
-    if (camView == 24) {
-        setShown(childOf(trigger.get(), 1), false);
-        setShown(childOf(trigger.get(), 0), true);
-        co_await engine::seconds(0.2);
-        time().setTimeScale(0.3f);
-        co_await engine::seconds(0.3);
-        time().setTimeScale(1.0f);
-        co_await engine::seconds(0.2);
-        setShown(cinema.get(), false);
-        setShown(childOf(trigger.get(), 0), false);
-    } else {
-        setShown(childOf(trigger.get(), 0), true);
-        co_await engine::seconds(0.2);
-        time().setTimeScale(0.3f);
-        co_await engine::seconds(0.4);
-        time().setTimeScale(1.0f);
-        co_await engine::seconds(0.2);
-        setShown(cinema.get(), false);
-        setShown(childOf(trigger.get(), 0), false);
+        setShown(shot.dancer ? girl.get() : childOf(trigger.get(), 0), false);
     }
 }
 
