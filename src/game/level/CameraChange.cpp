@@ -1,7 +1,7 @@
 #include "game/level/CameraChange.h"
 
 #include "engine/core/Log.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/SetShown.h"
 
 #include <array>
 

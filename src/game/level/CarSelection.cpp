@@ -2,7 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/Numbered.h"
+#include "game/level/RandomIndex.h"
 #include "game/menu/MainMenu.h"
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"

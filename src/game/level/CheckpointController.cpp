@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "game/level/GamePlay.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/SetShown.h"
 #include "game/level/PlayerScript.h"
 
 namespace game {

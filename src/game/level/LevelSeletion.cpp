@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/Numbered.h"
 #include "game/menu/MainMenu.h"
 
 namespace game {

@@ -54,7 +54,11 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 
 private:
-    engine::Sequence triggerSequence(engine::Handle<engine::Object> trigger);
+    // One reaction per trigger kind (its tag).
+    engine::Sequence cameraViewSequence(engine::Handle<engine::Object> trigger);  // "camView"
+    engine::Sequence finishSequence(engine::Handle<engine::Object> trigger);      // "Finish"
+    engine::Sequence nitroSequence(engine::Handle<engine::Object> trigger);       // "noz"
+    void collectCoin(engine::Object& coin);                                       // "coin"
 };
 
 }  // namespace game

@@ -4,7 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/level/GamePlay.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/Numbered.h"
+#include "game/level/SetShown.h"
 #include "game/menu/MainMenu.h"
 
 #include <fmt/format.h>

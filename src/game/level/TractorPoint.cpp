@@ -1,6 +1,6 @@
 #include "game/level/TractorPoint.h"
 
-#include "game/level/LevelHelpers.h"
+#include "game/level/CarObjects.h"
 #include "game/menu/MainMenu.h"
 
 namespace game {

@@ -2,21 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "game/level/Constrain.h"
 
 namespace game {
-namespace {
-
-void constrain(engine::Object* car, engine::RigidbodyConstraints constraints) {
-    if (car == nullptr) {
-        return;
-    }
-    if (auto* body = car->get<engine::Rigidbody>()) {
-        body->setConstraints(constraints);
-    }
-}
-
-}  // namespace
 
 void freezCar::onTriggerStay(engine::Collider& other) {
     if (other.bodyObject().compareTag("UnFreez")) {

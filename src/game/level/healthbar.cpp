@@ -4,7 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/Numbered.h"
+#include "game/level/SetShown.h"
 #include "game/menu/MainMenu.h"
 #include "vehicle/DriveButton.h"
 

@@ -4,23 +4,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/Constrain.h"
+#include "game/level/CarObjects.h"
 #include "game/menu/MainMenu.h"
 
 namespace game {
-namespace {
-
-void constrain(engine::Object* car, engine::RigidbodyConstraints constraints) {
-    if (car == nullptr) {
-        return;
-    }
-    if (auto* body = car->get<engine::Rigidbody>()) {
-        body->setConstraints(constraints);
-    }
-}
-
-}  // namespace
 
 void slow::start() {
     cam = scene().findWithTag("MainCamera");

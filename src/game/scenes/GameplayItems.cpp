@@ -11,7 +11,8 @@
 #include "game/level/ballupwardforce.h"
 #include "game/level/slow.h"
 #include "game/scenes/CourseHooks.h"
-#include "game/scenes/GameplayParts.h"
+#include "game/scenes/GameplayAudio.h"
+#include "game/scenes/GameplayItems.h"
 
 #include <string>
 

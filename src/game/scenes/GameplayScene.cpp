@@ -24,7 +24,13 @@
 #include "game/menu/MainMenu.h"
 #include "game/scenes/Courses.h"
 #include "game/settings/GameSettings.h"
-#include "game/scenes/GameplayParts.h"
+#include "game/scenes/GameplayAudio.h"
+#include "game/scenes/GameplayCameras.h"
+#include "game/scenes/GameplayCanvas.h"
+#include "game/scenes/GameplayCars.h"
+#include "game/scenes/GameplayHud.h"
+#include "game/scenes/GameplayItems.h"
+#include "game/scenes/GameplayPanels.h"
 #include "game/scenes/GameplaySceneData.h"
 #include "game/scenes/GameplayShowHook.h"
 #include "game/scenes/SceneBuilders.h"
@@ -56,17 +62,14 @@ std::vector<engine::AudioClipRef> voices(engine::Scene& s, const char* word) {
     return clips;
 }
 
-}  // namespace
+// The interface click (on the run object) and the music.
+struct RunSounds {
+    engine::AudioSource* click = nullptr;
+    engine::AudioSource* music = nullptr;
+};
 
-void buildGameplayScene(engine::Scene& scene) {
-    using namespace gameplay;
-    registerCourseDecorators();
-    const LevelSettings& levels = levelSettings();
-    const GameplaySceneData data = readGameplaySceneData(gameSection("level"));
-    // The scene is built for the car chosen in the menu; an unset choice drives car 1.
-    const int selected = std::clamp(MainMenu::carNumber, 1, kCars);
-
-    Object& runObject = scene.createObject("Run");
+RunSounds buildRunSounds(engine::Scene& scene, Object& runObject) {
+    using gameplay::clip;
     auto& click = runObject.add<engine::AudioSource>();
     click.clip = clip(scene, "click");
     click.category = engine::AudioCategory::Interface;
@@ -78,87 +81,114 @@ void buildGameplayScene(engine::Scene& scene) {
     music.loop = true;
     music.volume = 0.45f;
     music.playOnEnable = true;
+    return {&click, &music};
+}
 
-    DrivingCanvas canvas = buildDrivingCanvas(scene);
-    canvas.root->add<buttonsetGamePlay>().btn = canvas.buttons;  // the player's layout from the editor, at each showing
-    CarSet cars = buildCars(scene, canvas.controls);
-    Cameras cams = buildCameras(scene, *cars.holder, levels.CamViewsString);
-    vehicle::CarController* selectedController = cars.controllers[static_cast<std::size_t>(selected - 1)];
-    for (vehicle::CarCamera* extra : cams.extraCameras) {
+// What the scene is assembled from, made by the helpers of GameplayUi.cpp and GameplayWorld.cpp.
+struct ScenePieces {
+    gameplay::DrivingCanvas canvas;
+    gameplay::CarSet cars;
+    gameplay::Cameras cams;
+    gameplay::Hud hud;
+    std::array<Object*, 4> counting{};
+    gameplay::Panels panels;
+};
+
+ScenePieces buildPieces(engine::Scene& scene, const LevelSettings& levels, const GameplaySceneData& data, int selected) {
+    using namespace gameplay;
+    ScenePieces p;
+    p.canvas = buildDrivingCanvas(scene);
+    p.canvas.root->add<buttonsetGamePlay>().btn = p.canvas.buttons;  // the player's layout from the editor, at each showing
+    p.cars = buildCars(scene, p.canvas.controls);
+    p.cams = buildCameras(scene, *p.cars.holder, levels.CamViewsString);
+    vehicle::CarController* selectedController = p.cars.controllers[static_cast<std::size_t>(selected - 1)];
+    for (vehicle::CarCamera* extra : p.cams.extraCameras) {
         extra->setTarget(selectedController);
     }
-    cams.cinematicRig->setTarget(selectedController);
-    cams.followCamera->distance = data.tempDistance;
-    cams.followCamera->height = data.tempHeight;
-    Hud hud = buildHud(scene);
-    const std::array<Object*, 4> counting = buildCountdown(scene);
-    Panels panels = buildPanels(scene, GamePlay::kCheckpointPrice, GamePlay::kLevelReward);
-    panels.unlock->add<LevelLock>();
+    p.cams.cinematicRig->setTarget(selectedController);
+    p.cams.followCamera->distance = data.tempDistance;
+    p.cams.followCamera->height = data.tempHeight;
+    p.hud = buildHud(scene);
+    p.counting = buildCountdown(scene);
+    p.panels = buildPanels(scene, GamePlay::kCheckpointPrice, GamePlay::kLevelReward);
+    p.panels.unlock->add<LevelLock>();
+    return p;
+}
 
-    // Set-up order: the level content, the clock and the car selection come before the run
-    // controller, which destroys the intro they made and restarts the clock they stopped.
+// The components the run controller works with, for the buttons wired afterwards.
+struct RunParts {
+    GamePlay* run = nullptr;
+    CameraChange* cameraChange = nullptr;
+    healthbar* meter = nullptr;
+};
+
+// Set-up order: the level content, the clock and the car selection come before the run
+// controller, which destroys the intro they made and restarts the clock they stopped.
+RunParts addRunComponents(engine::Scene& scene, Object& runObject, const ScenePieces& p, const LevelSettings& levels,
+                          const GameplaySceneData& data) {
     auto& level = scene.createObject("Level").add<LevelSeletion>();
     level.Levels = levels.Levels;
     level.StartScenes = levels.StartScenes;
-    level._levelNo = hud.levelNo;
+    level._levelNo = p.hud.levelNo;
 
-    auto& timer = hud.clock->object().add<TimerSeconds>();
-    timer.timeText = hud.clock;
+    auto& timer = p.hud.clock->object().add<TimerSeconds>();
+    timer.timeText = p.hud.clock;
     timer.leveltime = levels.leveltime;
-    timer.timeOut = hud.timeOut;
+    timer.timeOut = p.hud.timeOut;
 
-    auto& selection = cars.holder->add<CarSelection>();
-    selection.myCam = cams.followCamera;
-    selection.cars = cars.cars;
-    selection.Car1 = cars.car1Body;
-    selection.car1Tex = cars.car1Paints;
+    auto& selection = p.cars.holder->add<CarSelection>();
+    selection.myCam = p.cams.followCamera;
+    selection.cars = p.cars.cars;
+    selection.Car1 = p.cars.car1Body;
+    selection.car1Tex = p.cars.car1Paints;
 
-    auto& distance = cams.follow->add<playerscript1>();
-    distance.myCam = cams.followCamera;
+    auto& distance = p.cams.follow->add<playerscript1>();
+    distance.myCam = p.cams.followCamera;
     distance.myDistance = data.myDistance;
     distance.myHeight = data.myHeight;
     distance.tempDistance = data.tempDistance;
     distance.tempHeight = data.tempHeight;
 
-    auto& cameraChange = hud.camera->object().add<CameraChange>();
-    cameraChange.cam1 = cams.extra[0];
-    cameraChange.cam2 = cams.extra[1];
-    cameraChange.cam3 = cams.extra[2];
-    cameraChange.mainCam = cams.follow;
+    auto& cameraChange = p.hud.camera->object().add<CameraChange>();
+    cameraChange.cam1 = p.cams.extra[0];
+    cameraChange.cam2 = p.cams.extra[1];
+    cameraChange.cam3 = p.cams.extra[2];
+    cameraChange.mainCam = p.cams.follow;
 
-    auto& meter = hud.nitroMeter->add<healthbar>();
-    meter.NosBtnz = canvas.nosBtnz;
-    meter.RaceButton = canvas.raceButton;
-    meter.speedeffects = cars.speedEffects;
+    auto& meter = p.hud.nitroMeter->add<healthbar>();
+    meter.NosBtnz = p.canvas.nosBtnz;
+    meter.RaceButton = p.canvas.raceButton;
+    meter.speedeffects = p.cars.speedEffects;
 
     scene.createObject("Tractor").add<TractorPoint>();
 
     auto& run = runObject.add<GamePlay>();
-    run.pausePanel = panels.pause;
-    run.levelFailPanel = panels.fail;
-    run.levelCompletePanel = panels.complete;
-    run.loading = panels.loading;
-    run.CarCam = cams.follow;
-    run.CarCanvas = canvas.root;
-    run.myMsg = panels.noCoins;
-    run.msg2 = panels.noCheckpoint;
-    run.Counting = counting;
-    run.Lights = cars.lights;
-    run.skipbutton = hud.skip;
-    run.StartCamera = cams.start;
-    run.time0msg = panels.noTime;
-    run.checkpointPanel = panels.checkpoint;
+    run.pausePanel = p.panels.pause;
+    run.levelFailPanel = p.panels.fail;
+    run.levelCompletePanel = p.panels.complete;
+    run.loading = p.panels.loading;
+    run.CarCam = p.cams.follow;
+    run.CarCanvas = p.canvas.root;
+    run.myMsg = p.panels.noCoins;
+    run.msg2 = p.panels.noCheckpoint;
+    run.Counting = p.counting;
+    run.Lights = p.cars.lights;
+    run.skipbutton = p.hud.skip;
+    run.StartCamera = p.cams.start;
+    run.time0msg = p.panels.noTime;
+    run.checkpointPanel = p.panels.checkpoint;
     run.Count3 = voices(scene, "three");
     run.Count2 = voices(scene, "two");
     run.Count1 = voices(scene, "one");
     run.CountGo = voices(scene, "go");
+    return {&run, &cameraChange, &meter};
+}
 
-    auto& volumes = runObject.add<AudioSystemSet>();
-    volumes.MusicClip = &music;
-    volumes.UISoundClip = &click;
-
-    for (std::size_t k = 0; k < cars.cars.size(); ++k) {
-        Object& car = *cars.cars[k];
+// Every car gets its chimes, its trigger reactions, its checkpoint memory and its freeze lock.
+void equipCars(engine::Scene& scene, const ScenePieces& p, const LevelSettings& levels) {
+    using gameplay::clip;
+    for (Object* carObject : p.cars.cars) {
+        Object& car = *carObject;
         Object& chime = scene.createObject("Sounds", &car);
         auto& coinSound = chime.add<engine::AudioSource>();
         coinSound.clip = clip(scene, "coin");
@@ -166,60 +196,92 @@ void buildGameplayScene(engine::Scene& scene) {
         checkpointSound.clip = clip(scene, "checkpoint");
 
         auto& player = car.add<PlayerScript>();
-        player.BreakBtn = canvas.brake;
-        player.RandomCameraView = cams.cinematic;
-        player.dancegirl = cams.dancer;
-        player.Coins = hud.coins;
-        player.LvlText = hud.levelNo;
-        player.mainCam = cams.follow;
-        player.noZPanel = hud.noZPanel;
-        player.camm = cams.followCamera;
+        player.BreakBtn = p.canvas.brake;
+        player.RandomCameraView = p.cams.cinematic;
+        player.dancegirl = p.cams.dancer;
+        player.Coins = p.hud.coins;
+        player.LvlText = p.hud.levelNo;
+        player.mainCam = p.cams.follow;
+        player.noZPanel = p.hud.noZPanel;
+        player.camm = p.cams.followCamera;
         player.coinSound = &coinSound;
         player.CamViewsString = levels.CamViewsString;
         player.AssignCamviews.assign(levels.AssignCamviews.begin(), levels.AssignCamviews.end());
 
         auto& checkpoint = car.add<CheckpointController>();
-        checkpoint.msg = hud.checkpointMsg;
+        checkpoint.msg = p.hud.checkpointMsg;
         checkpoint.checkpointSound = &checkpointSound;
 
         car.add<freezCar>().car = &car;
     }
+}
 
-    // Buttons and controls.
-    onClick(hud.pause, [&run] { run.Pause(); });
-    onClick(hud.camera, [&cameraChange] { cameraChange.CamChangeMethod(); });
-    onClick(hud.control, [&run] { run.ChangeControl(); });
-    onClick(hud.skip->get<engine::Button>(), [&run] { run.skip(); });
-    onClick(panels.resume, [&run] { run.Resume(); });
-    for (engine::Button* b : {panels.pauseRestart, panels.failRestart, panels.completeRestart}) {
+void wirePanelButtons(const ScenePieces& p, GamePlay& run, CameraChange& cameraChange) {
+    onClick(p.hud.pause, [&run] { run.Pause(); });
+    onClick(p.hud.camera, [&cameraChange] { cameraChange.CamChangeMethod(); });
+    onClick(p.hud.control, [&run] { run.ChangeControl(); });
+    onClick(p.hud.skip->get<engine::Button>(), [&run] { run.skip(); });
+    onClick(p.panels.resume, [&run] { run.Resume(); });
+    for (engine::Button* b : {p.panels.pauseRestart, p.panels.failRestart, p.panels.completeRestart}) {
         onClick(b, [&run] { run.Restart(); });
     }
-    for (engine::Button* b : {panels.pauseMenu, panels.failMenu, panels.completeMenu}) {
+    for (engine::Button* b : {p.panels.pauseMenu, p.panels.failMenu, p.panels.completeMenu}) {
         onClick(b, [&run] { run.Menu(); });
     }
-    onClick(panels.completeNext, [&run] { run.Next(); });
-    onClick(panels.failCheckpoint, [&run] { run.SetPositionsOfPlayer(); });
+    onClick(p.panels.completeNext, [&run] { run.Next(); });
+    onClick(p.panels.failCheckpoint, [&run] { run.SetPositionsOfPlayer(); });
+}
 
-    auto& nitro = trigger(canvas.buttons[5]);
+// The driving controls that are not the car's own: nitro, cameras, look back, headlights, pause.
+void wireDrivingControls(const ScenePieces& p, const RunParts& parts, int selected) {
+    GamePlay& run = *parts.run;
+    CameraChange& cameraChange = *parts.cameraChange;
+    healthbar& meter = *parts.meter;
+    const auto& buttons = p.canvas.buttons;
+    auto& nitro = trigger(buttons[5]);
     nitro.pointerDown.push_back([&meter](const engine::PointerEvent&) { meter.healthincrease(); });
     nitro.pointerUp.push_back([&meter](const engine::PointerEvent&) { meter.healthDecrease(); });
-    trigger(canvas.buttons[7]).pointerClick.push_back([&cameraChange](const engine::PointerEvent&) { cameraChange.CamChangeMethod(); });
-    auto& zoom = trigger(canvas.buttons[8]);
+    trigger(buttons[7]).pointerClick.push_back([&cameraChange](const engine::PointerEvent&) { cameraChange.CamChangeMethod(); });
+    auto& zoom = trigger(buttons[8]);
     zoom.pointerDown.push_back([&run](const engine::PointerEvent&) { run.CamInputDown(); });
     zoom.pointerUp.push_back([&run](const engine::PointerEvent&) { run.CamInputUp(); });
-    vehicle::CarCamera* followCamera = cams.followCamera;
-    auto& back = trigger(canvas.buttons[9]);
+    vehicle::CarCamera* followCamera = p.cams.followCamera;
+    auto& back = trigger(buttons[9]);
     back.pointerDown.push_back([followCamera](const engine::PointerEvent&) { followCamera->lookBack = true; });
     back.pointerUp.push_back([followCamera](const engine::PointerEvent&) { followCamera->lookBack = false; });
-    Object* beams = cars.cars[static_cast<std::size_t>(selected - 1)]->findChild("Headlights");
-    trigger(canvas.buttons[10]).pointerClick.push_back([beams](const engine::PointerEvent&) {
+    Object* beams = p.cars.cars[static_cast<std::size_t>(selected - 1)]->findChild("Headlights");
+    trigger(buttons[10]).pointerClick.push_back([beams](const engine::PointerEvent&) {
         if (beams != nullptr) {
             beams->setActive(!beams->activeSelf());
         }
     });
-    trigger(canvas.buttons[11]).pointerClick.push_back([&run](const engine::PointerEvent&) { run.Pause(); });
+    trigger(buttons[11]).pointerClick.push_back([&run](const engine::PointerEvent&) { run.Pause(); });
+}
+
+}  // namespace
+
+void buildGameplayScene(engine::Scene& scene) {
+    gameplay::registerCourseDecorators();
+    const LevelSettings& levels = levelSettings();
+    const GameplaySceneData data = readGameplaySceneData(gameSection("level"));
+    // The scene is built for the car chosen in the menu; an unset choice drives car 1.
+    const int selected = std::clamp(MainMenu::carNumber, 1, gameplay::kCars);
+
+    Object& runObject = scene.createObject("Run");
+    const RunSounds sounds = buildRunSounds(scene, runObject);
+    const ScenePieces pieces = buildPieces(scene, levels, data, selected);
+    const RunParts parts = addRunComponents(scene, runObject, pieces, levels, data);
+    GamePlay& run = *parts.run;
+
+    auto& volumes = runObject.add<AudioSystemSet>();
+    volumes.MusicClip = sounds.music;
+    volumes.UISoundClip = sounds.click;
+
+    equipCars(scene, pieces, levels);
+    wirePanelButtons(pieces, run, *parts.cameraChange);
+    wireDrivingControls(pieces, parts, selected);
     // The engines come alive with the driving controls: at "go", or at once on a checkpoint restart.
-    canvas.root->add<gameplay::ShowHook>([&run] { run.StartEngineSound(); });
+    pieces.canvas.root->add<gameplay::ShowHook>([&run] { run.StartEngineSound(); });
 }
 
 }  // namespace game

@@ -1,9 +1,7 @@
 // The gameplay scene's screen: the driving HUD, the on-screen driving controls, the countdown, the
 // panels and the loading overlay. Every object the player touches has a path of names
 // (docs/gameplay.md lists them).
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -16,8 +14,11 @@
 #include "game/controls/ControlPlaces.h"
 #include "game/controls/buttonsetGamePlay.h"
 #include "game/flow/SoundController.h"
-#include "game/scenes/UiBuild.h"
-#include "game/scenes/GameplayParts.h"
+#include "game/scenes/GameplayCanvas.h"
+#include "game/scenes/GameplayHud.h"
+#include "game/scenes/GameplayPanels.h"
+#include "game/scenes/GameplayScreen.h"
+#include "game/scenes/UiKit.h"
 #include "vehicle/DriveButton.h"
 #include "vehicle/DriveControls.h"
 #include "vehicle/SteeringWheel.h"
@@ -36,44 +37,14 @@ using engine::Text;
 using glm::vec2;
 using glm::vec4;
 
-// Bright arcade colours over the sky: white text on dark glass, orange for actions.
-namespace colour {
-constexpr vec4 kGlass{0.03f, 0.05f, 0.12f, 0.62f};
-constexpr vec4 kPanel{0.08f, 0.11f, 0.24f, 0.95f};
-constexpr vec4 kDim{0.0f, 0.0f, 0.04f, 0.6f};
-constexpr vec4 kAction{1.0f, 0.55f, 0.12f, 1.0f};
-constexpr vec4 kGo{0.20f, 0.74f, 0.36f, 1.0f};
-constexpr vec4 kQuiet{0.28f, 0.33f, 0.52f, 1.0f};
-constexpr vec4 kDanger{0.90f, 0.20f, 0.22f, 1.0f};
-constexpr vec4 kGold{1.0f, 0.80f, 0.22f, 1.0f};
-constexpr vec4 kNitro{0.25f, 0.62f, 1.0f, 1.0f};
-constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kSoftText{0.78f, 0.83f, 0.96f, 1.0f};
-constexpr vec4 kControl{1.0f, 1.0f, 1.0f, 0.55f};
-}  // namespace colour
-
-using ui::widget;
+using ui::button;
 using ui::fill;
+using ui::widget;
 
+// The driving screen writes everything in bold, to read at a glance over the course.
 Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
-            float fontSize, vec4 c = colour::kText, bool bold = true) {
-    Object& o = widget(s, name, parent, pos, size);
-    auto& t = o.add<Text>(text, fontSize);
-    t.color = c;
-    t.bold = bold;
-    t.raycastTarget = false;  // a caption never takes the touch from its button
-    return t;
-}
-
-engine::Button& button(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size,
-                       const std::string& caption, vec4 c, float fontSize = 28.0f) {
-    Object& o = widget(s, name, parent, pos, size);
-    fill(o, c, Image::Shape::RoundedPanel, std::min(size.y * 0.3f, 22.0f));
-    auto& b = o.add<engine::Button>();
-    if (!caption.empty()) {
-        label(s, "Label", &o, {0.0f, 0.0f}, size, caption, fontSize);
-    }
-    return b;
+            float fontSize, vec4 c = palette::kText) {
+    return ui::label(s, name, parent, pos, size, text, fontSize, c, true);
 }
 
 // A full-screen layer whose children are laid out in screen pixels; a background takes every
@@ -90,22 +61,18 @@ Object& layer(Scene& s, const std::string& name, vec4 background, bool shown) {
 
 Object& card(Scene& s, Object& parent, const std::string& title, vec4 titleColour, float height) {
     Object& c = widget(s, "Card", &parent, {kScreenWidth * 0.5f, kScreenHeight * 0.5f}, {620.0f, height});
-    fill(c, colour::kPanel, Image::Shape::RoundedPanel, 26.0f);
+    fill(c, palette::kPanel, Image::Shape::RoundedPanel, 26.0f);
     label(s, "Title", &c, {0.0f, height * 0.5f - 60.0f}, {580.0f, 70.0f}, title, 48.0f, titleColour);
     return c;
 }
 
 engine::Object& message(Scene& s, Object& parent, const std::string& name, const std::string& text) {
-    Text& t = label(s, name, &parent, {0.0f, 20.0f}, {560.0f, 90.0f}, text, 30.0f, colour::kText);
+    Text& t = label(s, name, &parent, {0.0f, 20.0f}, {560.0f, 90.0f}, text, 30.0f, palette::kText);
     t.object().setActive(false);
     return t.object();
 }
 
 }  // namespace
-
-engine::AudioClipRef clip(Scene& scene, const std::string& name) {
-    return scene.engine().system<engine::AudioMixer>().clip(name);
-}
 
 Hud buildHud(Scene& s) {
     Hud h;
@@ -113,47 +80,47 @@ Hud buildHud(Scene& s) {
     h.root = &hud;
 
     Object& coins = widget(s, "CoinBox", &hud, {130.0f, kScreenHeight - 42.0f}, {220.0f, 56.0f});
-    fill(coins, colour::kGlass, Image::Shape::RoundedPanel, 28.0f);
+    fill(coins, palette::kGlass, Image::Shape::RoundedPanel, 28.0f);
     Object& icon = widget(s, "Icon", &coins, {-80.0f, 0.0f}, {42.0f, 42.0f});
-    fill(icon, colour::kGold, Image::Shape::Circle).texture = "ui/coin";
-    h.coins = &label(s, "Coins", &coins, {18.0f, 0.0f}, {160.0f, 50.0f}, "0", 30.0f, colour::kGold);
+    fill(icon, palette::kGold, Image::Shape::Circle).texture = "ui/coin";
+    h.coins = &label(s, "Coins", &coins, {18.0f, 0.0f}, {160.0f, 50.0f}, "0", 30.0f, palette::kGold);
 
     Object& top = widget(s, "Top", &hud, {kScreenWidth * 0.5f, kScreenHeight - 50.0f}, {300.0f, 84.0f});
-    fill(top, colour::kGlass, Image::Shape::RoundedPanel, 22.0f);
-    label(s, "LevelCaption", &top, {-80.0f, 18.0f}, {120.0f, 30.0f}, "LEVEL", 20.0f, colour::kSoftText);
+    fill(top, palette::kGlass, Image::Shape::RoundedPanel, 22.0f);
+    label(s, "LevelCaption", &top, {-80.0f, 18.0f}, {120.0f, 30.0f}, "LEVEL", 20.0f, palette::kSoftText);
     h.levelNo = &label(s, "LevelNo", &top, {-80.0f, -14.0f}, {120.0f, 40.0f}, "01", 34.0f);
     h.clock = &label(s, "Clock", &top, {60.0f, 0.0f}, {170.0f, 60.0f}, "00:00", 44.0f);
     Text& warning = label(s, "TimeOut", &hud, {kScreenWidth * 0.5f, kScreenHeight - 120.0f}, {420.0f, 50.0f},
-                          "HURRY UP!", 36.0f, colour::kDanger);
+                          "HURRY UP!", 36.0f, palette::kDanger);
     warning.object().setActive(false);
     h.timeOut = &warning.object();
 
     // The nitro meter: a bar that empties from the right.
     Object& meterBack = widget(s, "NitroBack", &hud, {kScreenWidth - 330.0f, kScreenHeight - 42.0f}, {220.0f, 26.0f});
-    fill(meterBack, colour::kGlass, Image::Shape::RoundedPanel, 13.0f);
+    fill(meterBack, palette::kGlass, Image::Shape::RoundedPanel, 13.0f);
     Object& meter = widget(s, "Nitro", &hud, {kScreenWidth - 330.0f, kScreenHeight - 42.0f}, {220.0f, 26.0f});
-    fill(meter, colour::kNitro, Image::Shape::RoundedPanel, 13.0f).setFillAmount(0.0f);
-    label(s, "Caption", &meter, {0.0f, 28.0f}, {220.0f, 26.0f}, "NITRO", 20.0f, colour::kSoftText);
+    fill(meter, palette::kNitro, Image::Shape::RoundedPanel, 13.0f).setFillAmount(0.0f);
+    label(s, "Caption", &meter, {0.0f, 28.0f}, {220.0f, 26.0f}, "NITRO", 20.0f, palette::kSoftText);
     h.nitroMeter = &meter;
     Text& full = label(s, "NoZPanel", &hud, {kScreenWidth * 0.5f, kScreenHeight * 0.5f + 150.0f}, {520.0f, 60.0f},
-                       "NITRO FULL!", 44.0f, colour::kNitro);
+                       "NITRO FULL!", 44.0f, palette::kNitro);
     full.object().setActive(false);
     h.noZPanel = &full.object();
     Text& checkpoint = label(s, "CheckpointMsg", &hud, {kScreenWidth * 0.5f, kScreenHeight * 0.5f + 90.0f},
-                             {520.0f, 60.0f}, "CHECKPOINT!", 44.0f, colour::kGo);
+                             {520.0f, 60.0f}, "CHECKPOINT!", 44.0f, palette::kGo);
     checkpoint.object().setActive(false);
     h.checkpointMsg = &checkpoint.object();
 
-    h.pause = &button(s, "Pause", &hud, {kScreenWidth - 50.0f, kScreenHeight - 42.0f}, {60.0f, 60.0f}, "", colour::kGlass);
+    h.pause = &button(s, "Pause", &hud, {kScreenWidth - 50.0f, kScreenHeight - 42.0f}, {60.0f, 60.0f}, "", palette::kGlass);
     Object& pauseIcon = widget(s, "Icon", &h.pause->object(), {0.0f, 0.0f}, {34.0f, 34.0f});
-    fill(pauseIcon, colour::kText, Image::Shape::Rectangle).texture = "ui/pause";
+    fill(pauseIcon, palette::kText, Image::Shape::Rectangle).texture = "ui/pause";
     pauseIcon.get<Image>()->raycastTarget = false;
     h.camera = &button(s, "Camera", &hud, {kScreenWidth - 120.0f, kScreenHeight - 42.0f}, {60.0f, 60.0f}, "CAM",
-                       colour::kGlass, 18.0f);
+                       palette::kGlass, 18.0f);
     h.control = &button(s, "Control", &hud, {kScreenWidth - 190.0f, kScreenHeight - 42.0f}, {60.0f, 60.0f}, "CTRL",
-                        colour::kGlass, 18.0f);
+                        palette::kGlass, 18.0f);
 
-    engine::Button& skip = button(s, "Skip", &hud, {kScreenWidth - 110.0f, 60.0f}, {170.0f, 60.0f}, "SKIP >>", colour::kAction);
+    engine::Button& skip = button(s, "Skip", &hud, {kScreenWidth - 110.0f, 60.0f}, {170.0f, 60.0f}, "SKIP >>", palette::kAction);
     skip.object().setActive(false);
     h.skip = &skip.object();
     return h;
@@ -168,7 +135,7 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
         const ControlPlace& place = kControlPlaces[k];
         Object& o = widget(s, place.name, &canvas, place.position, place.size);
         o.transform().setLocalScale(glm::vec3(kLayoutScale));
-        fill(o, colour::kControl, place.shape, 60.0f);
+        fill(o, palette::kControl, place.shape, 60.0f);
         if (place.caption[0] != '\0') {
             label(s, "Label", &o, {0.0f, 0.0f}, place.size, place.caption, place.size.y * 0.27f, {0.05f, 0.07f, 0.15f, 1.0f});
         }
@@ -189,7 +156,7 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
     const glm::vec2 nitroSize = kControlPlaces[5].size;
     Object& empty = widget(s, "Empty", c.buttons[5], {0.0f, 0.0f}, nitroSize);
     fill(empty, {0.15f, 0.15f, 0.2f, 0.8f}, Image::Shape::Circle);
-    label(s, "Label", &empty, {0.0f, 0.0f}, nitroSize, "EMPTY", nitroSize.y * 0.2f, colour::kSoftText);
+    label(s, "Label", &empty, {0.0f, 0.0f}, nitroSize, "EMPTY", nitroSize.y * 0.2f, palette::kSoftText);
     empty.add<engine::PointerHandler>();  // an empty meter takes the touch from the control beneath
     empty.setActive(false);
     c.nosBtnz = &empty;
@@ -207,40 +174,40 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
 
 Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     Panels p;
-    Object& pause = layer(s, "PausePanel", colour::kDim, false);
+    Object& pause = layer(s, "PausePanel", palette::kDim, false);
     pause.add<SoundController>();  // all sound holds while the game is paused
-    Object& pauseCard = card(s, pause, "PAUSED", colour::kText, 420.0f);
-    p.resume = &button(s, "Resume", &pauseCard, {0.0f, 60.0f}, {360.0f, 70.0f}, "RESUME", colour::kGo, 32.0f);
-    p.pauseRestart = &button(s, "Restart", &pauseCard, {0.0f, -30.0f}, {360.0f, 70.0f}, "RESTART", colour::kAction, 32.0f);
-    p.pauseMenu = &button(s, "Menu", &pauseCard, {0.0f, -120.0f}, {360.0f, 70.0f}, "MENU", colour::kQuiet, 32.0f);
+    Object& pauseCard = card(s, pause, "PAUSED", palette::kText, 420.0f);
+    p.resume = &button(s, "Resume", &pauseCard, {0.0f, 60.0f}, {360.0f, 70.0f}, "RESUME", palette::kGo, 32.0f);
+    p.pauseRestart = &button(s, "Restart", &pauseCard, {0.0f, -30.0f}, {360.0f, 70.0f}, "RESTART", palette::kAction, 32.0f);
+    p.pauseMenu = &button(s, "Menu", &pauseCard, {0.0f, -120.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.pause = &pause;
 
-    Object& fail = layer(s, "LevelFailPanel", colour::kDim, false);
-    Object& failCard = card(s, fail, "LEVEL FAILED", colour::kDanger, 460.0f);
-    p.failCheckpoint = &button(s, "Checkpoint", &failCard, {0.0f, 70.0f}, {460.0f, 80.0f}, "", colour::kGo);
+    Object& fail = layer(s, "LevelFailPanel", palette::kDim, false);
+    Object& failCard = card(s, fail, "LEVEL FAILED", palette::kDanger, 460.0f);
+    p.failCheckpoint = &button(s, "Checkpoint", &failCard, {0.0f, 70.0f}, {460.0f, 80.0f}, "", palette::kGo);
     label(s, "Caption", &p.failCheckpoint->object(), {-40.0f, 0.0f}, {360.0f, 70.0f}, "RESUME AT CHECKPOINT", 26.0f);
     label(s, "Price", &p.failCheckpoint->object(), {175.0f, 0.0f}, {90.0f, 60.0f}, std::to_string(checkpointPrice), 28.0f,
-          colour::kGold);
-    p.failRestart = &button(s, "Restart", &failCard, {0.0f, -30.0f}, {360.0f, 70.0f}, "RESTART", colour::kAction, 32.0f);
-    p.failMenu = &button(s, "Menu", &failCard, {0.0f, -120.0f}, {360.0f, 70.0f}, "MENU", colour::kQuiet, 32.0f);
+          palette::kGold);
+    p.failRestart = &button(s, "Restart", &failCard, {0.0f, -30.0f}, {360.0f, 70.0f}, "RESTART", palette::kAction, 32.0f);
+    p.failMenu = &button(s, "Menu", &failCard, {0.0f, -120.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.fail = &fail;
 
-    Object& complete = layer(s, "LevelCompletePanel", colour::kDim, false);
-    Object& completeCard = card(s, complete, "LEVEL COMPLETE!", colour::kGold, 480.0f);
+    Object& complete = layer(s, "LevelCompletePanel", palette::kDim, false);
+    Object& completeCard = card(s, complete, "LEVEL COMPLETE!", palette::kGold, 480.0f);
     label(s, "Reward", &completeCard, {0.0f, 110.0f}, {400.0f, 60.0f}, fmt::format("+{} COINS", levelReward), 40.0f,
-          colour::kGold);
-    p.completeNext = &button(s, "Next", &completeCard, {0.0f, 20.0f}, {360.0f, 70.0f}, "NEXT LEVEL", colour::kGo, 32.0f);
-    p.completeRestart = &button(s, "Restart", &completeCard, {0.0f, -70.0f}, {360.0f, 70.0f}, "REPLAY", colour::kAction, 32.0f);
-    p.completeMenu = &button(s, "Menu", &completeCard, {0.0f, -160.0f}, {360.0f, 70.0f}, "MENU", colour::kQuiet, 32.0f);
+          palette::kGold);
+    p.completeNext = &button(s, "Next", &completeCard, {0.0f, 20.0f}, {360.0f, 70.0f}, "NEXT LEVEL", palette::kGo, 32.0f);
+    p.completeRestart = &button(s, "Restart", &completeCard, {0.0f, -70.0f}, {360.0f, 70.0f}, "REPLAY", palette::kAction, 32.0f);
+    p.completeMenu = &button(s, "Menu", &completeCard, {0.0f, -160.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.unlock = &s.createObject("Unlock", &complete);
     p.complete = &complete;
 
-    Object& checkpoint = layer(s, "CheckpointPanel", colour::kDim, false);
-    Object& checkpointCard = card(s, checkpoint, "CHECKPOINT", colour::kText, 320.0f);
+    Object& checkpoint = layer(s, "CheckpointPanel", palette::kDim, false);
+    Object& checkpointCard = card(s, checkpoint, "CHECKPOINT", palette::kText, 320.0f);
     p.noCoins = &message(s, checkpointCard, "NoCoins", fmt::format("You need {} coins.", checkpointPrice));
     p.noCheckpoint = &message(s, checkpointCard, "NoCheckpoint", "No checkpoint reached yet.");
     p.noTime = &message(s, checkpointCard, "NoTime", "No time left.");
-    engine::Button& ok = button(s, "Ok", &checkpointCard, {0.0f, -90.0f}, {240.0f, 64.0f}, "OK", colour::kAction, 30.0f);
+    engine::Button& ok = button(s, "Ok", &checkpointCard, {0.0f, -90.0f}, {240.0f, 64.0f}, "OK", palette::kAction, 30.0f);
     // The panel only tells; closing it hides every message with it, for the next refusal.
     Object* panelObject = &checkpoint;
     std::array<Object*, 3> messages{p.noCoins, p.noCheckpoint, p.noTime};
@@ -253,11 +220,11 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     p.checkpoint = &checkpoint;
 
     Object& loading = layer(s, "Loading", {0.04f, 0.06f, 0.14f, 1.0f}, false);
-    label(s, "Title", &loading, {kScreenWidth * 0.5f, 420.0f}, {800.0f, 100.0f}, "SKYRAMP", 84.0f, colour::kGold);
+    label(s, "Title", &loading, {kScreenWidth * 0.5f, 420.0f}, {800.0f, 100.0f}, "SKYRAMP", 84.0f, palette::kGold);
     Object& track = widget(s, "Track", &loading, {kScreenWidth * 0.5f, 300.0f}, {640.0f, 30.0f});
-    fill(track, colour::kGlass, Image::Shape::RoundedPanel, 15.0f);
+    fill(track, palette::kGlass, Image::Shape::RoundedPanel, 15.0f);
     Object& barObject = widget(s, "Bar", &loading, {kScreenWidth * 0.5f, 300.0f}, {640.0f, 30.0f});
-    auto& bar = fill(barObject, colour::kAction, Image::Shape::RoundedPanel, 15.0f);
+    auto& bar = fill(barObject, palette::kAction, Image::Shape::RoundedPanel, 15.0f);
     bar.setFillAmount(0.0f);
     Text& percent = label(s, "Percent", &loading, {kScreenWidth * 0.5f, 250.0f}, {200.0f, 50.0f}, "00%", 32.0f);
     auto& progress = loading.add<Loading2>();
@@ -274,7 +241,7 @@ std::array<engine::Object*, 4> buildCountdown(Scene& s) {
     const std::array<const char*, 4> texts{"3", "2", "1", "GO!"};
     for (std::size_t k = 0; k < 4; ++k) {
         Text& t = label(s, names[k], &root, {kScreenWidth * 0.5f, kScreenHeight * 0.5f + 40.0f}, {600.0f, 260.0f},
-                        texts[k], 220.0f, k == 3 ? colour::kGo : colour::kGold);
+                        texts[k], 220.0f, k == 3 ? palette::kGo : palette::kGold);
         auto& voice = t.object().add<engine::AudioSource>();
         voice.playOnEnable = true;  // each step speaks as it is shown
         t.object().setActive(false);

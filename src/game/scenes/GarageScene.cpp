@@ -1,6 +1,5 @@
 // The garage panel of the menu scene: a top bar over the showroom's, five panel buttons along the
 // bottom, and the five panels that slide in from the right. The car on display is the showroom's.
-#include "game/scenes/UiBuild.h"
 #include "game/scenes/GarageScene.h"
 
 #include "engine/animation/Animation.h"
@@ -28,6 +27,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/settings/CarTable.h"
 #include "game/settings/GarageSettings.h"
+#include "game/scenes/UiKit.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSettings.h"
 
@@ -58,45 +58,16 @@ constexpr vec3 kPanelHidden{1560.0f, 400.0f, 0.0f};
 constexpr vec2 kPanelSize{430.0f, 400.0f};
 constexpr float kSlideSeconds = 0.3f;
 
-// The menu's palette, so the garage reads as part of it.
-namespace colour {
-constexpr vec4 kBar{0.06f, 0.08f, 0.17f, 1.0f};
-constexpr vec4 kPanel{0.10f, 0.14f, 0.27f, 0.96f};
-constexpr vec4 kCard{0.16f, 0.21f, 0.38f, 1.0f};
-constexpr vec4 kTrack{0.02f, 0.03f, 0.08f, 0.9f};
-constexpr vec4 kAction{1.0f, 0.55f, 0.12f, 1.0f};
-constexpr vec4 kGo{0.20f, 0.74f, 0.36f, 1.0f};
-constexpr vec4 kChoice{0.12f, 0.68f, 0.80f, 1.0f};
-constexpr vec4 kQuiet{0.28f, 0.33f, 0.52f, 1.0f};
-constexpr vec4 kGold{1.0f, 0.80f, 0.22f, 1.0f};
-constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kSoftText{0.75f, 0.80f, 0.95f, 1.0f};
-constexpr vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
-}  // namespace colour
+// The garage's buttons have tighter corners than the other screens'.
+constexpr float kButtonCorner = 18.0f;
 
-using ui::widget;
 using ui::fill;
-
-Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
-            float fontSize, vec4 c = colour::kText, bool bold = false, Text::Alignment align = Text::Alignment::Center) {
-    Object& o = widget(s, name, parent, pos, size);
-    auto& t = o.add<Text>(text, fontSize);
-    t.color = c;
-    t.bold = bold;
-    t.alignment = align;
-    t.raycastTarget = false;  // a caption never takes the touch from its button
-    return t;
-}
+using ui::label;
+using ui::widget;
 
 engine::Button& button(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& caption,
-                       vec4 c, float fontSize = 24.0f, vec4 captionColour = colour::kText) {
-    Object& o = widget(s, name, parent, pos, size);
-    fill(o, c, Image::Shape::RoundedPanel, std::min(size.y * 0.3f, 18.0f));
-    auto& b = o.add<engine::Button>();
-    if (!caption.empty()) {
-        label(s, "Label", &o, {0.0f, 0.0f}, size, caption, fontSize, captionColour, true);
-    }
-    return b;
+                       vec4 face, float fontSize) {
+    return ui::button(s, name, parent, pos, size, caption, face, fontSize, kButtonCorner);
 }
 
 engine::AudioClipRef standardClip(std::string_view name) {
@@ -113,12 +84,12 @@ engine::AudioClipRef standardClip(std::string_view name) {
 vec4 swatch(vec4 c) { return {c.r, c.g, c.b, 1.0f}; }
 
 // Dark text on light paint, light text on dark.
-vec4 inkOn(vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.6f ? colour::kInk : colour::kText; }
+vec4 inkOn(vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.6f ? palette::kInk : palette::kText; }
 
 // A panel that slides in from the right edge ("specs") and back out ("specsBack").
 Object& slidingPanel(Scene& s, Object& garage, const std::string& name) {
     Object& p = widget(s, name, &garage, {kPanelHidden.x, kPanelHidden.y}, kPanelSize);
-    fill(p, colour::kPanel, Image::Shape::RoundedPanel, 22.0f);
+    fill(p, palette::kPanel, Image::Shape::RoundedPanel, 22.0f);
     auto& animation = p.add<engine::Animation>();
     engine::AnimationClip in("specs");
     in.position("", {{0.0f, kPanelHidden}, {kSlideSeconds, kPanelShown}});
@@ -131,7 +102,7 @@ Object& slidingPanel(Scene& s, Object& garage, const std::string& name) {
 }
 
 void panelTitle(Scene& s, Object& panel, const std::string& title) {
-    label(s, "Title", &panel, {0.0f, kPanelSize.y * 0.5f - 32.0f}, {400.0f, 44.0f}, title, 30.0f, colour::kGold, true);
+    label(s, "Title", &panel, {0.0f, kPanelSize.y * 0.5f - 32.0f}, {400.0f, 44.0f}, title, 30.0f, palette::kGold, true);
 }
 
 // A grid of colour buttons, one per name, each passing its name to `paint`.
@@ -142,7 +113,7 @@ void swatches(Scene& s, Object& panel, const std::vector<std::pair<std::string, 
         const float x = -150.0f + 100.0f * static_cast<float>(k % 4);
         const float y = 100.0f - 88.0f * static_cast<float>(k / 4);
         const bool stock = name == "default";
-        auto& b = button(s, name, &panel, {x, y}, {88.0f, 74.0f}, stock ? "STOCK" : "", stock ? colour::kQuiet : swatch(c), 17.0f);
+        auto& b = button(s, name, &panel, {x, y}, {88.0f, 74.0f}, stock ? "STOCK" : "", stock ? palette::kQuiet : swatch(c), 17.0f);
         if (!stock) {
             label(s, "Name", &b.object(), {0.0f, -24.0f}, {88.0f, 22.0f}, name, 15.0f, inkOn(c), true);
         }
@@ -171,7 +142,7 @@ void buildRimStyles(Scene& s, Object& panel, VehicleSelection& vs, engine::Audio
         const float x = k % 2 == 0 ? -102.0f : 102.0f;
         const float y = 105.0f - 75.0f * static_cast<float>(k / 2);
         const std::string caption = fmt::format("{}  {}", k + 1, rimStyleName(k));
-        auto& b = button(s, kNames[static_cast<std::size_t>(k)], &panel, {x, y}, {196.0f, 64.0f}, caption, colour::kCard, 19.0f);
+        auto& b = button(s, kNames[static_cast<std::size_t>(k)], &panel, {x, y}, {196.0f, 64.0f}, caption, palette::kCard, 19.0f);
         const std::string name = kNames[static_cast<std::size_t>(k)];
         b.onClick.push_back([&click, &vs, name] {
             click.play();
@@ -190,18 +161,18 @@ Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const Garag
     for (const UpgradeKind& kind : kUpgradeKinds) {
         const float y = 125.0f - 50.0f * static_cast<float>(kind.row);
         Object& row = widget(s, std::string(ProfileKeys::upgradeName(kind.upgrade)), &rows, {0.0f, y}, {400.0f, 44.0f});
-        fill(row, colour::kCard, Image::Shape::RoundedPanel, 12.0f).raycastTarget = false;
-        label(s, "Level", &row, {-10.0f, 0.0f}, {90.0f, 40.0f}, "Lvl 0", 22.0f, colour::kText, true);
-        label(s, "Price", &row, {80.0f, 0.0f}, {90.0f, 40.0f}, "$0", 22.0f, colour::kGold, true);
-        auto& buy = button(s, "Buy", &row, {160.0f, 0.0f}, {70.0f, 40.0f}, "BUY", colour::kGo, 20.0f);
+        fill(row, palette::kCard, Image::Shape::RoundedPanel, 12.0f).raycastTarget = false;
+        label(s, "Level", &row, {-10.0f, 0.0f}, {90.0f, 40.0f}, "Lvl 0", 22.0f, palette::kText, true);
+        label(s, "Price", &row, {80.0f, 0.0f}, {90.0f, 40.0f}, "$0", 22.0f, palette::kGold, true);
+        auto& buy = button(s, "Buy", &row, {160.0f, 0.0f}, {70.0f, 40.0f}, "BUY", palette::kGo, 20.0f);
         const auto op = kBuy[static_cast<std::size_t>(kind.row)];
         buy.onClick.push_back([&vs, op] { (vs.*op)(); });
-        label(s, "Title", &row, {-130.0f, 0.0f}, {130.0f, 40.0f}, std::string(kind.title), 20.0f, colour::kSoftText, true,
+        label(s, "Title", &row, {-130.0f, 0.0f}, {130.0f, 40.0f}, std::string(kind.title), 20.0f, palette::kSoftText, true,
               Text::Alignment::Left);
     }
 
     Object& specs = widget(s, "Specs", &panel, {0.0f, -120.0f}, {400.0f, 140.0f});
-    fill(specs, colour::kTrack, Image::Shape::RoundedPanel, 14.0f).raycastTarget = false;
+    fill(specs, palette::kTrack, Image::Shape::RoundedPanel, 14.0f).raycastTarget = false;
     static constexpr std::array<const char*, 4> kBars{"Top", "Handle", "Accel", "Grip"};
     static constexpr std::array<const char*, 4> kBarTitles{"TOP SPEED", "HANDLING", "ACCELERATION", "GRIP"};
     for (int car = 1; car <= kGarageCarCount; ++car) {
@@ -212,11 +183,11 @@ Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const Garag
         for (std::size_t b = 0; b < kBars.size(); ++b) {
             const float y = 48.0f - 32.0f * static_cast<float>(b);
             label(s, std::string(kBars[b]) + "Title", &sheet, {-115.0f, y}, {150.0f, 26.0f}, kBarTitles[b], 17.0f,
-                  colour::kSoftText, true, Text::Alignment::Left);
+                  palette::kSoftText, true, Text::Alignment::Left);
             Object& track = widget(s, std::string(kBars[b]) + "Track", &sheet, {-30.0f, y}, {220.0f, 14.0f}, {0.0f, 0.5f});
-            fill(track, colour::kCard, Image::Shape::RoundedPanel, 7.0f).raycastTarget = false;
+            fill(track, palette::kCard, Image::Shape::RoundedPanel, 7.0f).raycastTarget = false;
             Object& bar = widget(s, kBars[b], &sheet, {-30.0f, y}, {220.0f, 14.0f}, {0.0f, 0.5f});
-            fill(bar, colour::kAction, Image::Shape::RoundedPanel, 7.0f).raycastTarget = false;
+            fill(bar, palette::kAction, Image::Shape::RoundedPanel, 7.0f).raycastTarget = false;
             barObjects[b] = &bar;
         }
         cs.top = barObjects[0];
@@ -238,14 +209,14 @@ Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const Garag
 // One slider of the suspension panel with its caption and a readout of its value.
 engine::Slider& tuningSlider(Scene& s, Object& panel, const std::string& name, const std::string& caption, float y,
                              const SliderRange& range, const char* format) {
-    label(s, name + "Title", &panel, {-90.0f, y + 26.0f}, {220.0f, 28.0f}, caption, 19.0f, colour::kSoftText, true,
+    label(s, name + "Title", &panel, {-90.0f, y + 26.0f}, {220.0f, 28.0f}, caption, 19.0f, palette::kSoftText, true,
           Text::Alignment::Left);
     Text& readout = label(s, name + "Value", &panel, {130.0f, y + 26.0f}, {120.0f, 28.0f},
-                          fmt::format(fmt::runtime(format), range.start), 19.0f, colour::kGold, true, Text::Alignment::Right);
+                          fmt::format(fmt::runtime(format), range.start), 19.0f, palette::kGold, true, Text::Alignment::Right);
     Object& o = widget(s, name, &panel, {0.0f, y}, {360.0f, 30.0f});
-    fill(o, colour::kTrack, Image::Shape::RoundedPanel, 10.0f);
+    fill(o, palette::kTrack, Image::Shape::RoundedPanel, 10.0f);
     auto& slider = o.add<engine::Slider>(range.min, range.max, range.start);
-    slider.fillColor = colour::kChoice;
+    slider.fillColor = palette::kChoice;
     const std::string f = format;
     slider.onValueChanged.push_back([&readout, f](float v) { readout.text = fmt::format(fmt::runtime(f), v); });
     return slider;
@@ -326,61 +297,75 @@ void fitShowroomCars(Scene& s, MainMenu& menu, VehicleSelection& vs) {
     }
 }
 
-}  // namespace
-
-void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSource& click) {
-    const GarageSettings data = garageSettings();
-    CarPaint& paint = CarPaint::of(s.engine());
-
-    auto& vs = garage.add<VehicleSelection>();
-    auto& sounds = garage.add<engine::AudioSource>();
-    sounds.category = engine::AudioCategory::Interface;
-    vs.upgrade = standardClip("upgrade");
-    vs.error = standardClip("error");
-    vs.bodyMat = paint.bodyMaterials();
-    vs.tireMat = paint.rimMaterials();
-    vs.bodyDefault.assign(data.bodyDefault.begin(), data.bodyDefault.end());
-    vs.rimDefault.assign(data.rimDefault.begin(), data.rimDefault.end());
-    vs.left = menu.left;
-    vs.right = menu.right;
-
-    // The top bar covers the showroom's, whose back button would leave to the mode panel.
+// The top bar covers the showroom's, whose back button would leave to the mode panel.
+void buildGarageTopBar(Scene& s, Object& garage, VehicleSelection& vs) {
     Object& bar = widget(s, "TopBar", &garage, {kWidth * 0.5f, kHeight - 45.0f}, {kWidth, 90.0f});
-    fill(bar, colour::kBar, Image::Shape::Rectangle);
-    label(s, "Title", &bar, {0.0f, 0.0f}, {600.0f, 70.0f}, "GARAGE", 40.0f, colour::kText, true);
+    fill(bar, palette::kBackdrop, Image::Shape::Rectangle);
+    label(s, "Title", &bar, {0.0f, 0.0f}, {600.0f, 70.0f}, "GARAGE", 40.0f, palette::kText, true);
     // The garage's own balance: it reads "$" + coins and changes with a purchase here, so it is
     // not one of the menu's coin displays.
     Object& coins = widget(s, "Wallet", &garage, {kWidth - 150.0f, kHeight - 45.0f}, {230.0f, 56.0f});
     fill(coins, {0.02f, 0.03f, 0.08f, 0.9f}, Image::Shape::RoundedPanel, 28.0f);
-    vs.youHave = &label(s, "YouHave", &coins, {0.0f, 0.0f}, {210.0f, 50.0f}, "$0", 30.0f, colour::kGold, true);
+    vs.youHave = &label(s, "YouHave", &coins, {0.0f, 0.0f}, {210.0f, 50.0f}, "$0", 30.0f, palette::kGold, true);
+}
 
-    // The panel buttons along the bottom, over the showroom's price and select buttons.
-    Object& tabs = widget(s, "Tabs", &garage, {kWidth * 0.5f, 95.0f}, {kWidth, 190.0f});
-    fill(tabs, colour::kBar, Image::Shape::Rectangle);
-    struct Tab {
-        const char* name;
-        const char* caption;
-        void (VehicleSelection::*op)();
-        Object** glow;
-    };
-    const std::array<Tab, 5> tabList{{
+// One panel button along the bottom: what it opens and the glow that marks it open.
+struct Tab {
+    const char* name;
+    const char* caption;
+    void (VehicleSelection::*op)();
+    Object** glow;
+};
+using TabList = std::array<Tab, 5>;
+
+TabList tabsOf(VehicleSelection& vs) {
+    return {{
         {"BodyPaint", "BODY PAINT", &VehicleSelection::BodyColor, &vs.bodyGlow},
         {"RimPaint", "RIM PAINT", &VehicleSelection::DiskColor, &vs.diskGlow},
         {"RimStyle", "RIM STYLE", &VehicleSelection::Rimtexture, &vs.RimtexGlow},
         {"Upgrade", "UPGRADES", &VehicleSelection::Upgrade, &vs.upgradeGlow},
         {"Suspension", "SUSPENSION", &VehicleSelection::Suspension, &vs.suspensionGlow},
     }};
+}
+
+// The panel buttons along the bottom, over the showroom's price and select buttons.
+std::array<engine::Button*, 5> buildTabs(Scene& s, Object& garage, const TabList& tabList) {
+    Object& tabs = widget(s, "Tabs", &garage, {kWidth * 0.5f, 95.0f}, {kWidth, 190.0f});
+    fill(tabs, palette::kBackdrop, Image::Shape::Rectangle);
     std::array<engine::Button*, 5> tabButtons{};
     for (std::size_t k = 0; k < tabList.size(); ++k) {
         auto& b = button(s, tabList[k].name, &tabs, {-480.0f + 240.0f * static_cast<float>(k), 0.0f}, {220.0f, 80.0f},
-                         tabList[k].caption, colour::kChoice, 24.0f);
+                         tabList[k].caption, palette::kChoice, 24.0f);
         Object& glow = widget(s, "Glow", &b.object(), {0.0f, -52.0f}, {200.0f, 10.0f});
-        fill(glow, colour::kGold, Image::Shape::RoundedPanel, 5.0f).raycastTarget = false;
+        fill(glow, palette::kGold, Image::Shape::RoundedPanel, 5.0f).raycastTarget = false;
         glow.setActive(false);
         *tabList[k].glow = &glow;
         tabButtons[k] = &b;
     }
+    return tabButtons;
+}
 
+void buildSuspensionPanel(Scene& s, Object& suspension, VehicleSelection& vs, const GarageSettings& data,
+                          engine::AudioSource& click) {
+    panelTitle(s, suspension, "SUSPENSION & TYRES");
+    vs.F_Suspension = &tuningSlider(s, suspension, "FrontSuspension", "FRONT SUSPENSION", 100.0f, data.suspension, "{:.2f} m");
+    vs.R_Suspension = &tuningSlider(s, suspension, "RearSuspension", "REAR SUSPENSION", 25.0f, data.suspension, "{:.2f} m");
+    vs.F_WheelScale = &tuningSlider(s, suspension, "FrontTyres", "FRONT TYRES", -50.0f, data.wheelScale, "x{:.2f}");
+    vs.R_WheelScale = &tuningSlider(s, suspension, "RearTyres", "REAR TYRES", -125.0f, data.wheelScale, "x{:.2f}");
+    vs.F_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Front_Suspension(); });
+    vs.R_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Rear_Suspension(); });
+    vs.F_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Front_tyres(); });
+    vs.R_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Rear_tyres(); });
+    auto& stock = button(s, "Stock", &suspension, {0.0f, -168.0f}, {220.0f, 44.0f}, "LOWEST / STOCK TYRES", palette::kQuiet, 16.0f);
+    stock.onClick.push_back([&click, &vs] {
+        click.play();
+        vs.Customize();
+    });
+}
+
+// The five sliding panels; returns the upgrade panel's data sheets.
+Object& buildSlidingPanels(Scene& s, Object& garage, VehicleSelection& vs, const GarageSettings& data,
+                           engine::AudioSource& click) {
     Object& body = slidingPanel(s, garage, "BodyPaintPanel");
     panelTitle(s, body, "BODY PAINT");
     swatches(s, body, table(kPaintNames, &bodyPaintColour), click, [&vs](const std::string& n) { vs.ChangeColor(n); });
@@ -402,24 +387,15 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
     vs.upgradePanal = &upgrades;
 
     Object& suspension = slidingPanel(s, garage, "SuspensionPanel");
-    panelTitle(s, suspension, "SUSPENSION & TYRES");
-    vs.F_Suspension = &tuningSlider(s, suspension, "FrontSuspension", "FRONT SUSPENSION", 100.0f, data.suspension, "{:.2f} m");
-    vs.R_Suspension = &tuningSlider(s, suspension, "RearSuspension", "REAR SUSPENSION", 25.0f, data.suspension, "{:.2f} m");
-    vs.F_WheelScale = &tuningSlider(s, suspension, "FrontTyres", "FRONT TYRES", -50.0f, data.wheelScale, "x{:.2f}");
-    vs.R_WheelScale = &tuningSlider(s, suspension, "RearTyres", "REAR TYRES", -125.0f, data.wheelScale, "x{:.2f}");
-    vs.F_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Front_Suspension(); });
-    vs.R_Suspension->onValueChanged.push_back([&vs](float) { vs.Set_Rear_Suspension(); });
-    vs.F_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Front_tyres(); });
-    vs.R_WheelScale->onValueChanged.push_back([&vs](float) { vs.Set_Rear_tyres(); });
-    auto& stock = button(s, "Stock", &suspension, {0.0f, -168.0f}, {220.0f, 44.0f}, "LOWEST / STOCK TYRES", colour::kQuiet, 16.0f);
-    stock.onClick.push_back([&click, &vs] {
-        click.play();
-        vs.Customize();
-    });
+    buildSuspensionPanel(s, suspension, vs, data, click);
     vs.suspensionPanal = &suspension;
+    return specs;
+}
 
-    // The data sheet of the car on display is the one that shows (and refreshes the rows)
-    // when the upgrade panel opens; the arrows that change the car are hidden while it is open.
+// The data sheet of the car on display is the one that shows (and refreshes the rows)
+// when the upgrade panel opens; the arrows that change the car are hidden while it is open.
+void wireTabs(const TabList& tabList, const std::array<engine::Button*, 5>& tabButtons, VehicleSelection& vs,
+              Object& specs, engine::AudioSource& click) {
     for (std::size_t k = 0; k < tabList.size(); ++k) {
         const auto op = tabList[k].op;
         const bool upgradeTab = op == &VehicleSelection::Upgrade;
@@ -433,10 +409,11 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
             (vs.*op)();
         });
     }
+}
 
-    fitShowroomCars(s, menu, vs);
-
-    // The garage opens over the showroom stage (its car, the arrows); it leaves back to home.
+// The garage opens over the showroom stage (its car, the arrows); it leaves back to home.
+void wireEntryAndExit(Scene& s, Object& garage, MainMenu& menu, VehicleSelection& vs, const TabList& tabList,
+                      engine::AudioSource& sounds, engine::AudioSource& click) {
     Object* root = garage.parent();
     Object* home = root != nullptr ? root->child(0) : nullptr;
     Object* showroom = root != nullptr ? root->child(1) : nullptr;
@@ -453,7 +430,7 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
             });
         }
     }
-    auto& back = button(s, "Back", &garage, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", colour::kQuiet, 24.0f);
+    auto& back = button(s, "Back", &garage, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", palette::kQuiet, 24.0f);
     back.onClick.push_back([&click, &vs, &garage, home, showroom, tabList] {
         click.play();
         // An open panel is closed through its own button, so the arrows come back and its flag
@@ -467,6 +444,33 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
         if (showroom != nullptr) showroom->setActive(false);
         if (home != nullptr) home->setActive(true);
     });
+}
+
+}  // namespace
+
+void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSource& click) {
+    const GarageSettings data = garageSettings();
+    CarPaint& paint = CarPaint::of(s.engine());
+
+    auto& vs = garage.add<VehicleSelection>();
+    auto& sounds = garage.add<engine::AudioSource>();
+    sounds.category = engine::AudioCategory::Interface;
+    vs.upgrade = standardClip("upgrade");
+    vs.error = standardClip("error");
+    vs.bodyMat = paint.bodyMaterials();
+    vs.tireMat = paint.rimMaterials();
+    vs.bodyDefault.assign(data.bodyDefault.begin(), data.bodyDefault.end());
+    vs.rimDefault.assign(data.rimDefault.begin(), data.rimDefault.end());
+    vs.left = menu.left;
+    vs.right = menu.right;
+
+    buildGarageTopBar(s, garage, vs);
+    const TabList tabList = tabsOf(vs);
+    const std::array<engine::Button*, 5> tabButtons = buildTabs(s, garage, tabList);
+    Object& specs = buildSlidingPanels(s, garage, vs, data, click);
+    wireTabs(tabList, tabButtons, vs, specs, click);
+    fitShowroomCars(s, menu, vs);
+    wireEntryAndExit(s, garage, menu, vs, tabList, sounds, click);
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 // The layout editor: twelve pictures of the driving controls that the player drags, presses to
 // select, and fades and sizes with the selected control's two sliders.
-#include "game/scenes/UiBuild.h"
 #include "game/scenes/LayoutEditorScene.h"
 
 #include "engine/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "game/controls/mousedrag.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/LayoutSceneData.h"
+#include "game/scenes/UiKit.h"
 
 #include <algorithm>
 #include <array>
@@ -35,19 +35,6 @@ using engine::Text;
 using glm::vec2;
 using glm::vec4;
 
-// The menu's palette, so the editor reads as one of its panels.
-namespace colour {
-constexpr vec4 kBackdrop{0.05f, 0.07f, 0.14f, 1.0f};
-constexpr vec4 kPanel{0.10f, 0.14f, 0.27f, 1.0f};
-constexpr vec4 kTrack{0.02f, 0.03f, 0.08f, 1.0f};
-constexpr vec4 kChoice{0.12f, 0.68f, 0.80f, 1.0f};
-constexpr vec4 kAction{1.0f, 0.55f, 0.12f, 1.0f};
-constexpr vec4 kQuiet{0.28f, 0.33f, 0.52f, 1.0f};
-constexpr vec4 kGold{1.0f, 0.80f, 0.22f, 1.0f};
-constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kSoftText{0.75f, 0.80f, 0.95f, 1.0f};
-constexpr vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
-}  // namespace colour
 
 // What the slider card calls each control, in layout number order.
 constexpr std::array<const char*, kLayoutButtonCount> kControlTitles{
@@ -59,36 +46,29 @@ constexpr std::array<const char*, kLayoutButtonCount> kControlTitles{
 // so that it does not change under the player's eyes.
 constexpr int kFirstShownPair = buttonIndex::kFirstShownPair;
 
-using ui::widget;
 using ui::fill;
+using ui::widget;
 
+// The editor writes every caption in bold.
 Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
             float fontSize, vec4 c, Text::Alignment align = Text::Alignment::Center) {
-    Object& o = widget(s, name, parent, pos, size);
-    auto& t = o.add<Text>(text, fontSize);
-    t.color = c;
-    t.bold = true;
-    t.alignment = align;
-    t.raycastTarget = false;  // a caption never takes the touch from what it names
-    return t;
+    return ui::label(s, name, parent, pos, size, text, fontSize, c, true, align);
 }
 
+// The editor's two buttons: one caption size, corners of 20 px.
 engine::Button& button(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size,
                        const std::string& caption, vec4 c) {
-    Object& o = widget(s, name, parent, pos, size);
-    fill(o, c, Image::Shape::RoundedPanel, 20.0f);
-    label(s, "Label", &o, {0.0f, 0.0f}, size, caption, 26.0f, colour::kText);
-    return o.add<engine::Button>();
+    return ui::button(s, name, parent, pos, size, caption, c, 26.0f, 20.0f);
 }
 
 // One slider row: an opaque strip (so the rows stacked beneath it do not show through while
 // every row is shown at the editor's start), a caption and the slider itself (child "Slider").
 engine::Slider& sliderRow(Scene& s, Object& row, vec2 at, float y, const char* caption, const LayoutSliderRange& r) {
-    label(s, "Label", &row, {-190.0f, y}, {150.0f, 40.0f}, caption, 24.0f, colour::kSoftText, Text::Alignment::Left);
+    label(s, "Label", &row, {-190.0f, y}, {150.0f, 40.0f}, caption, 24.0f, palette::kSoftText, Text::Alignment::Left);
     Object& o = widget(s, "Slider", &row, {at.x, y}, {at.y, 40.0f});
-    fill(o, colour::kTrack, Image::Shape::RoundedPanel, 20.0f);
+    fill(o, palette::opaque(palette::kTrack), Image::Shape::RoundedPanel, 20.0f);
     auto& slider = o.add<engine::Slider>(r.min, r.max, r.value);
-    slider.fillColor = colour::kChoice;
+    slider.fillColor = palette::kChoice;
     return slider;
 }
 
@@ -102,14 +82,14 @@ Object& layoutButton(Scene& s, Object& panel, int k, float opacity) {
     picture.ringWidth = 60.0f;
 
     Object& marker = widget(s, "Marker", &b, {0.0f, 0.0f}, place.size + vec2(72.0f));
-    Image& ring = fill(marker, colour::kGold, Image::Shape::Ring);
+    Image& ring = fill(marker, palette::kGold, Image::Shape::Ring);
     ring.ringWidth = 18.0f;
     ring.raycastTarget = false;
     marker.setActive(k == kFirstShownPair);
     if (place.caption[0] != '\0') {
         // Captions grow with the picture: 64 px on a 240 px control.
         const float fontSize = 64.0f * std::min(place.size.x, place.size.y) / 240.0f;
-        label(s, "Label", &b, {0.0f, 0.0f}, place.size, place.caption, fontSize, colour::kInk);
+        label(s, "Label", &b, {0.0f, 0.0f}, place.size, place.caption, fontSize, palette::kInk);
     }
     return b;
 }
@@ -120,13 +100,13 @@ void buildLayoutEditor(Scene& scene, Object& layoutPanel, engine::AudioSource& c
     const LayoutSceneData data = readLayoutSceneData(gameSection("controls"));
 
     // Opaque, so the settings panel beneath neither shows nor takes touches.
-    fill(layoutPanel, colour::kBackdrop, Image::Shape::Rectangle);
-    label(scene, "Title", &layoutPanel, {640.0f, 675.0f}, {700.0f, 60.0f}, "CONTROL LAYOUT", 40.0f, colour::kGold);
+    fill(layoutPanel, palette::kBackdrop, Image::Shape::Rectangle);
+    label(scene, "Title", &layoutPanel, {640.0f, 675.0f}, {700.0f, 60.0f}, "CONTROL LAYOUT", 40.0f, palette::kGold);
     label(scene, "Hint", &layoutPanel, {640.0f, 625.0f}, {760.0f, 40.0f},
-          "Drag a control to move it. Press it to set its opacity and size.", 22.0f, colour::kSoftText);
+          "Drag a control to move it. Press it to set its opacity and size.", 22.0f, palette::kSoftText);
 
     Object& card = widget(scene, "Sliders", &layoutPanel, {640.0f, 350.0f}, {600.0f, 260.0f});
-    fill(card, colour::kPanel, Image::Shape::RoundedPanel, 24.0f);
+    fill(card, palette::opaque(palette::kPanel), Image::Shape::RoundedPanel, 24.0f);
 
     std::array<Object*, kLayoutButtonCount> alphaRows{};
     std::array<Object*, kLayoutButtonCount> scaleRows{};
@@ -143,18 +123,18 @@ void buildLayoutEditor(Scene& scene, Object& layoutPanel, engine::AudioSource& c
     for (int k : rowOrder) {
         const auto i = static_cast<std::size_t>(k);
         Object& a = widget(scene, "Opacity" + std::to_string(k), &card, {0.0f, 50.0f}, {570.0f, 130.0f});
-        fill(a, colour::kPanel, Image::Shape::RoundedPanel, 24.0f).raycastTarget = false;
-        label(scene, "Name", &a, {0.0f, 35.0f}, {540.0f, 44.0f}, kControlTitles[i], 30.0f, colour::kGold);
+        fill(a, palette::opaque(palette::kPanel), Image::Shape::RoundedPanel, 24.0f).raycastTarget = false;
+        label(scene, "Name", &a, {0.0f, 35.0f}, {540.0f, 44.0f}, kControlTitles[i], 30.0f, palette::kGold);
         alphaSliders[i] = &sliderRow(scene, a, {80.0f, 360.0f}, -25.0f, "OPACITY", data.opacity);
         Object& z = widget(scene, "Size" + std::to_string(k), &card, {0.0f, -75.0f}, {570.0f, 90.0f});
-        fill(z, colour::kPanel, Image::Shape::RoundedPanel, 24.0f).raycastTarget = false;
+        fill(z, palette::opaque(palette::kPanel), Image::Shape::RoundedPanel, 24.0f).raycastTarget = false;
         scaleSliders[i] = &sliderRow(scene, z, {80.0f, 360.0f}, 0.0f, "SIZE", data.size);
         alphaRows[i] = &a;
         scaleRows[i] = &z;
     }
 
-    auto& reset = button(scene, "Reset", &layoutPanel, {530.0f, 80.0f}, {200.0f, 70.0f}, "RESET", colour::kAction);
-    auto& back = button(scene, "Back", &layoutPanel, {750.0f, 80.0f}, {200.0f, 70.0f}, "DONE", colour::kQuiet);
+    auto& reset = button(scene, "Reset", &layoutPanel, {530.0f, 80.0f}, {200.0f, 70.0f}, "RESET", palette::kAction);
+    auto& back = button(scene, "Back", &layoutPanel, {750.0f, 80.0f}, {200.0f, 70.0f}, "DONE", palette::kQuiet);
 
     // The pictures come last: a control dragged over the card is drawn on top of it.
     std::array<Object*, kLayoutButtonCount> buttons{};

@@ -26,12 +26,12 @@
 #include "game/menu/StageCameraGate.h"
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
-#include "game/scenes/UiBuild.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiKit.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -52,50 +52,10 @@ using glm::vec4;
 constexpr float kWidth = 1280.0f;
 constexpr float kHeight = 720.0f;
 
-// The menu's colours: night-sky navy, a warm sunset orange for actions, teal for choices.
-namespace colour {
-constexpr vec4 kBackdrop{0.06f, 0.08f, 0.17f, 1.0f};
-constexpr vec4 kPanel{0.10f, 0.14f, 0.27f, 0.96f};
-constexpr vec4 kCard{0.16f, 0.21f, 0.38f, 1.0f};
-constexpr vec4 kBar{0.04f, 0.06f, 0.12f, 0.55f};
-constexpr vec4 kAction{1.0f, 0.55f, 0.12f, 1.0f};
-constexpr vec4 kGo{0.20f, 0.74f, 0.36f, 1.0f};
-constexpr vec4 kChoice{0.12f, 0.68f, 0.80f, 1.0f};
-constexpr vec4 kQuiet{0.28f, 0.33f, 0.52f, 1.0f};
-constexpr vec4 kDanger{0.86f, 0.22f, 0.25f, 1.0f};
-constexpr vec4 kGold{1.0f, 0.80f, 0.22f, 1.0f};
-constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr vec4 kSoftText{0.75f, 0.80f, 0.95f, 1.0f};
-constexpr vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
-constexpr vec4 kDim{0.0f, 0.0f, 0.04f, 0.66f};
-}  // namespace colour
-
-using ui::widget;
+using ui::button;
 using ui::fill;
-
-Text& label(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size, const std::string& text,
-            float fontSize, vec4 c = colour::kText, bool bold = false,
-            Text::Alignment align = Text::Alignment::Center) {
-    Object& o = widget(s, name, parent, pos, size);
-    auto& t = o.add<Text>(text, fontSize);
-    t.color = c;
-    t.bold = bold;
-    t.alignment = align;
-    t.raycastTarget = false;  // a caption never takes the touch from its button
-    return t;
-}
-
-// A rounded button with a centred caption (child "Label").
-engine::Button& button(Scene& s, const std::string& name, Object* parent, vec2 pos, vec2 size,
-                       const std::string& caption, vec4 c, float fontSize = 28.0f) {
-    Object& o = widget(s, name, parent, pos, size);
-    fill(o, c, Image::Shape::RoundedPanel, std::min(size.y * 0.3f, 22.0f));
-    auto& b = o.add<engine::Button>();
-    if (!caption.empty()) {
-        label(s, "Label", &o, {0.0f, 0.0f}, size, caption, fontSize, colour::kText, true);
-    }
-    return b;
-}
+using ui::label;
+using ui::widget;
 
 // A full-screen panel whose children are laid out in screen pixels (its reference point is the
 // bottom-left corner of the screen).
@@ -111,14 +71,14 @@ Object& panel(Scene& s, const std::string& name, Object* parent, vec4 background
 // A strip across the top with the panel's title on the left and the balance on the right.
 Text& topBar(Scene& s, Object& p, const std::string& title, MainMenu& menu) {
     Object& bar = widget(s, "TopBar", &p, {kWidth * 0.5f, kHeight - 45.0f}, {kWidth, 90.0f});
-    fill(bar, colour::kBar, Image::Shape::Rectangle);
-    label(s, "Title", &bar, {0.0f, 0.0f}, {600.0f, 70.0f}, title, 40.0f, colour::kText, true);
+    fill(bar, palette::kBar, Image::Shape::Rectangle);
+    label(s, "Title", &bar, {0.0f, 0.0f}, {600.0f, 70.0f}, title, 40.0f, palette::kText, true);
     Object& coins = widget(s, "Coins", &p, {kWidth - 150.0f, kHeight - 45.0f}, {230.0f, 56.0f});
     fill(coins, {0.02f, 0.03f, 0.08f, 0.75f}, Image::Shape::RoundedPanel, 28.0f);
     Object& icon = widget(s, "Icon", &coins, {-85.0f, 0.0f}, {44.0f, 44.0f});
-    auto& coinImage = fill(icon, colour::kGold, Image::Shape::Circle);
+    auto& coinImage = fill(icon, palette::kGold, Image::Shape::Circle);
     coinImage.texture = "ui/coin";
-    Text& value = label(s, "Value", &coins, {18.0f, 0.0f}, {170.0f, 50.0f}, "0", 30.0f, colour::kGold, true);
+    Text& value = label(s, "Value", &coins, {18.0f, 0.0f}, {170.0f, 50.0f}, "0", 30.0f, palette::kGold, true);
     menu.totalCoins.push_back(&value);
     return value;
 }
@@ -225,40 +185,40 @@ void buildStage(Scene& s) {
 }
 
 void buildHome(Scene& s, Object& root, MainMenu& menu) {
-    Object& home = panel(s, "Home", &root, colour::kBackdrop, true);
+    Object& home = panel(s, "Home", &root, palette::kBackdrop, true);
     // Ramps of light across the backdrop, the game's mark.
     for (int i = 0; i < 3; ++i) {
         Object& stripe = widget(s, fmt::format("Stripe{}", i + 1), &home,
                                 {1000.0f + 130.0f * static_cast<float>(i), 250.0f - 50.0f * static_cast<float>(i)},
                                 {760.0f, 46.0f - 12.0f * static_cast<float>(i)});
         stripe.transform().setLocalRotation(glm::angleAxis(glm::radians(24.0f), glm::vec3(0, 0, 1)));
-        auto& img = fill(stripe, i == 0 ? colour::kAction : i == 1 ? colour::kGold : colour::kChoice,
+        auto& img = fill(stripe, i == 0 ? palette::kAction : i == 1 ? palette::kGold : palette::kChoice,
                          Image::Shape::RoundedPanel, 20.0f);
         img.color.a = 0.85f - 0.2f * static_cast<float>(i);
         img.raycastTarget = false;
     }
     topBar(s, home, "", menu);
-    label(s, "Title", &home, {380.0f, 540.0f}, {700.0f, 130.0f}, "SKYRAMP", 112.0f, colour::kGold, true);
+    label(s, "Title", &home, {380.0f, 540.0f}, {700.0f, 130.0f}, "SKYRAMP", 112.0f, palette::kGold, true);
     label(s, "Subtitle", &home, {380.0f, 455.0f}, {700.0f, 50.0f}, "STUNT DRIVING IN THE SKY", 30.0f,
-          colour::kSoftText, true);
+          palette::kSoftText, true);
 
-    auto& play = button(s, "Play", &home, {380.0f, 330.0f}, {380.0f, 110.0f}, "PLAY", colour::kGo, 52.0f);
+    auto& play = button(s, "Play", &home, {380.0f, 330.0f}, {380.0f, 110.0f}, "PLAY", palette::kGo, 52.0f);
     play.onClick.push_back([&menu] { menu.MenuSelection("play"); });
 
     // The gift and garage buttons open panels made further down (buildMenuScene wires them).
-    button(s, "DailyReward", &home, {255.0f, 195.0f}, {230.0f, 80.0f}, "DAILY GIFT", colour::kAction, 26.0f);
-    button(s, "Garage", &home, {505.0f, 195.0f}, {230.0f, 80.0f}, "GARAGE", colour::kChoice, 26.0f);
-    auto& settings = button(s, "Settings", &home, {255.0f, 100.0f}, {230.0f, 70.0f}, "SETTINGS", colour::kQuiet, 24.0f);
-    auto& exit = button(s, "Exit", &home, {505.0f, 100.0f}, {230.0f, 70.0f}, "QUIT", colour::kDanger, 24.0f);
+    button(s, "DailyReward", &home, {255.0f, 195.0f}, {230.0f, 80.0f}, "DAILY GIFT", palette::kAction, 26.0f);
+    button(s, "Garage", &home, {505.0f, 195.0f}, {230.0f, 80.0f}, "GARAGE", palette::kChoice, 26.0f);
+    auto& settings = button(s, "Settings", &home, {255.0f, 100.0f}, {230.0f, 70.0f}, "SETTINGS", palette::kQuiet, 24.0f);
+    auto& exit = button(s, "Exit", &home, {505.0f, 100.0f}, {230.0f, 70.0f}, "QUIT", palette::kDanger, 24.0f);
     settings.onClick.push_back([&menu, &home] {
         menu.MenuSelection("setting");
         home.setActive(false);
     });
     exit.onClick.push_back([&menu] { menu.MenuSelection("exit"); });
 
-    auto& ad = button(s, "Ad", &home, {1085.0f, 560.0f}, {320.0f, 80.0f}, "TRY SKYRAMP OFFROAD", colour::kCard, 20.0f);
-    auto& rate = button(s, "RateUs", &home, {1000.0f, 470.0f}, {150.0f, 50.0f}, "RATE US", colour::kQuiet, 20.0f);
-    auto& more = button(s, "More", &home, {1170.0f, 470.0f}, {150.0f, 50.0f}, "MORE GAMES", colour::kQuiet, 18.0f);
+    auto& ad = button(s, "Ad", &home, {1085.0f, 560.0f}, {320.0f, 80.0f}, "TRY SKYRAMP OFFROAD", palette::kCard, 20.0f);
+    auto& rate = button(s, "RateUs", &home, {1000.0f, 470.0f}, {150.0f, 50.0f}, "RATE US", palette::kQuiet, 20.0f);
+    auto& more = button(s, "More", &home, {1170.0f, 470.0f}, {150.0f, 50.0f}, "MORE GAMES", palette::kQuiet, 18.0f);
     rate.onClick.push_back([&menu] { menu.MenuSelection("rateus"); });
     more.onClick.push_back([&menu] { menu.MenuSelection("more"); });
     ad.onClick.push_back([&menu] { menu.MenuSelection("ad"); });
@@ -283,17 +243,17 @@ void buildShowroom(Scene& s, Object& root, MainMenu& menu) {
     }
 
     topBar(s, room, "SHOWROOM", menu);
-    auto& back = button(s, "Back", &room, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", colour::kQuiet, 24.0f);
+    auto& back = button(s, "Back", &room, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", palette::kQuiet, 24.0f);
     back.onClick.push_back([&menu, &room] {
         menu.MenuSelection("backfromcar");
         room.setActive(false);
     });
 
     auto arrow = [&](const char* name, float x, bool next) -> Object& {
-        auto& b = button(s, name, &room, {x, 390.0f}, {96.0f, 96.0f}, "", colour::kChoice);
+        auto& b = button(s, name, &room, {x, 390.0f}, {96.0f, 96.0f}, "", palette::kChoice);
         b.object().get<Image>()->shape = Image::Shape::Circle;
         Object& icon = widget(s, "Icon", &b.object(), {0.0f, 0.0f}, {56.0f, 56.0f});
-        auto& img = fill(icon, colour::kText, Image::Shape::Rectangle);
+        auto& img = fill(icon, palette::kText, Image::Shape::Rectangle);
         img.texture = "ui/arrow";
         img.raycastTarget = false;
         if (!next) {
@@ -309,38 +269,38 @@ void buildShowroom(Scene& s, Object& root, MainMenu& menu) {
     Object& tag = widget(s, "Price", &room, {kWidth * 0.5f, 150.0f}, {300.0f, 60.0f});
     fill(tag, {0.02f, 0.03f, 0.08f, 0.78f}, Image::Shape::RoundedPanel, 30.0f);
     Object& coin = widget(s, "Icon", &tag, {-110.0f, 0.0f}, {44.0f, 44.0f});
-    fill(coin, colour::kGold, Image::Shape::Circle).texture = "ui/coin";
-    menu.CoinsCars = &label(s, "Value", &tag, {20.0f, 0.0f}, {220.0f, 54.0f}, "0", 32.0f, colour::kGold, true);
+    fill(coin, palette::kGold, Image::Shape::Circle).texture = "ui/coin";
+    menu.CoinsCars = &label(s, "Value", &tag, {20.0f, 0.0f}, {220.0f, 54.0f}, "0", 32.0f, palette::kGold, true);
 
-    auto& select = button(s, "Select", &room, {kWidth * 0.5f, 70.0f}, {300.0f, 84.0f}, "SELECT", colour::kGo, 36.0f);
+    auto& select = button(s, "Select", &room, {kWidth * 0.5f, 70.0f}, {300.0f, 84.0f}, "SELECT", palette::kGo, 36.0f);
     select.onClick.push_back([&menu, &room] {
         menu.MenuSelection("selectcar");
         room.setActive(false);
     });
     menu.SelectBtn = &select.object();
-    auto& buy = button(s, "Buy", &room, {kWidth * 0.5f, 70.0f}, {300.0f, 84.0f}, "BUY", colour::kAction, 36.0f);
+    auto& buy = button(s, "Buy", &room, {kWidth * 0.5f, 70.0f}, {300.0f, 84.0f}, "BUY", palette::kAction, 36.0f);
     buy.onClick.push_back([&menu] { menu.BuyMethod(); });
     buy.object().setActive(false);
     menu.purchase = &buy.object();
 }
 
 void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
-    Object& mode = panel(s, "Mode", &root, colour::kBackdrop, false);
+    Object& mode = panel(s, "Mode", &root, palette::kBackdrop, false);
     topBar(s, mode, "GAME MODE", menu);
-    auto& back = button(s, "Back", &mode, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", colour::kQuiet, 24.0f);
+    auto& back = button(s, "Back", &mode, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", palette::kQuiet, 24.0f);
     back.onClick.push_back([&menu, &mode] {
         menu.MenuSelection("backfrommode");
         // Back in the showroom the display must match the car number just reset.
         menu.SelectCar();
         mode.setActive(false);
     });
-    auto& career = button(s, "Career", &mode, {kWidth * 0.5f, 340.0f}, {520.0f, 330.0f}, "", colour::kCard);
-    label(s, "Title", &career.object(), {0.0f, 95.0f}, {480.0f, 70.0f}, "CAREER", 54.0f, colour::kGold, true);
+    auto& career = button(s, "Career", &mode, {kWidth * 0.5f, 340.0f}, {520.0f, 330.0f}, "", palette::kCard);
+    label(s, "Title", &career.object(), {0.0f, 95.0f}, {480.0f, 70.0f}, "CAREER", 54.0f, palette::kGold, true);
     label(s, "Text", &career.object(), {0.0f, 10.0f}, {480.0f, 90.0f}, "Ten sky tracks.\nBeat the clock, open the next.",
-          26.0f, colour::kSoftText);
+          26.0f, palette::kSoftText);
     Object& go = widget(s, "Go", &career.object(), {0.0f, -105.0f}, {260.0f, 70.0f});
-    fill(go, colour::kGo, Image::Shape::RoundedPanel, 20.0f).raycastTarget = false;
-    label(s, "Label", &go, {0.0f, 0.0f}, {260.0f, 70.0f}, "LEVELS", 32.0f, colour::kText, true);
+    fill(go, palette::kGo, Image::Shape::RoundedPanel, 20.0f).raycastTarget = false;
+    label(s, "Label", &go, {0.0f, 0.0f}, {260.0f, 70.0f}, "LEVELS", 32.0f, palette::kText, true);
     career.onClick.push_back([&menu, &mode] {
         menu.MenuSelection("Levels");
         mode.setActive(false);
@@ -348,9 +308,9 @@ void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
 }
 
 void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& ui) {
-    Object& map = panel(s, "LevelMap", &root, colour::kBackdrop, false);
+    Object& map = panel(s, "LevelMap", &root, palette::kBackdrop, false);
     topBar(s, map, "SELECT LEVEL", menu);
-    auto& back = button(s, "Back", &map, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", colour::kQuiet, 24.0f);
+    auto& back = button(s, "Back", &map, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", palette::kQuiet, 24.0f);
     back.onClick.push_back([&menu, &map] {
         menu.MenuSelection("backfromlevel");
         map.setActive(false);
@@ -362,10 +322,10 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
         const int column = (level - 1) % 5, row = (level - 1) / 5;
         const vec2 pos{240.0f + 200.0f * static_cast<float>(column), 470.0f - 190.0f * static_cast<float>(row)};
         const float t = static_cast<float>(level - 1) / 9.0f;
-        const vec4 tint = glm::mix(colour::kChoice, colour::kAction, t);
+        const vec4 tint = glm::mix(palette::kChoice, palette::kAction, t);
         auto& b = button(s, fmt::format("Level{}", level), &map, pos, {170.0f, 160.0f}, "", tint);
         // Child 0 is the number, child 1 the lock that covers the button while the level is shut.
-        label(s, "Label", &b.object(), {0.0f, 8.0f}, {160.0f, 110.0f}, std::to_string(level), 72.0f, colour::kText, true);
+        label(s, "Label", &b.object(), {0.0f, 8.0f}, {160.0f, 110.0f}, std::to_string(level), 72.0f, palette::kText, true);
         b.onClick.push_back([&menu, level] { menu.LevelFunction(level); });
         if (level >= 2) {
             Object& lock = widget(s, "Lock", &b.object(), {0.0f, 0.0f}, {170.0f, 160.0f});
@@ -375,7 +335,7 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
             shut.pressedTint = vec4(1.0f);
             shut.onClick.push_back([&ui, refused] { ui.playOneShot(refused); });
             Object& icon = widget(s, "Icon", &lock, {0.0f, 6.0f}, {70.0f, 70.0f});
-            auto& img = fill(icon, colour::kSoftText, Image::Shape::Rectangle);
+            auto& img = fill(icon, palette::kSoftText, Image::Shape::Rectangle);
             img.texture = "ui/lock";
             img.raycastTarget = false;
             locks.levels.push_back(&b.object());
@@ -383,26 +343,26 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
     }
 
     Object& progress = widget(s, "Progress", &map, {kWidth * 0.5f, 105.0f}, {760.0f, 90.0f});
-    fill(progress, colour::kBar, Image::Shape::RoundedPanel, 24.0f);
-    label(s, "Caption", &progress, {-250.0f, 0.0f}, {220.0f, 40.0f}, "LEVELS OPEN", 24.0f, colour::kSoftText, true);
+    fill(progress, palette::kBar, Image::Shape::RoundedPanel, 24.0f);
+    label(s, "Caption", &progress, {-250.0f, 0.0f}, {220.0f, 40.0f}, "LEVELS OPEN", 24.0f, palette::kSoftText, true);
     Object& track = widget(s, "Track", &progress, {60.0f, 0.0f}, {380.0f, 24.0f});
     fill(track, {0.02f, 0.03f, 0.08f, 0.9f}, Image::Shape::RoundedPanel, 12.0f);
     Object& barObject = widget(s, "Bar", &progress, {60.0f, 0.0f}, {380.0f, 24.0f});
-    auto& bar = fill(barObject, colour::kGold, Image::Shape::RoundedPanel, 12.0f);
+    auto& bar = fill(barObject, palette::kGold, Image::Shape::RoundedPanel, 12.0f);
     bar.setFillAmount(0.1f);  // level 1 is always open
     locks.Level.push_back(&bar);
-    Text& number = label(s, "Number", &progress, {292.0f, 0.0f}, {60.0f, 50.0f}, "1", 34.0f, colour::kGold, true,
+    Text& number = label(s, "Number", &progress, {292.0f, 0.0f}, {60.0f, 50.0f}, "1", 34.0f, palette::kGold, true,
                          Text::Alignment::Right);
     locks.LevelNo.push_back(&number);
-    label(s, "OfTen", &progress, {356.0f, 0.0f}, {60.0f, 50.0f}, "/10", 26.0f, colour::kSoftText, false,
+    label(s, "OfTen", &progress, {356.0f, 0.0f}, {60.0f, 50.0f}, "/10", 26.0f, palette::kSoftText, false,
           Text::Alignment::Left);
 }
 
 void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& data, engine::AudioSource& music,
                    engine::AudioSource& ui) {
-    Object& settings = panel(s, "Settings", &root, colour::kBackdrop, false);
+    Object& settings = panel(s, "Settings", &root, palette::kBackdrop, false);
     topBar(s, settings, "SETTINGS", menu);
-    auto& back = button(s, "Back", &settings, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", colour::kQuiet, 24.0f);
+    auto& back = button(s, "Back", &settings, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", palette::kQuiet, 24.0f);
     back.onClick.push_back([&menu, &settings] {
         menu.MenuSelection("settingback");
         settings.setActive(false);
@@ -410,16 +370,16 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
 
     // Sound: two sliders on the left card.
     Object& sound = widget(s, "Sound", &settings, {340.0f, 380.0f}, {520.0f, 400.0f});
-    fill(sound, colour::kPanel, Image::Shape::RoundedPanel, 24.0f);
-    label(s, "Title", &sound, {0.0f, 155.0f}, {480.0f, 50.0f}, "SOUND", 34.0f, colour::kGold, true);
+    fill(sound, palette::kPanel, Image::Shape::RoundedPanel, 24.0f);
+    label(s, "Title", &sound, {0.0f, 155.0f}, {480.0f, 50.0f}, "SOUND", 34.0f, palette::kGold, true);
     auto& audio = settings.add<AudioSystem>();
     auto slider = [&](const char* name, const char* caption, float y, float value, int which) -> engine::Slider& {
         label(s, std::string(name) + "Label", &sound, {-130.0f, y + 45.0f}, {200.0f, 40.0f}, caption, 26.0f,
-              colour::kText, true, Text::Alignment::Left);
+              palette::kText, true, Text::Alignment::Left);
         Object& o = widget(s, name, &sound, {0.0f, y}, {440.0f, 44.0f});
         fill(o, {0.02f, 0.03f, 0.08f, 0.0f}, Image::Shape::Rectangle);
         auto& sl = o.add<engine::Slider>(0.0f, 1.0f, value);
-        sl.fillColor = colour::kChoice;
+        sl.fillColor = palette::kChoice;
         // A press selects the slider for storing; so does any change of its value, so that a
         // value set from a script is kept as one set by hand.
         auto& trigger = o.add<engine::EventTrigger>();
@@ -434,30 +394,30 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
 
     // Controls: two choices with a mark on the one in use.
     Object& controls = widget(s, "Controls", &settings, {940.0f, 380.0f}, {560.0f, 400.0f});
-    fill(controls, colour::kPanel, Image::Shape::RoundedPanel, 24.0f);
-    label(s, "Title", &controls, {0.0f, 155.0f}, {480.0f, 50.0f}, "DRIVING CONTROLS", 34.0f, colour::kGold, true);
+    fill(controls, palette::kPanel, Image::Shape::RoundedPanel, 24.0f);
+    label(s, "Title", &controls, {0.0f, 155.0f}, {480.0f, 50.0f}, "DRIVING CONTROLS", 34.0f, palette::kGold, true);
     auto choice = [&](const char* name, const char* caption, float x, bool wheel) -> Object& {
-        auto& b = button(s, name, &controls, {x, 10.0f}, {230.0f, 230.0f}, "", colour::kCard);
+        auto& b = button(s, name, &controls, {x, 10.0f}, {230.0f, 230.0f}, "", palette::kCard);
         Object& icon = widget(s, "Icon", &b.object(), {0.0f, 25.0f}, {120.0f, 120.0f});
         if (wheel) {
-            auto& img = fill(icon, colour::kText, Image::Shape::SteeringWheel);
+            auto& img = fill(icon, palette::kText, Image::Shape::SteeringWheel);
             img.ringWidth = 14.0f;
             img.raycastTarget = false;
         } else {
             for (int k = 0; k < 2; ++k) {
                 Object& pedal = widget(s, k == 0 ? "Brake" : "Gas", &icon, {k == 0 ? -32.0f : 32.0f, 0.0f},
                                        {50.0f, k == 0 ? 70.0f : 100.0f});
-                fill(pedal, k == 0 ? colour::kDanger : colour::kGo, Image::Shape::RoundedPanel, 10.0f).raycastTarget = false;
+                fill(pedal, k == 0 ? palette::kDanger : palette::kGo, Image::Shape::RoundedPanel, 10.0f).raycastTarget = false;
             }
         }
-        label(s, "Label", &b.object(), {0.0f, -80.0f}, {220.0f, 40.0f}, caption, 24.0f, colour::kText, true);
+        label(s, "Label", &b.object(), {0.0f, -80.0f}, {220.0f, 40.0f}, caption, 24.0f, palette::kText, true);
         Object& mark = widget(s, "Mark", &b.object(), {0.0f, 0.0f}, {244.0f, 244.0f});
-        auto& ring = fill(mark, colour::kGold, Image::Shape::Ring);
+        auto& ring = fill(mark, palette::kGold, Image::Shape::Ring);
         ring.ringWidth = 7.0f;
         ring.raycastTarget = false;
         Object& tick = widget(s, "Badge", &mark, {95.0f, 95.0f}, {50.0f, 50.0f});
-        fill(tick, colour::kGold, Image::Shape::Circle).raycastTarget = false;
-        label(s, "Label", &tick, {0.0f, 0.0f}, {50.0f, 50.0f}, "OK", 18.0f, colour::kInk, true);
+        fill(tick, palette::kGold, Image::Shape::Circle).raycastTarget = false;
+        label(s, "Label", &tick, {0.0f, 0.0f}, {50.0f, 50.0f}, "OK", 18.0f, palette::kInk, true);
         b.onClick.push_back([&menu, wheel] { wheel ? menu.ChangeControlSteering() : menu.ChangeControlbtnz(); });
         return mark;
     };
@@ -465,20 +425,20 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
     menu.buttonselect = &choice("Buttons", "PEDALS", 130.0f, false);
     menu.buttonselect->setActive(false);
     // Opens the layout editor's panel, made further down (buildMenuScene wires it).
-    button(s, "Layout", &controls, {0.0f, -150.0f}, {300.0f, 60.0f}, "EDIT LAYOUT", colour::kChoice, 24.0f);
+    button(s, "Layout", &controls, {0.0f, -150.0f}, {300.0f, 60.0f}, "EDIT LAYOUT", palette::kChoice, 24.0f);
 
-    auto& policy = button(s, "Policy", &settings, {kWidth * 0.5f, 70.0f}, {260.0f, 52.0f}, "PRIVACY POLICY", colour::kQuiet, 20.0f);
+    auto& policy = button(s, "Policy", &settings, {kWidth * 0.5f, 70.0f}, {260.0f, 52.0f}, "PRIVACY POLICY", palette::kQuiet, 20.0f);
     policy.onClick.push_back([&menu] { menu.MenuSelection("policy"); });
 }
 
 void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {
-    Object& quit = panel(s, "Quit", &root, colour::kDim, false);
+    Object& quit = panel(s, "Quit", &root, palette::kDim, false);
     Object& box = widget(s, "Box", &quit, {kWidth * 0.5f, kHeight * 0.5f}, {560.0f, 300.0f});
-    fill(box, colour::kPanel, Image::Shape::RoundedPanel, 26.0f);
-    label(s, "Title", &box, {0.0f, 80.0f}, {500.0f, 60.0f}, "LEAVE SKYRAMP?", 40.0f, colour::kGold, true);
-    label(s, "Text", &box, {0.0f, 20.0f}, {500.0f, 40.0f}, "Your coins and cars are saved.", 24.0f, colour::kSoftText);
-    auto& yes = button(s, "Yes", &box, {-120.0f, -80.0f}, {200.0f, 70.0f}, "QUIT", colour::kDanger, 28.0f);
-    auto& no = button(s, "No", &box, {120.0f, -80.0f}, {200.0f, 70.0f}, "STAY", colour::kGo, 28.0f);
+    fill(box, palette::kPanel, Image::Shape::RoundedPanel, 26.0f);
+    label(s, "Title", &box, {0.0f, 80.0f}, {500.0f, 60.0f}, "LEAVE SKYRAMP?", 40.0f, palette::kGold, true);
+    label(s, "Text", &box, {0.0f, 20.0f}, {500.0f, 40.0f}, "Your coins and cars are saved.", 24.0f, palette::kSoftText);
+    auto& yes = button(s, "Yes", &box, {-120.0f, -80.0f}, {200.0f, 70.0f}, "QUIT", palette::kDanger, 28.0f);
+    auto& no = button(s, "No", &box, {120.0f, -80.0f}, {200.0f, 70.0f}, "STAY", palette::kGo, 28.0f);
     yes.onClick.push_back([&menu] { menu.MenuSelection("yes"); });
     no.onClick.push_back([&menu, &quit] {
         menu.MenuSelection("no");
@@ -487,16 +447,16 @@ void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {
 }
 
 void buildLoading(Scene& s, Object& root) {
-    Object& loading = panel(s, "Loading", &root, colour::kBackdrop, false);
-    label(s, "Title", &loading, {kWidth * 0.5f, 420.0f}, {800.0f, 100.0f}, "SKYRAMP", 84.0f, colour::kGold, true);
+    Object& loading = panel(s, "Loading", &root, palette::kBackdrop, false);
+    label(s, "Title", &loading, {kWidth * 0.5f, 420.0f}, {800.0f, 100.0f}, "SKYRAMP", 84.0f, palette::kGold, true);
     Object& track = widget(s, "Track", &loading, {kWidth * 0.5f, 300.0f}, {640.0f, 30.0f});
     fill(track, {0.02f, 0.03f, 0.08f, 0.9f}, Image::Shape::RoundedPanel, 15.0f);
     Object& barObject = widget(s, "Bar", &loading, {kWidth * 0.5f, 300.0f}, {640.0f, 30.0f});
-    auto& bar = fill(barObject, colour::kAction, Image::Shape::RoundedPanel, 15.0f);
+    auto& bar = fill(barObject, palette::kAction, Image::Shape::RoundedPanel, 15.0f);
     bar.setFillAmount(0.0f);
-    Text& percent = label(s, "Percent", &loading, {kWidth * 0.5f, 250.0f}, {200.0f, 50.0f}, "00%", 32.0f, colour::kText, true);
+    Text& percent = label(s, "Percent", &loading, {kWidth * 0.5f, 250.0f}, {200.0f, 50.0f}, "00%", 32.0f, palette::kText, true);
     label(s, "Hint", &loading, {kWidth * 0.5f, 150.0f}, {900.0f, 40.0f},
-          "Tip: land on all four wheels to keep your speed.", 24.0f, colour::kSoftText);
+          "Tip: land on all four wheels to keep your speed.", 24.0f, palette::kSoftText);
     auto& progress = loading.add<Loading2>();
     progress.load = &bar;
     progress.Percen = &percent;
@@ -504,10 +464,10 @@ void buildLoading(Scene& s, Object& root) {
 
 void buildDailyReward(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& data, engine::AudioSource& ui,
                       Object& home) {
-    Object& reward = panel(s, "DailyReward", &root, colour::kDim, false);
+    Object& reward = panel(s, "DailyReward", &root, palette::kDim, false);
     Object& box = widget(s, "Box", &reward, {kWidth * 0.5f, kHeight * 0.5f}, {900.0f, 520.0f});
-    fill(box, colour::kPanel, Image::Shape::RoundedPanel, 28.0f);
-    label(s, "Title", &box, {0.0f, 210.0f}, {700.0f, 60.0f}, "DAILY REWARD", 46.0f, colour::kGold, true);
+    fill(box, palette::kPanel, Image::Shape::RoundedPanel, 28.0f);
+    label(s, "Title", &box, {0.0f, 210.0f}, {700.0f, 60.0f}, "DAILY REWARD", 46.0f, palette::kGold, true);
 
     auto& timer = reward.add<Timer24hrs>();
     timer.dayCoins = data.dayCoins;
@@ -516,17 +476,17 @@ void buildDailyReward(Scene& s, Object& root, MainMenu& menu, const MenuSceneDat
                               {150.0f, 170.0f});
         fill(card, {0.96f, 0.94f, 0.88f, 1.0f}, Image::Shape::RoundedPanel, 18.0f);
         Text& name = label(s, "Label", &card, {0.0f, 55.0f}, {140.0f, 40.0f}, fmt::format("DAY {}", day), 28.0f,
-                           colour::kInk, true);
+                           palette::kInk, true);
         timer.buttons.push_back(&name);
         Object& coin = widget(s, "Icon", &card, {0.0f, -5.0f}, {54.0f, 54.0f});
-        fill(coin, colour::kGold, Image::Shape::Circle).texture = "ui/coin";
+        fill(coin, palette::kGold, Image::Shape::Circle).texture = "ui/coin";
         const std::int32_t amount = static_cast<std::size_t>(day) <= data.dayCoins.size() ? data.dayCoins[day - 1] : 0;
-        label(s, "Amount", &card, {0.0f, -60.0f}, {140.0f, 40.0f}, std::to_string(amount), 28.0f, colour::kInk, true);
+        label(s, "Amount", &card, {0.0f, -60.0f}, {140.0f, 40.0f}, std::to_string(amount), 28.0f, palette::kInk, true);
     }
-    timer.txt_timer = &label(s, "Status", &box, {0.0f, -60.0f}, {800.0f, 50.0f}, "", 34.0f, colour::kText, true);
-    timer.txt_timer1 = &label(s, "Countdown", &box, {0.0f, -105.0f}, {400.0f, 40.0f}, "", 28.0f, colour::kSoftText);
+    timer.txt_timer = &label(s, "Status", &box, {0.0f, -60.0f}, {800.0f, 50.0f}, "", 34.0f, palette::kText, true);
+    timer.txt_timer1 = &label(s, "Countdown", &box, {0.0f, -105.0f}, {400.0f, 40.0f}, "", 28.0f, palette::kSoftText);
 
-    auto& claim = button(s, "Claim", &box, {-140.0f, -190.0f}, {260.0f, 80.0f}, "CLAIM", colour::kGo, 34.0f);
+    auto& claim = button(s, "Claim", &box, {-140.0f, -190.0f}, {260.0f, 80.0f}, "CLAIM", palette::kGo, 34.0f);
     const engine::AudioClipRef coins = standardClip("coin");
     claim.onClick.push_back([&timer, &ui, coins] {
         ui.playOneShot(coins);
@@ -536,12 +496,12 @@ void buildDailyReward(Scene& s, Object& root, MainMenu& menu, const MenuSceneDat
 
     Object& balance = widget(s, "Balance", &box, {200.0f, -190.0f}, {260.0f, 64.0f});
     fill(balance, {0.02f, 0.03f, 0.08f, 0.75f}, Image::Shape::RoundedPanel, 32.0f);
-    fill(widget(s, "Icon", &balance, {-95.0f, 0.0f}, {46.0f, 46.0f}), colour::kGold, Image::Shape::Circle).texture = "ui/coin";
-    Text& value = label(s, "Value", &balance, {20.0f, 0.0f}, {190.0f, 56.0f}, "0", 32.0f, colour::kGold, true);
+    fill(widget(s, "Icon", &balance, {-95.0f, 0.0f}, {46.0f, 46.0f}), palette::kGold, Image::Shape::Circle).texture = "ui/coin";
+    Text& value = label(s, "Value", &balance, {20.0f, 0.0f}, {190.0f, 56.0f}, "0", 32.0f, palette::kGold, true);
     timer.highscoretext = &value;
     menu.totalCoins.push_back(&value);
 
-    auto& close = button(s, "Close", &box, {410.0f, 220.0f}, {64.0f, 64.0f}, "X", colour::kDanger, 30.0f);
+    auto& close = button(s, "Close", &box, {410.0f, 220.0f}, {64.0f, 64.0f}, "X", palette::kDanger, 30.0f);
     close.object().get<Image>()->shape = Image::Shape::Circle;
     close.onClick.push_back([&ui, &reward] {
         ui.play();
@@ -553,14 +513,14 @@ void buildDailyReward(Scene& s, Object& root, MainMenu& menu, const MenuSceneDat
 // A message box over everything, closed by its button through Close.
 Object& messageBox(Scene& s, Object& root, MainMenu& menu, const std::string& name, const std::string& title,
                    const std::string& text, vec4 accent) {
-    Object& msg = panel(s, name, &root, colour::kDim, false);
+    Object& msg = panel(s, name, &root, palette::kDim, false);
     Object& box = widget(s, "Box", &msg, {kWidth * 0.5f, kHeight * 0.5f}, {600.0f, 300.0f});
-    fill(box, colour::kPanel, Image::Shape::RoundedPanel, 26.0f);
+    fill(box, palette::kPanel, Image::Shape::RoundedPanel, 26.0f);
     Object& band = widget(s, "Band", &box, {0.0f, 110.0f}, {600.0f, 80.0f});
     fill(band, accent, Image::Shape::RoundedPanel, 26.0f).raycastTarget = false;
-    label(s, "Title", &band, {0.0f, 0.0f}, {560.0f, 60.0f}, title, 38.0f, colour::kText, true);
-    label(s, "Text", &box, {0.0f, 10.0f}, {560.0f, 80.0f}, text, 26.0f, colour::kSoftText);
-    auto& close = button(s, "Close", &box, {0.0f, -95.0f}, {220.0f, 70.0f}, "OK", colour::kChoice, 30.0f);
+    label(s, "Title", &band, {0.0f, 0.0f}, {560.0f, 60.0f}, title, 38.0f, palette::kText, true);
+    label(s, "Text", &box, {0.0f, 10.0f}, {560.0f, 80.0f}, text, 26.0f, palette::kSoftText);
+    auto& close = button(s, "Close", &box, {0.0f, -95.0f}, {220.0f, 70.0f}, "OK", palette::kChoice, 30.0f);
     close.onClick.push_back([&menu] { menu.Close(); });
     return msg;
 }
@@ -618,11 +578,11 @@ void buildMenuScene(Scene& scene) {
     buildDailyReward(scene, root, menu, data, ui, home);
 
     menu.notEnoughMsg = &messageBox(scene, root, menu, "NotEnoughMsg", "NOT ENOUGH COINS",
-                                    "Win levels and claim daily gifts\nto earn more coins.", colour::kDanger);
+                                    "Win levels and claim daily gifts\nto earn more coins.", palette::kDanger);
     menu.successMsg = &messageBox(scene, root, menu, "SuccessMsg", "CAR UNLOCKED",
-                                  "It is yours. Select it and hit the ramps!", colour::kGo);
+                                  "It is yours. Select it and hit the ramps!", palette::kGo);
     menu.noNetMsg = &messageBox(scene, root, menu, "NoNetMsg", "NO CONNECTION",
-                                "The reward could not be loaded.\nPlease try again later.", colour::kQuiet);
+                                "The reward could not be loaded.\nPlease try again later.", palette::kQuiet);
 
     // Escape leaves whatever panel is on top through its own back button, as a touch would.
     auto& escape = root.add<EscapeBack>();

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/level/LevelHelpers.h"
+#include "game/level/CarObjects.h"
 #include "game/level/TractorPoint.h"
 #include "game/level/ballupwardforce.h"
 #include "game/level/freezCar.h"

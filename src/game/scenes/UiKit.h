@@ -1,0 +1,39 @@
+// UiKit: the widgets, captions and buttons every scene builder lays its screens out with.
+#pragma once
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/UiPalette.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace engine {
+class Button;
+class Object;
+class Scene;
+}  // namespace engine
+
+namespace game::ui {
+
+// A widget at `pos` (local to the parent's reference point, px) of `size` px.
+engine::Object& widget(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 pos,
+                       glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f});
+
+// A coloured face for a widget; rounded panels by default.
+engine::Image& fill(engine::Object& o, glm::vec4 c, engine::Image::Shape shape = engine::Image::Shape::RoundedPanel,
+                    float radius = 14.0f);
+
+// A line of text in its own widget. It never takes the touch from the button it captions.
+engine::Text& label(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 pos, glm::vec2 size,
+                    const std::string& text, float fontSize, glm::vec4 c = palette::kText, bool bold = false,
+                    engine::Text::Alignment align = engine::Text::Alignment::Center);
+
+// A rounded button with a centred bold caption (child "Label", none when `caption` is empty). The
+// face's corners round by 30 % of its height, at most `maxCorner` px.
+engine::Button& button(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 pos,
+                       glm::vec2 size, const std::string& caption, glm::vec4 face, float fontSize = 28.0f,
+                       float maxCorner = 22.0f);
+
+}  // namespace game::ui
