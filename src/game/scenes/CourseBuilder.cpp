@@ -14,7 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TrackMeshes.h"
 #include "game/scenes/CourseHooks.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -25,8 +25,8 @@
 
 namespace game {
 
-CourseAssets::CourseAssets(CourseSpec course, std::string resourceName, int firstView)
-    : course_(std::make_shared<const CourseSpec>(std::move(course))),
+CourseAssets::CourseAssets(CourseDesc course, std::string resourceName, int firstView)
+    : course_(std::make_shared<const CourseDesc>(std::move(course))),
       path_(std::make_shared<const CoursePath>(*course_)),
       resourceName_(std::move(resourceName)),
       firstView_(firstView) {}
@@ -138,7 +138,7 @@ engine::AnimationClip propClip(const std::string& clip, const glm::vec3& rest) {
 }
 
 // What decorators get for objects the course adds on its own (fail zones under the road).
-const Json& autoSpec(const char* kind) {
+const Json& autoJson(const char* kind) {
     static const Json fail = {{"kind", "fail"}, {"auto", true}};
     static const Json other = Json::object();
     return std::string_view(kind) == "fail" ? fail : other;
@@ -146,8 +146,8 @@ const Json& autoSpec(const char* kind) {
 
 class Builder {
 public:
-    Builder(engine::Scene& scene, const CourseAssets& assets)
-        : scene_(scene), assets_(assets), course_(*assets.course()), path_(*assets.path()), m_(makeMaterials()) {}
+    Builder(engine::Scene& scene, const CourseAssets& assets, const CourseDecorators* decorators)
+        : scene_(scene), assets_(assets), decorators_(decorators), course_(*assets.course()), path_(*assets.path()), m_(makeMaterials()) {}
 
     Object* build(Object* parent) {
         Object& root = scene_.createObject(assets_.resourceName(), parent);
@@ -158,7 +158,7 @@ public:
         Object& items = scene_.createObject("Items", &root);
         int view = assets_.firstView();
         bool hasStart = false;
-        for (const ItemSpec& item : course_.items) {
+        for (const ItemDesc& item : course_.items) {
             if (item.kind == "camView") {
                 ++view;
             }
@@ -166,11 +166,11 @@ public:
             buildItem(items, item, view);
         }
         if (!hasStart) {
-            ItemSpec start;
+            ItemDesc start;
             start.kind = "start";
             start.place.at = kDefaultStartDistance;
             start.place.height = 0.3f;
-            start.spec = {{"kind", "start"}};
+            start.json = {{"kind", "start"}};
             buildItem(items, start, view);
         }
         if (course_.failZones.enabled) {
@@ -180,7 +180,13 @@ public:
     }
 
 private:
-    std::string nameFor(const ItemSpec& item, const std::string& base, int view) {
+    void decorate(std::string_view kind, Object& item, const Json& json) const {
+        if (decorators_ != nullptr) {
+            decorators_->decorate(kind, item, json);
+        }
+    }
+
+    std::string nameFor(const ItemDesc& item, const std::string& base, int view) {
         if (!item.name.empty()) {
             return item.name;
         }
@@ -220,10 +226,10 @@ private:
         return c;
     }
 
-    float widthAt(const ItemSpec& item) const {
+    float widthAt(const ItemDesc& item) const {
         return item.place.absolute ? course_.roadWidth : path_.at(item.place.at).width;
     }
-    glm::vec3 sizeOr(const ItemSpec& item, const glm::vec3& fallback) const {
+    glm::vec3 sizeOr(const ItemDesc& item, const glm::vec3& fallback) const {
         return item.size.x > 0.0f ? item.size : fallback;
     }
 
@@ -287,7 +293,7 @@ private:
         const glm::vec3 centre = 0.5f * (lo + hi);
         sea.transform().setPosition({centre.x, course_.ground - 4.0f, centre.z});
         addVolume(sea, {hi.x - lo.x + 1200.0f, 11.0f, hi.z - lo.z + 1200.0f}, glm::vec3(0.0f));
-        decorateItem("fail", sea, autoSpec("fail"));
+        decorate("fail", sea, autoJson("fail"));
 
         const float chunk = 40.0f;
         const float below = course_.failZones.below;
@@ -338,11 +344,11 @@ private:
             zone.transform().setPosition(centreZone);
             zone.transform().setRotation(rot);
             addVolume(zone, size, glm::vec3(0.0f));
-            decorateItem("fail", zone, autoSpec("fail"));
+            decorate("fail", zone, autoJson("fail"));
         }
     }
 
-    void buildItem(Object& items, const ItemSpec& item, int view) {
+    void buildItem(Object& items, const ItemDesc& item, int view) {
         const std::string& k = item.kind;
         const float width = widthAt(item);
         if (k == "start") {
@@ -357,7 +363,7 @@ private:
             at.right = {1, 0, 0};
             at.up = {0, 1, 0};
             addMesh(line, startLineMesh(at), {m_.plain}, false);
-            decorateItem("start", o, item.spec);
+            decorate("start", o, item.json);
         } else if (k == "coin") {
             Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
             o.setTag("coin");
@@ -370,7 +376,7 @@ private:
             Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
             addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
             addBurst(fx, 0.45f, 0.4f, 2.2f, true);
-            decorateItem("coin", o, item.spec);
+            decorate("coin", o, item.json);
         } else if (k == "noz") {
             Object& o = scene_.createObject(nameFor(item, "Nitro", view), &items);
             o.setTag("noz");
@@ -384,7 +390,7 @@ private:
             Object& fx = child(o, "Effect", {0.0f, 1.0f, 0.0f}, false);
             addMesh(fx, sparkleMesh(1.3f, engine::rgb(60, 150, 255)), {m_.glow}, false);
             addBurst(fx, 0.5f, 0.5f, 3.0f, true);
-            decorateItem("noz", o, item.spec);
+            decorate("noz", o, item.json);
         } else if (k == "checkpoint") {
             Object& o = scene_.createObject(nameFor(item, "Checkpoint", view), &items);
             o.setTag("checkpoint");
@@ -394,7 +400,7 @@ private:
             addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
             Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
             addMesh(arch, engine::checkpointArchMesh(width), {m_.plain, m_.glow});
-            decorateItem("checkpoint", o, item.spec);
+            decorate("checkpoint", o, item.json);
         } else if (k == "camView") {
             Object& o = scene_.createObject(nameFor(item, "CamView", view), &items);
             o.setTag("camView");
@@ -406,7 +412,7 @@ private:
             Object& banner = child(o, "Banner", {0.0f, -item.place.height, 0.0f});
             const bool glass = item.effect == "glass";
             addMesh(banner, bannerMesh(width, 8.5f, glass), {m_.plain, glass ? m_.glass : m_.plain});
-            decorateItem("camView", o, item.spec);
+            decorate("camView", o, item.json);
         } else if (k == "finish") {
             Object& o = scene_.createObject(nameFor(item, "Finish", view), &items);
             o.setTag("Finish");
@@ -424,7 +430,7 @@ private:
             addMesh(tape, tapeMesh(width), {m_.plain});
             Object& arch = child(o, "Arch");
             addMesh(arch, engine::finishArchMesh(width), {m_.plain, m_.plain});
-            decorateItem("finish", o, item.spec);
+            decorate("finish", o, item.json);
         } else if (k == "fail") {
             Object& o = scene_.createObject(nameFor(item, "Fail", view), &items);
             o.setTag("fail");
@@ -433,7 +439,7 @@ private:
             if (item.model != "none") {
                 addMesh(o, obstacleMesh(item.model, item.size), {m_.plain});
             }
-            decorateItem("fail", o, item.spec);
+            decorate("fail", o, item.json);
         } else if (k == "animOn" || k == "animChildOn") {
             const bool childKind = k == "animChildOn";
             Object& o = scene_.createObject(nameFor(item, childKind ? "AnimChildOn" : "AnimOn", view), &items);
@@ -463,7 +469,7 @@ private:
             animator.addClip(propClip(item.clip, meshes.bodyOffset));
             animator.defaultClip = item.clip;
             animator.setEnabled(false);
-            decorateItem(childKind ? "animChildOn" : "animOn", o, item.spec);
+            decorate(childKind ? "animChildOn" : "animOn", o, item.json);
         } else if (k == "slow") {
             Object& o = scene_.createObject(nameFor(item, "SlowZone", view), &items);
             placeOnRoad(o, item.place);
@@ -471,7 +477,7 @@ private:
             addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
             Object& glow = child(o, "Glow");
             addMesh(glow, zoneGlowMesh(size, glm::vec4(0.35f, 0.6f, 1.0f, 1.0f)), {m_.glowSheet}, false);
-            decorateItem("slow", o, item.spec);
+            decorate("slow", o, item.json);
         } else if (k == "freez" || k == "unfreez") {
             const bool lock = k == "freez";
             Object& o = scene_.createObject(nameFor(item, lock ? "Freez" : "UnFreez", view), &items);
@@ -482,7 +488,7 @@ private:
             Object& marks = child(o, "Arrows");
             addMesh(marks, roadArrowsMesh(width, lock ? engine::rgb(80, 220, 255) : engine::rgb(120, 255, 140)),
                     {m_.glow}, false);
-            decorateItem(lock ? "freez" : "unfreez", o, item.spec);
+            decorate(lock ? "freez" : "unfreez", o, item.json);
         } else if (k == "kickBall") {
             Object& o = scene_.createObject(nameFor(item, "KickBall", view), &items);
             placeUpright(o, item.place);
@@ -491,7 +497,7 @@ private:
             body.setAngularDrag(0.2f);
             o.add<engine::SphereCollider>(item.radius);
             addMesh(o, engine::ballMesh(item.radius), {m_.gloss});
-            decorateItem("kickBall", o, item.spec);
+            decorate("kickBall", o, item.json);
         } else if (k == "spin") {
             const std::string name = nameFor(item, "Spin", view);
             const SpinPropMeshes meshes = spinPropMeshes(item.model);
@@ -506,7 +512,7 @@ private:
             placeUpright(o, item.place);
             o.transform().setLocalScale(scale);
             addMesh(o, meshes.rotor, {m_.gloss});
-            decorateItem("spin", o, item.spec);
+            decorate("spin", o, item.json);
         } else if (k == "prop") {
             std::string base = item.model;
             base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
@@ -535,13 +541,14 @@ private:
                 const engine::Bounds& b = mesh->bounds();
                 o.add<engine::BoxCollider>(b.size(), b.center());
             }
-            decorateItem("prop", o, item.spec);
+            decorate("prop", o, item.json);
         }
     }
 
     engine::Scene& scene_;
     const CourseAssets& assets_;
-    const CourseSpec& course_;
+    const CourseDecorators* decorators_;
+    const CourseDesc& course_;
     const CoursePath& path_;
     Materials m_;
     std::map<std::string, int> counters_;
@@ -549,8 +556,9 @@ private:
 
 }  // namespace
 
-Object* buildCourse(engine::Scene& scene, Object* parent, const CourseAssets& assets) {
-    return Builder(scene, assets).build(parent);
+Object* buildCourse(engine::Scene& scene, Object* parent, const CourseAssets& assets,
+                    const CourseDecorators* decorators) {
+    return Builder(scene, assets, decorators).build(parent);
 }
 
 }  // namespace game

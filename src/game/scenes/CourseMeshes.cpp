@@ -42,9 +42,9 @@ struct CollisionSink {
 
 }  // namespace
 
-RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int piece, float deckThickness) {
+RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness) {
     RoadMesh out;
-    const PieceSpec& spec = course.pieces[static_cast<std::size_t>(piece)];
+    const PieceDesc& spec = course.pieces[static_cast<std::size_t>(piece)];
     MeshBuilder b;
     if (spec.type == PieceType::Gap) {
         out.visual = b.build("gap");

@@ -43,26 +43,26 @@ void addSound(engine::Object& item, const std::string& clipName) {
 
 }  // namespace
 
-void registerCourseDecorators() {
+void registerCourseDecorators(CourseDecorators& decorators) {
     // The cars wait at the start line, facing along the road; the countdown camera stands with them.
-    setItemDecorator("start", [](engine::Object& item, const Json&) {
+    decorators.set("start", [](engine::Object& item, const Json&) {
         if (engine::Object* cars = item.scene().findPath("Cars")) {
             cars->transform().setPosition(item.transform().position());
             cars->transform().setRotation(item.transform().rotation());
         }
     });
-    setItemDecorator("noz", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
-    setItemDecorator("camView", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
-    setItemDecorator("checkpoint", [](engine::Object& item, const Json&) {
+    decorators.set("noz", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
+    decorators.set("camView", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
+    decorators.set("checkpoint", [](engine::Object& item, const Json&) {
         if (engine::Object* marker = item.child(0)) {
             marker->add<RotateCheckpoint>().rotateY = true;
         }
     });
-    setItemDecorator("slow", [](engine::Object& item, const Json&) { item.add<slow>(); });
-    setItemDecorator("kickBall", [](engine::Object& item, const Json&) {
+    decorators.set("slow", [](engine::Object& item, const Json&) { item.add<slow>(); });
+    decorators.set("kickBall", [](engine::Object& item, const Json&) {
         item.add<ballupwardforce>().rb = item.get<engine::Rigidbody>();
     });
-    setItemDecorator("spin", [](engine::Object& item, const Json& spec) {
+    decorators.set("spin", [](engine::Object& item, const Json& spec) {
         auto& turn = item.add<Rotation>();
         const std::string axes = text(spec, "axes", "y");
         turn.x = axes.find('x') != std::string::npos;

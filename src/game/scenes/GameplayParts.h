@@ -30,6 +30,10 @@ class DriveButton;
 class DriveControls;
 }  // namespace vehicle
 
+namespace game {
+class CourseDecorators;
+}
+
 namespace game::gameplay {
 
 inline constexpr float kScreenWidth = 1280.0f;
@@ -121,6 +125,6 @@ struct Cameras {
 Cameras buildCameras(engine::Scene& scene, engine::Object& carsHolder, const std::vector<std::string>& views);
 
 // Registers the decorators that give the course loader's items their gameplay behaviour.
-void registerCourseDecorators();
+void registerCourseDecorators(CourseDecorators& decorators);
 
 }  // namespace game::gameplay

@@ -60,7 +60,6 @@ std::vector<engine::AudioClipRef> voices(engine::Scene& s, const char* word) {
 
 void buildGameplayScene(engine::Scene& scene) {
     using namespace gameplay;
-    registerCourseDecorators();
     const LevelSettings& levels = levelSettings();
     const GameplaySceneData data = readGameplaySceneData(gameSection("level"));
     // The scene is built for the car chosen in the menu; an unset choice drives car 1.
