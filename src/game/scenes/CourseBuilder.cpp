@@ -350,199 +350,258 @@ private:
 
     void buildItem(Object& items, const ItemDesc& item, int view) {
         const std::string& k = item.kind;
-        const float width = widthAt(item);
         if (k == "start") {
-            Object& o = scene_.createObject(nameFor(item, "Start", view), &items);
-            placeOnRoad(o, item.place);
-            Object& line = child(o, "Line", glm::vec3(0.0f, -item.place.height, 0.0f));
-            CentreSample at = item.place.absolute ? path_.at(path_.nearestDistance(item.place.position))
-                                                  : path_.at(item.place.at);
-            // The line mesh is built in the road's frame at the origin, then placed by its object.
-            at.position = glm::vec3(0.0f);
-            at.forward = {0, 0, -1};
-            at.right = {1, 0, 0};
-            at.up = {0, 1, 0};
-            addMesh(line, startLineMesh(at), {m_.plain}, false);
-            decorate("start", o, item.json);
+            buildStart(items, item, view);
         } else if (k == "coin") {
-            Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
-            o.setTag("coin");
-            placeOnRoad(o, item.place);
-            addMesh(o, engine::coinMesh(0.6f), {m_.gloss});
-            addVolume(o, sizeOr(item, {1.8f, 1.8f, 1.8f}), glm::vec3(0.0f));
-            engine::AnimationClip spin("spin");
-            spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
-            addLoop(o, std::move(spin));
-            Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
-            addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
-            addBurst(fx, 0.45f, 0.4f, 2.2f, true);
-            decorate("coin", o, item.json);
+            buildCoin(items, item, view);
         } else if (k == "noz") {
-            Object& o = scene_.createObject(nameFor(item, "Nitro", view), &items);
-            o.setTag("noz");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
-            Object& can = child(o, "Can");
-            addMesh(can, engine::nitroCanMesh(1.4f), {m_.gloss});
-            engine::AnimationClip turn("turn");
-            turn.rotation("", {{0.0f, {0, 0, 0}}, {3.0f, {0, 360, 0}}});
-            addLoop(can, std::move(turn));
-            Object& fx = child(o, "Effect", {0.0f, 1.0f, 0.0f}, false);
-            addMesh(fx, sparkleMesh(1.3f, engine::rgb(60, 150, 255)), {m_.glow}, false);
-            addBurst(fx, 0.5f, 0.5f, 3.0f, true);
-            decorate("noz", o, item.json);
+            buildNitro(items, item, view);
         } else if (k == "checkpoint") {
-            Object& o = scene_.createObject(nameFor(item, "Checkpoint", view), &items);
-            o.setTag("checkpoint");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
-            Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
-            addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
-            Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
-            addMesh(arch, engine::checkpointArchMesh(width), {m_.plain, m_.glow});
-            decorate("checkpoint", o, item.json);
+            buildCheckpoint(items, item, view);
         } else if (k == "camView") {
-            Object& o = scene_.createObject(nameFor(item, "CamView", view), &items);
-            o.setTag("camView");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 4.0f}), {0.0f, 3.7f, 0.0f});
-            Object& stunt = child(o, "Stunt", glm::vec3(0.0f), false);
-            addMesh(stunt, effectMesh(item.effect, width, static_cast<unsigned>(view * 7 + 3)), {m_.glow}, false);
-            addBurst(stunt, 0.6f, 0.6f, 1.0f, false);
-            Object& banner = child(o, "Banner", {0.0f, -item.place.height, 0.0f});
-            const bool glass = item.effect == "glass";
-            addMesh(banner, bannerMesh(width, 8.5f, glass), {m_.plain, glass ? m_.glass : m_.plain});
-            decorate("camView", o, item.json);
+            buildCamView(items, item, view);
         } else if (k == "finish") {
-            Object& o = scene_.createObject(nameFor(item, "Finish", view), &items);
-            o.setTag("Finish");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 3.0f}), {0.0f, 4.0f, 0.0f});
-            Object& party = child(o, "Celebration", glm::vec3(0.0f), false);
-            addMesh(party, effectMesh("fireworks", width + 10.0f, 91), {m_.glow}, false);
-            addBurst(party, 0.8f, 0.3f, 1.0f, false);
-            Object& confetti = child(party, "Confetti");
-            addMesh(confetti, effectMesh("confetti", width, 17), {m_.glow}, false);
-            engine::AnimationClip fall("fall");
-            fall.position("", {{0.0f, {0, 4, 0}}, {2.5f, {0, -2, 0}}});
-            addLoop(confetti, std::move(fall));
-            Object& tape = child(o, "Tape");
-            addMesh(tape, tapeMesh(width), {m_.plain});
-            Object& arch = child(o, "Arch");
-            addMesh(arch, engine::finishArchMesh(width), {m_.plain, m_.plain});
-            decorate("finish", o, item.json);
+            buildFinish(items, item, view);
         } else if (k == "fail") {
-            Object& o = scene_.createObject(nameFor(item, "Fail", view), &items);
-            o.setTag("fail");
-            placeOnRoad(o, item.place);
-            addVolume(o, item.size, glm::vec3(0.0f), !item.solid);
-            if (item.model != "none") {
-                addMesh(o, obstacleMesh(item.model, item.size), {m_.plain});
-            }
-            decorate("fail", o, item.json);
+            buildFail(items, item, view);
         } else if (k == "animOn" || k == "animChildOn") {
-            const bool childKind = k == "animChildOn";
-            Object& o = scene_.createObject(nameFor(item, childKind ? "AnimChildOn" : "AnimOn", view), &items);
-            o.setTag(childKind ? "AnimChildOn" : "AnimOn");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 3.0f, 0.0f});
-            Object& prop = child(o, "Prop");
-            Placement where;
-            where.at = item.place.absolute ? path_.nearestDistance(item.place.position) : item.place.at;
-            where.at = std::clamp(where.at + item.propAhead, 0.0f, path_.length());
-            where.offset = item.propOffset;
-            where.onSea = item.propOnSea;
-            placeUpright(prop, where);
-            const AnimatedPropMeshes meshes = animatedPropMeshes(item.model);
-            if (meshes.base) {
-                addMesh(prop, meshes.base, {m_.plain});
-            }
-            Object& body = child(prop, "Body", meshes.bodyOffset);
-            addMesh(body, meshes.body, {m_.gloss});
-            // Until the car passes, the dolphin waits under the sea and a sign is folded away.
-            if (item.clip == "leap") {
-                body.setActive(false);
-            } else if (item.clip == "pop") {
-                body.transform().setLocalScale(glm::vec3(0.01f));
-            }
-            auto& animator = prop.add<engine::Animator>();
-            animator.addClip(propClip(item.clip, meshes.bodyOffset));
-            animator.defaultClip = item.clip;
-            animator.setEnabled(false);
-            decorate(childKind ? "animChildOn" : "animOn", o, item.json);
+            buildAnimatedProp(items, item, view);
         } else if (k == "slow") {
-            Object& o = scene_.createObject(nameFor(item, "SlowZone", view), &items);
-            placeOnRoad(o, item.place);
-            const glm::vec3 size = sizeOr(item, {width, 6.0f, 12.0f});
-            addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
-            Object& glow = child(o, "Glow");
-            addMesh(glow, zoneGlowMesh(size, glm::vec4(0.35f, 0.6f, 1.0f, 1.0f)), {m_.glowSheet}, false);
-            decorate("slow", o, item.json);
+            buildSlowZone(items, item, view);
         } else if (k == "freez" || k == "unfreez") {
-            const bool lock = k == "freez";
-            Object& o = scene_.createObject(nameFor(item, lock ? "Freez" : "UnFreez", view), &items);
-            o.setTag(lock ? "Freez" : "UnFreez");
-            placeOnRoad(o, item.place);
-            const glm::vec3 size = sizeOr(item, {width, 5.0f, 4.0f});
-            addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
-            Object& marks = child(o, "Arrows");
-            addMesh(marks, roadArrowsMesh(width, lock ? engine::rgb(80, 220, 255) : engine::rgb(120, 255, 140)),
-                    {m_.glow}, false);
-            decorate(lock ? "freez" : "unfreez", o, item.json);
+            buildRotationLock(items, item, view);
         } else if (k == "kickBall") {
-            Object& o = scene_.createObject(nameFor(item, "KickBall", view), &items);
-            placeUpright(o, item.place);
-            auto& body = o.add<engine::Rigidbody>(item.mass);
-            body.setDrag(0.05f);
-            body.setAngularDrag(0.2f);
-            o.add<engine::SphereCollider>(item.radius);
-            addMesh(o, engine::ballMesh(item.radius), {m_.gloss});
-            decorate("kickBall", o, item.json);
+            buildKickBall(items, item, view);
         } else if (k == "spin") {
-            const std::string name = nameFor(item, "Spin", view);
-            const SpinPropMeshes meshes = spinPropMeshes(item.model);
-            const glm::vec3 scale(item.radius > 0.0f ? item.radius : 1.0f);
-            if (meshes.stand) {
-                Object& stand = scene_.createObject(name + "Stand", &items);
-                placeUpright(stand, item.place);
-                stand.transform().setLocalScale(scale);
-                addMesh(stand, meshes.stand, {m_.plain});
-            }
-            Object& o = scene_.createObject(name, &items);
-            placeUpright(o, item.place);
-            o.transform().setLocalScale(scale);
-            addMesh(o, meshes.rotor, {m_.gloss});
-            decorate("spin", o, item.json);
+            buildSpin(items, item, view);
         } else if (k == "prop") {
-            std::string base = item.model;
-            base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
-            Object& o = scene_.createObject(nameFor(item, base, view), &items);
-            placeUpright(o, item.place);
-            const float scale = item.radius > 0.0f ? item.radius : 1.0f;
-            const unsigned seed = static_cast<unsigned>(item.index * 13 + counters_[base]);
-            std::shared_ptr<engine::Mesh> mesh;
-            if (item.model == "island") {
-                mesh = engine::islandMesh(18.0f * scale, 6.0f, seed);
-            } else if (auto own = sceneryMesh(item.model, seed)) {
-                mesh = own;
-                o.transform().setLocalScale(glm::vec3(scale));
-            } else {
-                static const std::map<std::string, engine::PropKind, std::less<>> kinds = {
-                    {"rock", engine::PropKind::Rock},         {"pine", engine::PropKind::PineTree},
-                    {"tree", engine::PropKind::RoundTree},    {"cone", engine::PropKind::Cone},
-                    {"flag", engine::PropKind::Flag},         {"building", engine::PropKind::Building},
-                    {"crate", engine::PropKind::Crate},       {"tyres", engine::PropKind::Tyres}};
-                const auto it = kinds.find(item.model);
-                mesh = engine::propMesh(it != kinds.end() ? it->second : engine::PropKind::Rock, seed);
-                o.transform().setLocalScale(glm::vec3(scale));
-            }
-            addMesh(o, mesh, {m_.plain});
-            if (item.solid) {
-                const engine::Bounds& b = mesh->bounds();
-                o.add<engine::BoxCollider>(b.size(), b.center());
-            }
-            decorate("prop", o, item.json);
+            buildProp(items, item, view);
         }
+    }
+
+    void buildStart(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Start", view), &items);
+        placeOnRoad(o, item.place);
+        Object& line = child(o, "Line", glm::vec3(0.0f, -item.place.height, 0.0f));
+        CentreSample at = item.place.absolute ? path_.at(path_.nearestDistance(item.place.position))
+                                              : path_.at(item.place.at);
+        // The line mesh is built in the road's frame at the origin, then placed by its object.
+        at.position = glm::vec3(0.0f);
+        at.forward = {0, 0, -1};
+        at.right = {1, 0, 0};
+        at.up = {0, 1, 0};
+        addMesh(line, startLineMesh(at), {m_.plain}, false);
+        decorate("start", o, item.json);
+    }
+
+    void buildCoin(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
+        o.setTag("coin");
+        placeOnRoad(o, item.place);
+        addMesh(o, engine::coinMesh(0.6f), {m_.gloss});
+        addVolume(o, sizeOr(item, {1.8f, 1.8f, 1.8f}), glm::vec3(0.0f));
+        engine::AnimationClip spin("spin");
+        spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
+        addLoop(o, std::move(spin));
+        Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
+        addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
+        addBurst(fx, 0.45f, 0.4f, 2.2f, true);
+        decorate("coin", o, item.json);
+    }
+
+    void buildNitro(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Nitro", view), &items);
+        o.setTag("noz");
+        placeOnRoad(o, item.place);
+        addVolume(o, sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
+        Object& can = child(o, "Can");
+        addMesh(can, engine::nitroCanMesh(1.4f), {m_.gloss});
+        engine::AnimationClip turn("turn");
+        turn.rotation("", {{0.0f, {0, 0, 0}}, {3.0f, {0, 360, 0}}});
+        addLoop(can, std::move(turn));
+        Object& fx = child(o, "Effect", {0.0f, 1.0f, 0.0f}, false);
+        addMesh(fx, sparkleMesh(1.3f, engine::rgb(60, 150, 255)), {m_.glow}, false);
+        addBurst(fx, 0.5f, 0.5f, 3.0f, true);
+        decorate("noz", o, item.json);
+    }
+
+    void buildCheckpoint(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = scene_.createObject(nameFor(item, "Checkpoint", view), &items);
+        o.setTag("checkpoint");
+        placeOnRoad(o, item.place);
+        addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
+        Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
+        addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
+        Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
+        addMesh(arch, engine::checkpointArchMesh(width), {m_.plain, m_.glow});
+        decorate("checkpoint", o, item.json);
+    }
+
+    void buildCamView(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = scene_.createObject(nameFor(item, "CamView", view), &items);
+        o.setTag("camView");
+        placeOnRoad(o, item.place);
+        addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 4.0f}), {0.0f, 3.7f, 0.0f});
+        Object& stunt = child(o, "Stunt", glm::vec3(0.0f), false);
+        addMesh(stunt, effectMesh(item.effect, width, static_cast<unsigned>(view * 7 + 3)), {m_.glow}, false);
+        addBurst(stunt, 0.6f, 0.6f, 1.0f, false);
+        Object& banner = child(o, "Banner", {0.0f, -item.place.height, 0.0f});
+        const bool glass = item.effect == "glass";
+        addMesh(banner, bannerMesh(width, 8.5f, glass), {m_.plain, glass ? m_.glass : m_.plain});
+        decorate("camView", o, item.json);
+    }
+
+    void buildFinish(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = scene_.createObject(nameFor(item, "Finish", view), &items);
+        o.setTag("Finish");
+        placeOnRoad(o, item.place);
+        addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 3.0f}), {0.0f, 4.0f, 0.0f});
+        Object& party = child(o, "Celebration", glm::vec3(0.0f), false);
+        addMesh(party, effectMesh("fireworks", width + 10.0f, 91), {m_.glow}, false);
+        addBurst(party, 0.8f, 0.3f, 1.0f, false);
+        Object& confetti = child(party, "Confetti");
+        addMesh(confetti, effectMesh("confetti", width, 17), {m_.glow}, false);
+        engine::AnimationClip fall("fall");
+        fall.position("", {{0.0f, {0, 4, 0}}, {2.5f, {0, -2, 0}}});
+        addLoop(confetti, std::move(fall));
+        Object& tape = child(o, "Tape");
+        addMesh(tape, tapeMesh(width), {m_.plain});
+        Object& arch = child(o, "Arch");
+        addMesh(arch, engine::finishArchMesh(width), {m_.plain, m_.plain});
+        decorate("finish", o, item.json);
+    }
+
+    void buildFail(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Fail", view), &items);
+        o.setTag("fail");
+        placeOnRoad(o, item.place);
+        addVolume(o, item.size, glm::vec3(0.0f), !item.solid);
+        if (item.model != "none") {
+            addMesh(o, obstacleMesh(item.model, item.size), {m_.plain});
+        }
+        decorate("fail", o, item.json);
+    }
+
+    void buildAnimatedProp(Object& items, const ItemDesc& item, int view) {
+        const std::string& k = item.kind;
+        const float width = widthAt(item);
+        const bool childKind = k == "animChildOn";
+        Object& o = scene_.createObject(nameFor(item, childKind ? "AnimChildOn" : "AnimOn", view), &items);
+        o.setTag(childKind ? "AnimChildOn" : "AnimOn");
+        placeOnRoad(o, item.place);
+        addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 3.0f, 0.0f});
+        Object& prop = child(o, "Prop");
+        Placement where;
+        where.at = item.place.absolute ? path_.nearestDistance(item.place.position) : item.place.at;
+        where.at = std::clamp(where.at + item.propAhead, 0.0f, path_.length());
+        where.offset = item.propOffset;
+        where.onSea = item.propOnSea;
+        placeUpright(prop, where);
+        const AnimatedPropMeshes meshes = animatedPropMeshes(item.model);
+        if (meshes.base) {
+            addMesh(prop, meshes.base, {m_.plain});
+        }
+        Object& body = child(prop, "Body", meshes.bodyOffset);
+        addMesh(body, meshes.body, {m_.gloss});
+        // Until the car passes, the dolphin waits under the sea and a sign is folded away.
+        if (item.clip == "leap") {
+            body.setActive(false);
+        } else if (item.clip == "pop") {
+            body.transform().setLocalScale(glm::vec3(0.01f));
+        }
+        auto& animator = prop.add<engine::Animator>();
+        animator.addClip(propClip(item.clip, meshes.bodyOffset));
+        animator.defaultClip = item.clip;
+        animator.setEnabled(false);
+        decorate(childKind ? "animChildOn" : "animOn", o, item.json);
+    }
+
+    void buildSlowZone(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = scene_.createObject(nameFor(item, "SlowZone", view), &items);
+        placeOnRoad(o, item.place);
+        const glm::vec3 size = sizeOr(item, {width, 6.0f, 12.0f});
+        addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
+        Object& glow = child(o, "Glow");
+        addMesh(glow, zoneGlowMesh(size, glm::vec4(0.35f, 0.6f, 1.0f, 1.0f)), {m_.glowSheet}, false);
+        decorate("slow", o, item.json);
+    }
+
+    void buildRotationLock(Object& items, const ItemDesc& item, int view) {
+        const std::string& k = item.kind;
+        const float width = widthAt(item);
+        const bool lock = k == "freez";
+        Object& o = scene_.createObject(nameFor(item, lock ? "Freez" : "UnFreez", view), &items);
+        o.setTag(lock ? "Freez" : "UnFreez");
+        placeOnRoad(o, item.place);
+        const glm::vec3 size = sizeOr(item, {width, 5.0f, 4.0f});
+        addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
+        Object& marks = child(o, "Arrows");
+        addMesh(marks, roadArrowsMesh(width, lock ? engine::rgb(80, 220, 255) : engine::rgb(120, 255, 140)),
+                {m_.glow}, false);
+        decorate(lock ? "freez" : "unfreez", o, item.json);
+    }
+
+    void buildKickBall(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "KickBall", view), &items);
+        placeUpright(o, item.place);
+        auto& body = o.add<engine::Rigidbody>(item.mass);
+        body.setDrag(0.05f);
+        body.setAngularDrag(0.2f);
+        o.add<engine::SphereCollider>(item.radius);
+        addMesh(o, engine::ballMesh(item.radius), {m_.gloss});
+        decorate("kickBall", o, item.json);
+    }
+
+    void buildSpin(Object& items, const ItemDesc& item, int view) {
+        const std::string name = nameFor(item, "Spin", view);
+        const SpinPropMeshes meshes = spinPropMeshes(item.model);
+        const glm::vec3 scale(item.radius > 0.0f ? item.radius : 1.0f);
+        if (meshes.stand) {
+            Object& stand = scene_.createObject(name + "Stand", &items);
+            placeUpright(stand, item.place);
+            stand.transform().setLocalScale(scale);
+            addMesh(stand, meshes.stand, {m_.plain});
+        }
+        Object& o = scene_.createObject(name, &items);
+        placeUpright(o, item.place);
+        o.transform().setLocalScale(scale);
+        addMesh(o, meshes.rotor, {m_.gloss});
+        decorate("spin", o, item.json);
+    }
+
+    void buildProp(Object& items, const ItemDesc& item, int view) {
+        std::string base = item.model;
+        base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
+        Object& o = scene_.createObject(nameFor(item, base, view), &items);
+        placeUpright(o, item.place);
+        const float scale = item.radius > 0.0f ? item.radius : 1.0f;
+        const unsigned seed = static_cast<unsigned>(item.index * 13 + counters_[base]);
+        std::shared_ptr<engine::Mesh> mesh;
+        if (item.model == "island") {
+            mesh = engine::islandMesh(18.0f * scale, 6.0f, seed);
+        } else if (auto own = sceneryMesh(item.model, seed)) {
+            mesh = own;
+            o.transform().setLocalScale(glm::vec3(scale));
+        } else {
+            static const std::map<std::string, engine::PropKind, std::less<>> kinds = {
+                {"rock", engine::PropKind::Rock},         {"pine", engine::PropKind::PineTree},
+                {"tree", engine::PropKind::RoundTree},    {"cone", engine::PropKind::Cone},
+                {"flag", engine::PropKind::Flag},         {"building", engine::PropKind::Building},
+                {"crate", engine::PropKind::Crate},       {"tyres", engine::PropKind::Tyres}};
+            const auto it = kinds.find(item.model);
+            mesh = engine::propMesh(it != kinds.end() ? it->second : engine::PropKind::Rock, seed);
+            o.transform().setLocalScale(glm::vec3(scale));
+        }
+        addMesh(o, mesh, {m_.plain});
+        if (item.solid) {
+            const engine::Bounds& b = mesh->bounds();
+            o.add<engine::BoxCollider>(b.size(), b.center());
+        }
+        decorate("prop", o, item.json);
     }
 
     engine::Scene& scene_;
