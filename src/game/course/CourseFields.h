@@ -83,13 +83,20 @@ public:
     bool has(const char* field) const { return valid_ && object_.contains(field); }
     const std::string& where() const { return where_; }
     void fail(const char* field, std::string_view message) { problems_.add(where_, field, message); }
+    // Whether `field` is there; a missing field that is `required` is a problem.
+    bool present(const char* field, bool required) {
+        if (has(field)) {
+            return true;
+        }
+        if (required) {
+            fail(field, "is required");
+        }
+        return false;
+    }
 
     // A number in [lo, hi]; `def` when absent (an error when `required`).
     float number(const char* field, float def, float lo, float hi, bool required = false, const char* unit = "") {
-        if (!has(field)) {
-            if (required) {
-                fail(field, "is required");
-            }
+        if (!present(field, required)) {
             return def;
         }
         const Json& v = object_.at(field);
@@ -106,10 +113,7 @@ public:
     }
 
     int integer(const char* field, int def, int lo, int hi, bool required = false) {
-        if (!has(field)) {
-            if (required) {
-                fail(field, "is required");
-            }
+        if (!present(field, required)) {
             return def;
         }
         const Json& v = object_.at(field);
@@ -138,10 +142,7 @@ public:
     }
 
     std::string text(const char* field, std::string def, bool required = false) {
-        if (!has(field)) {
-            if (required) {
-                fail(field, "is required");
-            }
+        if (!present(field, required)) {
             return def;
         }
         const Json& v = object_.at(field);
@@ -170,10 +171,7 @@ public:
 
     // Three numbers, each within [lo, hi].
     glm::vec3 vec3(const char* field, glm::vec3 def, float lo, float hi, bool required = false) {
-        if (!has(field)) {
-            if (required) {
-                fail(field, "is required");
-            }
+        if (!present(field, required)) {
             return def;
         }
         const Json& v = object_.at(field);

@@ -348,6 +348,16 @@ private:
         }
     }
 
+    // An item on the road whose trigger volume of `size` (centred `centre` above it) the car drives into.
+    Object& roadTrigger(Object& items, const ItemDesc& item, const std::string& name, const std::string& tag,
+                        const glm::vec3& size, const glm::vec3& centre) {
+        Object& o = scene_.createObject(name, &items);
+        o.setTag(tag);
+        placeOnRoad(o, item.place);
+        addVolume(o, size, centre);
+        return o;
+    }
+
     void buildItem(Object& items, const ItemDesc& item, int view) {
         const std::string& k = item.kind;
         if (k == "start") {
@@ -410,10 +420,8 @@ private:
     }
 
     void buildNitro(Object& items, const ItemDesc& item, int view) {
-        Object& o = scene_.createObject(nameFor(item, "Nitro", view), &items);
-        o.setTag("noz");
-        placeOnRoad(o, item.place);
-        addVolume(o, sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
+        Object& o = roadTrigger(items, item, nameFor(item, "Nitro", view),
+                                "noz", sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
         Object& can = child(o, "Can");
         addMesh(can, engine::nitroCanMesh(1.4f), {m_.gloss});
         engine::AnimationClip turn("turn");
@@ -427,10 +435,8 @@ private:
 
     void buildCheckpoint(Object& items, const ItemDesc& item, int view) {
         const float width = widthAt(item);
-        Object& o = scene_.createObject(nameFor(item, "Checkpoint", view), &items);
-        o.setTag("checkpoint");
-        placeOnRoad(o, item.place);
-        addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
+        Object& o = roadTrigger(items, item, nameFor(item, "Checkpoint", view),
+                                "checkpoint", sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
         Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
         addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
         Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
@@ -440,10 +446,8 @@ private:
 
     void buildCamView(Object& items, const ItemDesc& item, int view) {
         const float width = widthAt(item);
-        Object& o = scene_.createObject(nameFor(item, "CamView", view), &items);
-        o.setTag("camView");
-        placeOnRoad(o, item.place);
-        addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 4.0f}), {0.0f, 3.7f, 0.0f});
+        Object& o = roadTrigger(items, item, nameFor(item, "CamView", view),
+                                "camView", sizeOr(item, {width + 1.0f, 8.0f, 4.0f}), {0.0f, 3.7f, 0.0f});
         Object& stunt = child(o, "Stunt", glm::vec3(0.0f), false);
         addMesh(stunt, effectMesh(item.effect, width, static_cast<unsigned>(view * 7 + 3)), {m_.glow}, false);
         addBurst(stunt, 0.6f, 0.6f, 1.0f, false);
@@ -455,10 +459,8 @@ private:
 
     void buildFinish(Object& items, const ItemDesc& item, int view) {
         const float width = widthAt(item);
-        Object& o = scene_.createObject(nameFor(item, "Finish", view), &items);
-        o.setTag("Finish");
-        placeOnRoad(o, item.place);
-        addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 3.0f}), {0.0f, 4.0f, 0.0f});
+        Object& o = roadTrigger(items, item, nameFor(item, "Finish", view),
+                                "Finish", sizeOr(item, {width + 1.0f, 8.0f, 3.0f}), {0.0f, 4.0f, 0.0f});
         Object& party = child(o, "Celebration", glm::vec3(0.0f), false);
         addMesh(party, effectMesh("fireworks", width + 10.0f, 91), {m_.glow}, false);
         addBurst(party, 0.8f, 0.3f, 1.0f, false);
@@ -489,10 +491,9 @@ private:
         const std::string& k = item.kind;
         const float width = widthAt(item);
         const bool childKind = k == "animChildOn";
-        Object& o = scene_.createObject(nameFor(item, childKind ? "AnimChildOn" : "AnimOn", view), &items);
-        o.setTag(childKind ? "AnimChildOn" : "AnimOn");
-        placeOnRoad(o, item.place);
-        addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 3.0f, 0.0f});
+        const std::string tag = childKind ? "AnimChildOn" : "AnimOn";
+        Object& o = roadTrigger(items, item, nameFor(item, tag, view), tag, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}),
+                                {0.0f, 3.0f, 0.0f});
         Object& prop = child(o, "Prop");
         Placement where;
         where.at = item.place.absolute ? path_.nearestDistance(item.place.position) : item.place.at;
