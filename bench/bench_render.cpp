@@ -12,9 +12,9 @@
 #include "engine/render/GlRenderer.h"
 #include "game/content/CarModels.h"
 #include "game/content/CarVisual.h"
-#include "game/scenes/CourseData.h"
+#include "game/course/CourseReader.h"
 #include "game/scenes/CourseMeshes.h"
-#include "game/scenes/CoursePath.h"
+#include "game/course/CoursePath.h"
 #include "game/scenes/Courses.h"
 
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@
 #include "game/level/TimerSeconds.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 #include "game/scenes/Courses.h"
 #include "game/scenes/GameSetup.h"
 #include "vehicle/CarController.h"

@@ -5,8 +5,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
-#include "game/scenes/CourseData.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseDesc.h"
+#include "game/course/CourseTrack.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
 
@@ -44,7 +44,7 @@ float takeOffSpeed(float lipPitch, float reach, float drop) {
     return std::sqrt(kGravity * reach * reach / (2.0f * c * c * fall));
 }
 
-std::vector<JumpPlan> planJumps(const CourseSpec& course, const CoursePath& path) {
+std::vector<JumpPlan> planJumps(const CourseDesc& course, const CoursePath& path) {
     std::vector<JumpPlan> plans;
     const auto& spans = path.spans();
     const std::size_t n = std::min(course.pieces.size(), spans.size());
@@ -52,7 +52,7 @@ std::vector<JumpPlan> planJumps(const CourseSpec& course, const CoursePath& path
         if (course.pieces[i].type != PieceType::Gap) {
             continue;
         }
-        const PieceSpec& before = course.pieces[i - 1];
+        const PieceDesc& before = course.pieces[i - 1];
         const bool kicker = before.type == PieceType::Ramp && before.pitch > 0.0f;
         JumpPlan j;
         j.lip = spans[i].start;

@@ -18,7 +18,7 @@ namespace game {
 class CourseTrack;
 class CoursePath;
 class healthbar;
-struct CourseSpec;
+struct CourseDesc;
 
 // The speed, m/s, at which a car leaving a lip pitched `lipPitch` degrees up flies `reach` m (seen
 // from above) and comes down `drop` m lower, in flight without drag; 0 when no speed gets there
@@ -48,7 +48,7 @@ struct JumpFlown {
 };
 
 // The jumps of `course`: every gap, with the kicker before it and the piece after it as landing.
-std::vector<JumpPlan> planJumps(const CourseSpec& course, const CoursePath& path);
+std::vector<JumpPlan> planJumps(const CourseDesc& course, const CoursePath& path);
 
 // Sits on its own object of the gameplay scene. While the level's clock runs it holds gas, brake
 // and steering through the driving controls' held inputs (the path the console's `drive` takes)

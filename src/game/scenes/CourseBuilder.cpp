@@ -14,7 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/TrackMeshes.h"
 #include "game/scenes/CourseHooks.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -25,8 +25,8 @@
 
 namespace game {
 
-CourseAssets::CourseAssets(CourseSpec course, std::string resourceName, int firstView)
-    : course_(std::make_shared<const CourseSpec>(std::move(course))),
+CourseAssets::CourseAssets(CourseDesc course, std::string resourceName, int firstView)
+    : course_(std::make_shared<const CourseDesc>(std::move(course))),
       path_(std::make_shared<const CoursePath>(*course_)),
       resourceName_(std::move(resourceName)),
       firstView_(firstView) {}
@@ -138,7 +138,7 @@ engine::AnimationClip propClip(const std::string& clip, const glm::vec3& rest) {
 }
 
 // What decorators get for objects the course adds on its own (fail zones under the road).
-const Json& autoSpec(const char* kind) {
+const Json& autoJson(const char* kind) {
     static const Json fail = {{"kind", "fail"}, {"auto", true}};
     static const Json other = Json::object();
     return std::string_view(kind) == "fail" ? fail : other;
@@ -146,8 +146,8 @@ const Json& autoSpec(const char* kind) {
 
 class Builder {
 public:
-    Builder(engine::Scene& scene, const CourseAssets& assets)
-        : scene_(scene), assets_(assets), course_(*assets.course()), path_(*assets.path()), m_(makeMaterials()) {}
+    Builder(engine::Scene& scene, const CourseAssets& assets, const CourseDecorators* decorators)
+        : scene_(scene), assets_(assets), decorators_(decorators), course_(*assets.course()), path_(*assets.path()), m_(makeMaterials()) {}
 
     Object* build(Object* parent) {
         Object& root = scene_.createObject(assets_.resourceName(), parent);
@@ -158,7 +158,7 @@ public:
         Object& items = scene_.createObject("Items", &root);
         int view = assets_.firstView();
         bool hasStart = false;
-        for (const ItemSpec& item : course_.items) {
+        for (const ItemDesc& item : course_.items) {
             if (item.kind == "camView") {
                 ++view;
             }
@@ -166,11 +166,11 @@ public:
             buildItem(items, item, view);
         }
         if (!hasStart) {
-            ItemSpec start;
+            ItemDesc start;
             start.kind = "start";
             start.place.at = kDefaultStartDistance;
             start.place.height = 0.3f;
-            start.spec = {{"kind", "start"}};
+            start.json = {{"kind", "start"}};
             buildItem(items, start, view);
         }
         if (course_.failZones.enabled) {
@@ -180,7 +180,13 @@ public:
     }
 
 private:
-    std::string nameFor(const ItemSpec& item, const std::string& base, int view) {
+    void decorate(std::string_view kind, Object& item, const Json& json) const {
+        if (decorators_ != nullptr) {
+            decorators_->decorate(kind, item, json);
+        }
+    }
+
+    std::string nameFor(const ItemDesc& item, const std::string& base, int view) {
         if (!item.name.empty()) {
             return item.name;
         }
@@ -220,10 +226,10 @@ private:
         return c;
     }
 
-    float widthAt(const ItemSpec& item) const {
+    float widthAt(const ItemDesc& item) const {
         return item.place.absolute ? course_.roadWidth : path_.at(item.place.at).width;
     }
-    glm::vec3 sizeOr(const ItemSpec& item, const glm::vec3& fallback) const {
+    glm::vec3 sizeOr(const ItemDesc& item, const glm::vec3& fallback) const {
         return item.size.x > 0.0f ? item.size : fallback;
     }
 
@@ -287,7 +293,7 @@ private:
         const glm::vec3 centre = 0.5f * (lo + hi);
         sea.transform().setPosition({centre.x, course_.ground - 4.0f, centre.z});
         addVolume(sea, {hi.x - lo.x + 1200.0f, 11.0f, hi.z - lo.z + 1200.0f}, glm::vec3(0.0f));
-        decorateItem("fail", sea, autoSpec("fail"));
+        decorate("fail", sea, autoJson("fail"));
 
         const float chunk = 40.0f;
         const float below = course_.failZones.below;
@@ -338,210 +344,271 @@ private:
             zone.transform().setPosition(centreZone);
             zone.transform().setRotation(rot);
             addVolume(zone, size, glm::vec3(0.0f));
-            decorateItem("fail", zone, autoSpec("fail"));
+            decorate("fail", zone, autoJson("fail"));
         }
     }
 
-    void buildItem(Object& items, const ItemSpec& item, int view) {
+    // An item on the road whose trigger volume of `size` (centred `centre` above it) the car drives into.
+    Object& roadTrigger(Object& items, const ItemDesc& item, const std::string& name, const std::string& tag,
+                        const glm::vec3& size, const glm::vec3& centre) {
+        Object& o = scene_.createObject(name, &items);
+        o.setTag(tag);
+        placeOnRoad(o, item.place);
+        addVolume(o, size, centre);
+        return o;
+    }
+
+    void buildItem(Object& items, const ItemDesc& item, int view) {
+        const std::string& k = item.kind;
+        if (k == "start") {
+            buildStart(items, item, view);
+        } else if (k == "coin") {
+            buildCoin(items, item, view);
+        } else if (k == "noz") {
+            buildNitro(items, item, view);
+        } else if (k == "checkpoint") {
+            buildCheckpoint(items, item, view);
+        } else if (k == "camView") {
+            buildCamView(items, item, view);
+        } else if (k == "finish") {
+            buildFinish(items, item, view);
+        } else if (k == "fail") {
+            buildFail(items, item, view);
+        } else if (k == "animOn" || k == "animChildOn") {
+            buildAnimatedProp(items, item, view);
+        } else if (k == "slow") {
+            buildSlowZone(items, item, view);
+        } else if (k == "freez" || k == "unfreez") {
+            buildRotationLock(items, item, view);
+        } else if (k == "kickBall") {
+            buildKickBall(items, item, view);
+        } else if (k == "spin") {
+            buildSpin(items, item, view);
+        } else if (k == "prop") {
+            buildProp(items, item, view);
+        }
+    }
+
+    void buildStart(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Start", view), &items);
+        placeOnRoad(o, item.place);
+        Object& line = child(o, "Line", glm::vec3(0.0f, -item.place.height, 0.0f));
+        CentreSample at = item.place.absolute ? path_.at(path_.nearestDistance(item.place.position))
+                                              : path_.at(item.place.at);
+        // The line mesh is built in the road's frame at the origin, then placed by its object.
+        at.position = glm::vec3(0.0f);
+        at.forward = {0, 0, -1};
+        at.right = {1, 0, 0};
+        at.up = {0, 1, 0};
+        addMesh(line, startLineMesh(at), {m_.plain}, false);
+        decorate("start", o, item.json);
+    }
+
+    void buildCoin(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
+        o.setTag("coin");
+        placeOnRoad(o, item.place);
+        addMesh(o, coinMesh(0.6f), {m_.gloss});
+        addVolume(o, sizeOr(item, {1.8f, 1.8f, 1.8f}), glm::vec3(0.0f));
+        engine::AnimationClip spin("spin");
+        spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
+        addLoop(o, std::move(spin));
+        Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
+        addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
+        addBurst(fx, 0.45f, 0.4f, 2.2f, true);
+        decorate("coin", o, item.json);
+    }
+
+    void buildNitro(Object& items, const ItemDesc& item, int view) {
+        Object& o = roadTrigger(items, item, nameFor(item, "Nitro", view),
+                                "noz", sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
+        Object& can = child(o, "Can");
+        addMesh(can, nitroCanMesh(1.4f), {m_.gloss});
+        engine::AnimationClip turn("turn");
+        turn.rotation("", {{0.0f, {0, 0, 0}}, {3.0f, {0, 360, 0}}});
+        addLoop(can, std::move(turn));
+        Object& fx = child(o, "Effect", {0.0f, 1.0f, 0.0f}, false);
+        addMesh(fx, sparkleMesh(1.3f, engine::rgb(60, 150, 255)), {m_.glow}, false);
+        addBurst(fx, 0.5f, 0.5f, 3.0f, true);
+        decorate("noz", o, item.json);
+    }
+
+    void buildCheckpoint(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = roadTrigger(items, item, nameFor(item, "Checkpoint", view),
+                                "checkpoint", sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
+        Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
+        addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
+        Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
+        addMesh(arch, checkpointArchMesh(width), {m_.plain, m_.glow});
+        decorate("checkpoint", o, item.json);
+    }
+
+    void buildCamView(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = roadTrigger(items, item, nameFor(item, "CamView", view),
+                                "camView", sizeOr(item, {width + 1.0f, 8.0f, 4.0f}), {0.0f, 3.7f, 0.0f});
+        Object& stunt = child(o, "Stunt", glm::vec3(0.0f), false);
+        addMesh(stunt, effectMesh(item.effect, width, static_cast<unsigned>(view * 7 + 3)), {m_.glow}, false);
+        addBurst(stunt, 0.6f, 0.6f, 1.0f, false);
+        Object& banner = child(o, "Banner", {0.0f, -item.place.height, 0.0f});
+        const bool glass = item.effect == "glass";
+        addMesh(banner, bannerMesh(width, 8.5f, glass), {m_.plain, glass ? m_.glass : m_.plain});
+        decorate("camView", o, item.json);
+    }
+
+    void buildFinish(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = roadTrigger(items, item, nameFor(item, "Finish", view),
+                                "Finish", sizeOr(item, {width + 1.0f, 8.0f, 3.0f}), {0.0f, 4.0f, 0.0f});
+        Object& party = child(o, "Celebration", glm::vec3(0.0f), false);
+        addMesh(party, effectMesh("fireworks", width + 10.0f, 91), {m_.glow}, false);
+        addBurst(party, 0.8f, 0.3f, 1.0f, false);
+        Object& confetti = child(party, "Confetti");
+        addMesh(confetti, effectMesh("confetti", width, 17), {m_.glow}, false);
+        engine::AnimationClip fall("fall");
+        fall.position("", {{0.0f, {0, 4, 0}}, {2.5f, {0, -2, 0}}});
+        addLoop(confetti, std::move(fall));
+        Object& tape = child(o, "Tape");
+        addMesh(tape, tapeMesh(width), {m_.plain});
+        Object& arch = child(o, "Arch");
+        addMesh(arch, finishArchMesh(width), {m_.plain, m_.plain});
+        decorate("finish", o, item.json);
+    }
+
+    void buildFail(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "Fail", view), &items);
+        o.setTag("fail");
+        placeOnRoad(o, item.place);
+        addVolume(o, item.size, glm::vec3(0.0f), !item.solid);
+        if (item.model != "none") {
+            addMesh(o, obstacleMesh(item.model, item.size), {m_.plain});
+        }
+        decorate("fail", o, item.json);
+    }
+
+    void buildAnimatedProp(Object& items, const ItemDesc& item, int view) {
         const std::string& k = item.kind;
         const float width = widthAt(item);
-        if (k == "start") {
-            Object& o = scene_.createObject(nameFor(item, "Start", view), &items);
-            placeOnRoad(o, item.place);
-            Object& line = child(o, "Line", glm::vec3(0.0f, -item.place.height, 0.0f));
-            CentreSample at = item.place.absolute ? path_.at(path_.nearestDistance(item.place.position))
-                                                  : path_.at(item.place.at);
-            // The line mesh is built in the road's frame at the origin, then placed by its object.
-            at.position = glm::vec3(0.0f);
-            at.forward = {0, 0, -1};
-            at.right = {1, 0, 0};
-            at.up = {0, 1, 0};
-            addMesh(line, startLineMesh(at), {m_.plain}, false);
-            decorateItem("start", o, item.spec);
-        } else if (k == "coin") {
-            Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
-            o.setTag("coin");
-            placeOnRoad(o, item.place);
-            addMesh(o, coinMesh(0.6f), {m_.gloss});
-            addVolume(o, sizeOr(item, {1.8f, 1.8f, 1.8f}), glm::vec3(0.0f));
-            engine::AnimationClip spin("spin");
-            spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
-            addLoop(o, std::move(spin));
-            Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
-            addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
-            addBurst(fx, 0.45f, 0.4f, 2.2f, true);
-            decorateItem("coin", o, item.spec);
-        } else if (k == "noz") {
-            Object& o = scene_.createObject(nameFor(item, "Nitro", view), &items);
-            o.setTag("noz");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
-            Object& can = child(o, "Can");
-            addMesh(can, nitroCanMesh(1.4f), {m_.gloss});
-            engine::AnimationClip turn("turn");
-            turn.rotation("", {{0.0f, {0, 0, 0}}, {3.0f, {0, 360, 0}}});
-            addLoop(can, std::move(turn));
-            Object& fx = child(o, "Effect", {0.0f, 1.0f, 0.0f}, false);
-            addMesh(fx, sparkleMesh(1.3f, engine::rgb(60, 150, 255)), {m_.glow}, false);
-            addBurst(fx, 0.5f, 0.5f, 3.0f, true);
-            decorateItem("noz", o, item.spec);
-        } else if (k == "checkpoint") {
-            Object& o = scene_.createObject(nameFor(item, "Checkpoint", view), &items);
-            o.setTag("checkpoint");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
-            Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
-            addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
-            Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
-            addMesh(arch, checkpointArchMesh(width), {m_.plain, m_.glow});
-            decorateItem("checkpoint", o, item.spec);
-        } else if (k == "camView") {
-            Object& o = scene_.createObject(nameFor(item, "CamView", view), &items);
-            o.setTag("camView");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 4.0f}), {0.0f, 3.7f, 0.0f});
-            Object& stunt = child(o, "Stunt", glm::vec3(0.0f), false);
-            addMesh(stunt, effectMesh(item.effect, width, static_cast<unsigned>(view * 7 + 3)), {m_.glow}, false);
-            addBurst(stunt, 0.6f, 0.6f, 1.0f, false);
-            Object& banner = child(o, "Banner", {0.0f, -item.place.height, 0.0f});
-            const bool glass = item.effect == "glass";
-            addMesh(banner, bannerMesh(width, 8.5f, glass), {m_.plain, glass ? m_.glass : m_.plain});
-            decorateItem("camView", o, item.spec);
-        } else if (k == "finish") {
-            Object& o = scene_.createObject(nameFor(item, "Finish", view), &items);
-            o.setTag("Finish");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 8.0f, 3.0f}), {0.0f, 4.0f, 0.0f});
-            Object& party = child(o, "Celebration", glm::vec3(0.0f), false);
-            addMesh(party, effectMesh("fireworks", width + 10.0f, 91), {m_.glow}, false);
-            addBurst(party, 0.8f, 0.3f, 1.0f, false);
-            Object& confetti = child(party, "Confetti");
-            addMesh(confetti, effectMesh("confetti", width, 17), {m_.glow}, false);
-            engine::AnimationClip fall("fall");
-            fall.position("", {{0.0f, {0, 4, 0}}, {2.5f, {0, -2, 0}}});
-            addLoop(confetti, std::move(fall));
-            Object& tape = child(o, "Tape");
-            addMesh(tape, tapeMesh(width), {m_.plain});
-            Object& arch = child(o, "Arch");
-            addMesh(arch, finishArchMesh(width), {m_.plain, m_.plain});
-            decorateItem("finish", o, item.spec);
-        } else if (k == "fail") {
-            Object& o = scene_.createObject(nameFor(item, "Fail", view), &items);
-            o.setTag("fail");
-            placeOnRoad(o, item.place);
-            addVolume(o, item.size, glm::vec3(0.0f), !item.solid);
-            if (item.model != "none") {
-                addMesh(o, obstacleMesh(item.model, item.size), {m_.plain});
-            }
-            decorateItem("fail", o, item.spec);
-        } else if (k == "animOn" || k == "animChildOn") {
-            const bool childKind = k == "animChildOn";
-            Object& o = scene_.createObject(nameFor(item, childKind ? "AnimChildOn" : "AnimOn", view), &items);
-            o.setTag(childKind ? "AnimChildOn" : "AnimOn");
-            placeOnRoad(o, item.place);
-            addVolume(o, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 3.0f, 0.0f});
-            Object& prop = child(o, "Prop");
-            Placement where;
-            where.at = item.place.absolute ? path_.nearestDistance(item.place.position) : item.place.at;
-            where.at = std::clamp(where.at + item.propAhead, 0.0f, path_.length());
-            where.offset = item.propOffset;
-            where.onSea = item.propOnSea;
-            placeUpright(prop, where);
-            const AnimatedPropMeshes meshes = animatedPropMeshes(item.model);
-            if (meshes.base) {
-                addMesh(prop, meshes.base, {m_.plain});
-            }
-            Object& body = child(prop, "Body", meshes.bodyOffset);
-            addMesh(body, meshes.body, {m_.gloss});
-            // Until the car passes, the dolphin waits under the sea and a sign is folded away.
-            if (item.clip == "leap") {
-                body.setActive(false);
-            } else if (item.clip == "pop") {
-                body.transform().setLocalScale(glm::vec3(0.01f));
-            }
-            auto& animator = prop.add<engine::Animator>();
-            animator.addClip(propClip(item.clip, meshes.bodyOffset));
-            animator.defaultClip = item.clip;
-            animator.setEnabled(false);
-            decorateItem(childKind ? "animChildOn" : "animOn", o, item.spec);
-        } else if (k == "slow") {
-            Object& o = scene_.createObject(nameFor(item, "SlowZone", view), &items);
-            placeOnRoad(o, item.place);
-            const glm::vec3 size = sizeOr(item, {width, 6.0f, 12.0f});
-            addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
-            Object& glow = child(o, "Glow");
-            addMesh(glow, zoneGlowMesh(size, glm::vec4(0.35f, 0.6f, 1.0f, 1.0f)), {m_.glowSheet}, false);
-            decorateItem("slow", o, item.spec);
-        } else if (k == "freez" || k == "unfreez") {
-            const bool lock = k == "freez";
-            Object& o = scene_.createObject(nameFor(item, lock ? "Freez" : "UnFreez", view), &items);
-            o.setTag(lock ? "Freez" : "UnFreez");
-            placeOnRoad(o, item.place);
-            const glm::vec3 size = sizeOr(item, {width, 5.0f, 4.0f});
-            addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
-            Object& marks = child(o, "Arrows");
-            addMesh(marks, roadArrowsMesh(width, lock ? engine::rgb(80, 220, 255) : engine::rgb(120, 255, 140)),
-                    {m_.glow}, false);
-            decorateItem(lock ? "freez" : "unfreez", o, item.spec);
-        } else if (k == "kickBall") {
-            Object& o = scene_.createObject(nameFor(item, "KickBall", view), &items);
-            placeUpright(o, item.place);
-            auto& body = o.add<engine::Rigidbody>(item.mass);
-            body.setDrag(0.05f);
-            body.setAngularDrag(0.2f);
-            o.add<engine::SphereCollider>(item.radius);
-            addMesh(o, ballMesh(item.radius), {m_.gloss});
-            decorateItem("kickBall", o, item.spec);
-        } else if (k == "spin") {
-            const std::string name = nameFor(item, "Spin", view);
-            const SpinPropMeshes meshes = spinPropMeshes(item.model);
-            const glm::vec3 scale(item.radius > 0.0f ? item.radius : 1.0f);
-            if (meshes.stand) {
-                Object& stand = scene_.createObject(name + "Stand", &items);
-                placeUpright(stand, item.place);
-                stand.transform().setLocalScale(scale);
-                addMesh(stand, meshes.stand, {m_.plain});
-            }
-            Object& o = scene_.createObject(name, &items);
-            placeUpright(o, item.place);
-            o.transform().setLocalScale(scale);
-            addMesh(o, meshes.rotor, {m_.gloss});
-            decorateItem("spin", o, item.spec);
-        } else if (k == "prop") {
-            std::string base = item.model;
-            base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
-            Object& o = scene_.createObject(nameFor(item, base, view), &items);
-            placeUpright(o, item.place);
-            const float scale = item.radius > 0.0f ? item.radius : 1.0f;
-            const unsigned seed = static_cast<unsigned>(item.index * 13 + counters_[base]);
-            std::shared_ptr<engine::Mesh> mesh;
-            if (item.model == "island") {
-                mesh = islandMesh(18.0f * scale, 6.0f, seed);
-            } else if (auto own = sceneryMesh(item.model, seed)) {
-                mesh = own;
-                o.transform().setLocalScale(glm::vec3(scale));
-            } else {
-                static const std::map<std::string, PropKind, std::less<>> kinds = {
-                    {"rock", PropKind::Rock},         {"pine", PropKind::PineTree},
-                    {"tree", PropKind::RoundTree},    {"cone", PropKind::Cone},
-                    {"flag", PropKind::Flag},         {"building", PropKind::Building},
-                    {"crate", PropKind::Crate},       {"tyres", PropKind::Tyres}};
-                const auto it = kinds.find(item.model);
-                mesh = propMesh(it != kinds.end() ? it->second : PropKind::Rock, seed);
-                o.transform().setLocalScale(glm::vec3(scale));
-            }
-            addMesh(o, mesh, {m_.plain});
-            if (item.solid) {
-                const engine::Bounds& b = mesh->bounds();
-                o.add<engine::BoxCollider>(b.size(), b.center());
-            }
-            decorateItem("prop", o, item.spec);
+        const bool childKind = k == "animChildOn";
+        const std::string tag = childKind ? "AnimChildOn" : "AnimOn";
+        Object& o = roadTrigger(items, item, nameFor(item, tag, view), tag, sizeOr(item, {width + 1.0f, 6.0f, 3.0f}),
+                                {0.0f, 3.0f, 0.0f});
+        Object& prop = child(o, "Prop");
+        Placement where;
+        where.at = item.place.absolute ? path_.nearestDistance(item.place.position) : item.place.at;
+        where.at = std::clamp(where.at + item.propAhead, 0.0f, path_.length());
+        where.offset = item.propOffset;
+        where.onSea = item.propOnSea;
+        placeUpright(prop, where);
+        const AnimatedPropMeshes meshes = animatedPropMeshes(item.model);
+        if (meshes.base) {
+            addMesh(prop, meshes.base, {m_.plain});
         }
+        Object& body = child(prop, "Body", meshes.bodyOffset);
+        addMesh(body, meshes.body, {m_.gloss});
+        // Until the car passes, the dolphin waits under the sea and a sign is folded away.
+        if (item.clip == "leap") {
+            body.setActive(false);
+        } else if (item.clip == "pop") {
+            body.transform().setLocalScale(glm::vec3(0.01f));
+        }
+        auto& animator = prop.add<engine::Animator>();
+        animator.addClip(propClip(item.clip, meshes.bodyOffset));
+        animator.defaultClip = item.clip;
+        animator.setEnabled(false);
+        decorate(childKind ? "animChildOn" : "animOn", o, item.json);
+    }
+
+    void buildSlowZone(Object& items, const ItemDesc& item, int view) {
+        const float width = widthAt(item);
+        Object& o = scene_.createObject(nameFor(item, "SlowZone", view), &items);
+        placeOnRoad(o, item.place);
+        const glm::vec3 size = sizeOr(item, {width, 6.0f, 12.0f});
+        addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
+        Object& glow = child(o, "Glow");
+        addMesh(glow, zoneGlowMesh(size, glm::vec4(0.35f, 0.6f, 1.0f, 1.0f)), {m_.glowSheet}, false);
+        decorate("slow", o, item.json);
+    }
+
+    void buildRotationLock(Object& items, const ItemDesc& item, int view) {
+        const std::string& k = item.kind;
+        const float width = widthAt(item);
+        const bool lock = k == "freez";
+        Object& o = scene_.createObject(nameFor(item, lock ? "Freez" : "UnFreez", view), &items);
+        o.setTag(lock ? "Freez" : "UnFreez");
+        placeOnRoad(o, item.place);
+        const glm::vec3 size = sizeOr(item, {width, 5.0f, 4.0f});
+        addVolume(o, size, {0.0f, size.y * 0.5f, 0.0f});
+        Object& marks = child(o, "Arrows");
+        addMesh(marks, roadArrowsMesh(width, lock ? engine::rgb(80, 220, 255) : engine::rgb(120, 255, 140)),
+                {m_.glow}, false);
+        decorate(lock ? "freez" : "unfreez", o, item.json);
+    }
+
+    void buildKickBall(Object& items, const ItemDesc& item, int view) {
+        Object& o = scene_.createObject(nameFor(item, "KickBall", view), &items);
+        placeUpright(o, item.place);
+        auto& body = o.add<engine::Rigidbody>(item.mass);
+        body.setDrag(0.05f);
+        body.setAngularDrag(0.2f);
+        o.add<engine::SphereCollider>(item.radius);
+        addMesh(o, ballMesh(item.radius), {m_.gloss});
+        decorate("kickBall", o, item.json);
+    }
+
+    void buildSpin(Object& items, const ItemDesc& item, int view) {
+        const std::string name = nameFor(item, "Spin", view);
+        const SpinPropMeshes meshes = spinPropMeshes(item.model);
+        const glm::vec3 scale(item.radius > 0.0f ? item.radius : 1.0f);
+        if (meshes.stand) {
+            Object& stand = scene_.createObject(name + "Stand", &items);
+            placeUpright(stand, item.place);
+            stand.transform().setLocalScale(scale);
+            addMesh(stand, meshes.stand, {m_.plain});
+        }
+        Object& o = scene_.createObject(name, &items);
+        placeUpright(o, item.place);
+        o.transform().setLocalScale(scale);
+        addMesh(o, meshes.rotor, {m_.gloss});
+        decorate("spin", o, item.json);
+    }
+
+    void buildProp(Object& items, const ItemDesc& item, int view) {
+        std::string base = item.model;
+        base[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(base[0])));
+        Object& o = scene_.createObject(nameFor(item, base, view), &items);
+        placeUpright(o, item.place);
+        const float scale = item.radius > 0.0f ? item.radius : 1.0f;
+        const unsigned seed = static_cast<unsigned>(item.index * 13 + counters_[base]);
+        std::shared_ptr<engine::Mesh> mesh;
+        if (item.model == "island") {
+            mesh = islandMesh(18.0f * scale, 6.0f, seed);
+        } else if (auto own = sceneryMesh(item.model, seed)) {
+            mesh = own;
+            o.transform().setLocalScale(glm::vec3(scale));
+        } else {
+            static const std::map<std::string, PropKind, std::less<>> kinds = {
+                {"rock", PropKind::Rock},         {"pine", PropKind::PineTree},
+                {"tree", PropKind::RoundTree},    {"cone", PropKind::Cone},
+                {"flag", PropKind::Flag},         {"building", PropKind::Building},
+                {"crate", PropKind::Crate},       {"tyres", PropKind::Tyres}};
+            const auto it = kinds.find(item.model);
+            mesh = propMesh(it != kinds.end() ? it->second : PropKind::Rock, seed);
+            o.transform().setLocalScale(glm::vec3(scale));
+        }
+        addMesh(o, mesh, {m_.plain});
+        if (item.solid) {
+            const engine::Bounds& b = mesh->bounds();
+            o.add<engine::BoxCollider>(b.size(), b.center());
+        }
+        decorate("prop", o, item.json);
     }
 
     engine::Scene& scene_;
     const CourseAssets& assets_;
-    const CourseSpec& course_;
+    const CourseDecorators* decorators_;
+    const CourseDesc& course_;
     const CoursePath& path_;
     Materials m_;
     std::map<std::string, int> counters_;
@@ -549,8 +616,9 @@ private:
 
 }  // namespace
 
-Object* buildCourse(engine::Scene& scene, Object* parent, const CourseAssets& assets) {
-    return Builder(scene, assets).build(parent);
+Object* buildCourse(engine::Scene& scene, Object* parent, const CourseAssets& assets,
+                    const CourseDecorators* decorators) {
+    return Builder(scene, assets, decorators).build(parent);
 }
 
 }  // namespace game

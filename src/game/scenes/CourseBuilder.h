@@ -1,8 +1,8 @@
 // CourseBuilder: turns a checked course into scene objects: road, pillars, sea, items, fail zones.
 #pragma once
 
-#include "game/scenes/CourseData.h"
-#include "game/scenes/CoursePath.h"
+#include "game/course/CourseDesc.h"
+#include "game/course/CoursePath.h"
 #include "game/scenes/CourseMeshes.h"
 
 #include <memory>
@@ -17,13 +17,15 @@ class Scene;
 
 namespace game {
 
+class CourseDecorators;
+
 // A checked course with its centre-line and the road meshes, made once and shared by every load
 // of the level (the meshes are built at the first load, not at start-up).
 class CourseAssets {
 public:
-    CourseAssets(CourseSpec course, std::string resourceName, int firstView);
+    CourseAssets(CourseDesc course, std::string resourceName, int firstView);
 
-    const std::shared_ptr<const CourseSpec>& course() const { return course_; }
+    const std::shared_ptr<const CourseDesc>& course() const { return course_; }
     const std::shared_ptr<const CoursePath>& path() const { return path_; }
     const std::string& resourceName() const { return resourceName_; }
     // The game-wide number of the course's first camera view minus one (its AssignCamviews entry).
@@ -32,7 +34,7 @@ public:
     const std::vector<RoadMesh>& roads() const;
 
 private:
-    std::shared_ptr<const CourseSpec> course_;
+    std::shared_ptr<const CourseDesc> course_;
     std::shared_ptr<const CoursePath> path_;
     std::string resourceName_;
     int firstView_ = 0;
@@ -41,7 +43,9 @@ private:
 };
 
 // Builds the course under `parent` and returns its root (named after the resource), which carries
-// a CourseTrack. Every item is handed to its gameplay decorator (CourseHooks.h) once built.
-engine::Object* buildCourse(engine::Scene& scene, engine::Object* parent, const CourseAssets& assets);
+// a CourseTrack. Every item is handed to its gameplay decorator in `decorators` (CourseHooks.h)
+// once built; without decorators the items stay as built.
+engine::Object* buildCourse(engine::Scene& scene, engine::Object* parent, const CourseAssets& assets,
+                            const CourseDecorators* decorators);
 
 }  // namespace game

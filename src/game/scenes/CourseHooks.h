@@ -3,10 +3,13 @@
 //
 // Contract between the two sides:
 // - The loader builds an item completely first (name, tag, transform, children, mesh, collider
-//   with its trigger flag), then calls decorateItem(kind, item, spec) with the item's JSON object
+//   with its trigger flag), then calls decorate(kind, item, json) with the item's JSON object
 //   from data/levels/NN.json. It runs inside the prefab build: no hook of any component has run.
 // - A kind without a decorator is left as the loader built it; that is not an error.
-// - A decorator never throws, never destroys the item and reads `spec` defensively (a missing or
+// - The decorators belong to one engine (engine.system<CourseDecorators>()), made and filled on
+//   the main thread before any course is built; builds, also those off the main thread, only
+//   read them.
+// - A decorator never throws, never destroys the item and reads `json` defensively (a missing or
 //   wrongly typed field falls back to a default), so a bad field cannot break a course load.
 //
 // The kinds the gameplay scene decorates, and what it expects of the loader's objects:
@@ -22,8 +25,10 @@
 //   "freez", "unfreez"  trigger volumes tagged "Freez" / "UnFreez": leaving a "Freez" volume locks
 //                  the car's rotation, staying in an "UnFreez" volume frees it (the car's own code)
 //   "kickBall"     a ball with a sphere collider (solid) and a rigid body
-//   "spin"         a spinning prop; spec "axes" ("x", "xy", ...) and "speed" (degrees per second)
+//   "spin"         a spinning prop; fields "axes" ("x", "xy", ...) and "speed" (degrees per second)
 #pragma once
+
+#include "engine/core/Engine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +36,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace engine {
 class Object;
@@ -39,37 +43,22 @@ class Object;
 
 namespace game {
 
-using ItemDecorator = std::function<void(engine::Object& item, const nlohmann::json& spec)>;
+using ItemDecorator = std::function<void(engine::Object& item, const nlohmann::json& json)>;
 
-namespace course_hooks_detail {
-inline std::map<std::string, ItemDecorator, std::less<>>& registry() {
-    static std::map<std::string, ItemDecorator, std::less<>> decorators;
-    return decorators;
-}
-}  // namespace course_hooks_detail
+// One engine's decorators, by item kind.
+class CourseDecorators : public engine::EngineSystem {
+public:
+    explicit CourseDecorators(engine::Engine& /*engine*/) {}
 
-// Registers (or replaces) the decorator of one item kind; an empty function removes it.
-inline void setItemDecorator(std::string kind, ItemDecorator decorator) {
-    auto& r = course_hooks_detail::registry();
-    if (decorator) {
-        r[std::move(kind)] = std::move(decorator);
-    } else {
-        r.erase(kind);
-    }
-}
+    // Registers (or replaces) the decorator of one item kind; an empty function removes it.
+    void set(std::string kind, ItemDecorator decorator);
+    // The decorator of `kind`, or nullptr when none is registered.
+    const ItemDecorator* find(std::string_view kind) const;
+    // What the loader calls for every item it has built.
+    void decorate(std::string_view kind, engine::Object& item, const nlohmann::json& json) const;
 
-// The decorator of `kind`, or nullptr when none is registered.
-inline const ItemDecorator* itemDecorator(std::string_view kind) {
-    const auto& r = course_hooks_detail::registry();
-    auto it = r.find(kind);
-    return it == r.end() ? nullptr : &it->second;
-}
-
-// What the loader calls for every item it has built.
-inline void decorateItem(std::string_view kind, engine::Object& item, const nlohmann::json& spec) {
-    if (const ItemDecorator* d = itemDecorator(kind)) {
-        (*d)(item, spec);
-    }
-}
+private:
+    std::map<std::string, ItemDecorator, std::less<>> decorators_;
+};
 
 }  // namespace game

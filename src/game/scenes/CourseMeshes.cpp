@@ -40,17 +40,32 @@ struct CollisionSink {
     }
 };
 
-}  // namespace
+constexpr float kKerb = 0.45f;      // m of kerb at each edge of the surface
+constexpr float kBarrierT = 0.4f;   // m of barrier thickness
 
-RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int piece, float deckThickness) {
-    RoadMesh out;
-    const PieceSpec& spec = course.pieces[static_cast<std::size_t>(piece)];
-    MeshBuilder b;
-    if (spec.type == PieceType::Gap) {
-        out.visual = b.build("gap");
-        return out;
-    }
-    const PieceSpan span = path.spans()[static_cast<std::size_t>(piece)];
+glm::vec3 edge(const CentreSample& c, float x, float y) { return c.position + c.right * x + c.up * y; }
+
+// One piece of road as its mesh is built: the piece, its stretch of the centre-line and how it
+// meets its neighbours.
+struct RoadPiece {
+    const CourseDesc& course;
+    const CoursePath& path;
+    const PieceDesc& piece;
+    PieceSpan span;
+    std::vector<CentreSample> s;   // the centre-line samples of the piece, first to last
+    bool prevGap = false;
+    bool nextGap = false;
+    bool firstPiece = false;
+    bool lastPiece = false;
+    bool kicker = false;           // ends climbing into a gap: its last metres get warning stripes
+    float H = 0.0f;                // barrier height, m
+    float T = 0.0f;                // deck thickness, m
+
+    // The road stops at this end (0 start, 1 end): at a gap or at the course's own end.
+    bool openEnd(int end) const { return end == 0 ? (prevGap || firstPiece) : (nextGap || lastPiece); }
+};
+
+std::vector<CentreSample> pieceSamples(const CoursePath& path, const PieceSpan& span) {
     const auto& all = path.samples();
     const std::size_t first = path.indexAt(span.start);
     std::size_t last = path.indexAt(span.end);
@@ -62,39 +77,29 @@ RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int pie
     if (s.size() < 2) {
         s = {path.at(span.start), path.at(span.end)};
     }
+    return s;
+}
 
-    const bool prevGap = piece > 0 && course.pieces[static_cast<std::size_t>(piece - 1)].type == PieceType::Gap;
-    const bool nextGap = piece + 1 < static_cast<int>(course.pieces.size()) &&
-                         course.pieces[static_cast<std::size_t>(piece + 1)].type == PieceType::Gap;
-    const bool firstPiece = piece == 0;
-    const bool lastPiece = piece + 1 == static_cast<int>(course.pieces.size());
-    // A kicker ends climbing into a gap: its last metres get warning stripes.
-    const bool kicker = nextGap && spec.pitch > 3.0f;
-    const float kerb = 0.45f;
-    const float barrierT = 0.4f;
-    const float H = course.barrierHeight;
-    const float T = deckThickness;
-
-    CollisionSink col{out.collisionVertices, out.collisionIndices};
-
-    auto edge = [](const CentreSample& c, float x, float y) { return c.position + c.right * x + c.up * y; };
-
-    // Part 0: surface and deck.
+// Surface and deck, then end faces where the road stops (mesh part 0).
+void addSurface(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
+    const auto& s = r.s;
+    const PieceDesc& p = r.piece;
+    const float T = r.T;
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const CentreSample& a = s[i];
         const CentreSample& c = s[i + 1];
         const float ha = a.width * 0.5f, hc = c.width * 0.5f;
         const float mid = 0.5f * (a.distance + c.distance);
         const glm::vec3 up = a.up + c.up;
-        const bool stripes = kicker && span.end - mid < 10.0f;
-        const bool landing = prevGap && mid - span.start < 8.0f;
+        const bool stripes = r.kicker && r.span.end - mid < 10.0f;
+        const bool landing = r.prevGap && mid - r.span.start < 8.0f;
         const glm::vec4 asphalt = stripes ? (static_cast<int>(mid / 1.5f) % 2 == 0 ? kKickerYellow : kKickerBlack)
                                   : landing ? (static_cast<int>(mid / 2.0f) % 2 == 0 ? kLandingGreen : kKerbWhite)
                                   : (static_cast<int>(mid / 8.0f) % 2 == 0 ? kAsphalt : kAsphaltDark);
         const glm::vec4 kerbColour = static_cast<int>(mid / 2.5f) % 2 == 0 ? kKerbRed : kKerbWhite;
         // Strips across: left kerb, asphalt, right kerb.
-        const float xsA[4] = {-ha, -ha + kerb, ha - kerb, ha};
-        const float xsC[4] = {-hc, -hc + kerb, hc - kerb, hc};
+        const float xsA[4] = {-ha, -ha + kKerb, ha - kKerb, ha};
+        const float xsC[4] = {-hc, -hc + kKerb, hc - kKerb, hc};
         for (int k = 0; k < 3; ++k) {
             b.setColor(k == 1 ? asphalt : kerbColour);
             b.quadFacing(edge(a, xsA[k], 0), edge(a, xsA[k + 1], 0), edge(c, xsC[k + 1], 0), edge(c, xsC[k], 0), up);
@@ -104,40 +109,43 @@ RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int pie
             b.quadFacing(edge(a, -0.12f, 0.02f), edge(a, 0.12f, 0.02f), edge(c, 0.12f, 0.02f), edge(c, -0.12f, 0.02f), up);
         }
         // Deck: underside and the sides where there is no barrier.
-        const float outA = ha + barrierT, outC = hc + barrierT;
-        const float lA = spec.barrierLeft ? -outA : -ha, lC = spec.barrierLeft ? -outC : -hc;
-        const float rA = spec.barrierRight ? outA : ha, rC = spec.barrierRight ? outC : hc;
+        const float outA = ha + kBarrierT, outC = hc + kBarrierT;
+        const float lA = p.barrierLeft ? -outA : -ha, lC = p.barrierLeft ? -outC : -hc;
+        const float rA = p.barrierRight ? outA : ha, rC = p.barrierRight ? outC : hc;
         b.setColor(kConcreteDark);
         b.quadFacing(edge(a, lA, -T), edge(a, rA, -T), edge(c, rC, -T), edge(c, lC, -T), -up);
         b.setColor(kConcrete);
-        if (!spec.barrierLeft) {
+        if (!p.barrierLeft) {
             b.quadFacing(edge(a, -ha, -T), edge(a, -ha, 0), edge(c, -hc, 0), edge(c, -hc, -T), -(a.right + c.right));
         }
-        if (!spec.barrierRight) {
+        if (!p.barrierRight) {
             b.quadFacing(edge(a, ha, -T), edge(a, ha, 0), edge(c, hc, 0), edge(c, hc, -T), a.right + c.right);
         }
         col.quad(edge(a, -ha, 0), edge(a, ha, 0), edge(c, hc, 0), edge(c, -hc, 0), up);
     }
     // End faces where the road stops: at gaps and at the course's two ends.
     for (int end = 0; end < 2; ++end) {
-        const bool open = end == 0 ? (prevGap || firstPiece) : (nextGap || lastPiece);
-        if (!open) {
+        if (!r.openEnd(end)) {
             continue;
         }
         const CentreSample& e = end == 0 ? s.front() : s.back();
         const glm::vec3 out = end == 0 ? -e.forward : e.forward;
         const float h = e.width * 0.5f;
-        const float l = spec.barrierLeft ? -(h + barrierT) : -h;
-        const float r = spec.barrierRight ? h + barrierT : h;
+        const float l = p.barrierLeft ? -(h + kBarrierT) : -h;
+        const float rr = p.barrierRight ? h + kBarrierT : h;
         b.setColor(kConcrete);
-        b.quadFacing(edge(e, l, -T), edge(e, r, -T), edge(e, r, 0), edge(e, l, 0), out);
+        b.quadFacing(edge(e, l, -T), edge(e, rr, -T), edge(e, rr, 0), edge(e, l, 0), out);
         col.quad(edge(e, -h, -T), edge(e, h, -T), edge(e, h, 0), edge(e, -h, 0), out);
     }
+}
 
-    // Part 1: barriers, red and white blocks so the edge reads at speed.
-    b.beginPart();
+// Barriers, red and white blocks so the edge reads at speed (mesh part 1).
+void addBarriers(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
+    const auto& s = r.s;
+    const float H = r.H;
+    const float T = r.T;
     for (int side = 0; side < 2; ++side) {
-        const bool has = side == 0 ? spec.barrierLeft : spec.barrierRight;
+        const bool has = side == 0 ? r.piece.barrierLeft : r.piece.barrierRight;
         if (!has) {
             continue;
         }
@@ -146,7 +154,7 @@ RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int pie
             const CentreSample& a = s[i];
             const CentreSample& c = s[i + 1];
             const float ia = sign * a.width * 0.5f, ic = sign * c.width * 0.5f;
-            const float oa = ia + sign * barrierT, oc = ic + sign * barrierT;
+            const float oa = ia + sign * kBarrierT, oc = ic + sign * kBarrierT;
             const glm::vec3 inward = -sign * (a.right + c.right);
             const glm::vec3 up = a.up + c.up;
             const float mid = 0.5f * (a.distance + c.distance);
@@ -161,43 +169,73 @@ RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int pie
         }
         for (int end = 0; end < 2; ++end) {
             const CentreSample& e = end == 0 ? s.front() : s.back();
-            const bool open = end == 0 ? (prevGap || firstPiece) : (nextGap || lastPiece);
-            if (!open) {
+            if (!r.openEnd(end)) {
                 continue;
             }
-            const float i0 = sign * e.width * 0.5f, o0 = i0 + sign * barrierT;
+            const float i0 = sign * e.width * 0.5f, o0 = i0 + sign * kBarrierT;
             b.setColor(kBarrierTop);
             b.quadFacing(edge(e, i0, 0), edge(e, o0, 0), edge(e, o0, H), edge(e, i0, H), end == 0 ? -e.forward : e.forward);
         }
     }
+}
 
-    // Part 2: pillars down into the sea, one every pillarSpacing m.
-    b.beginPart();
-    if (spec.pillars) {
-        const float spacing = course.pillarSpacing;
-        // Pillars stand at (k + 1/2) spacings along the whole path, so neighbouring pieces never
-        // put two side by side.
-        const float k0 = std::ceil((span.start + 2.0f) / spacing - 0.5f);
-        for (float d = (k0 + 0.5f) * spacing; d < span.end - 2.0f; d += spacing) {
-            const CentreSample f = path.at(d);
-            const float top = f.position.y - T - 0.1f;
-            const float h = top - (course.ground - 2.0f);
-            if (top - course.ground < 3.0f) {
-                continue;
-            }
-            const glm::vec3 base(f.position.x, course.ground - 2.0f, f.position.z);
-            const float yaw = -glm::radians(f.heading);
-            b.pushTransform(glm::translate(glm::mat4(1.0f), base) * glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)));
-            b.setColor(rgb(206, 200, 190));
-            const std::vector<float> offsets = f.width > 15.0f ? std::vector<float>{-f.width * 0.3f, f.width * 0.3f}
-                                                               : std::vector<float>{0.0f};
-            for (float ox : offsets) {
-                b.box({ox, h * 0.5f, 0.0f}, {1.5f, h, 1.5f});
-            }
-            b.setColor(rgb(176, 170, 162));
-            b.taperedBox({0.0f, h - 0.35f, 0.0f}, {std::min(f.width * 0.75f, 6.0f), 0.7f, 2.0f}, {0.7f, 0.2f});
-            b.popTransform();
+// Pillars down into the sea, one every pillarSpacing m (mesh part 2).
+void addPillars(MeshBuilder& b, const RoadPiece& r) {
+    const CourseDesc& course = r.course;
+    const float spacing = course.pillarSpacing;
+    // Pillars stand at (k + 1/2) spacings along the whole path, so neighbouring pieces never
+    // put two side by side.
+    const float k0 = std::ceil((r.span.start + 2.0f) / spacing - 0.5f);
+    for (float d = (k0 + 0.5f) * spacing; d < r.span.end - 2.0f; d += spacing) {
+        const CentreSample f = r.path.at(d);
+        const float top = f.position.y - r.T - 0.1f;
+        const float h = top - (course.ground - 2.0f);
+        if (top - course.ground < 3.0f) {
+            continue;
         }
+        const glm::vec3 base(f.position.x, course.ground - 2.0f, f.position.z);
+        const float yaw = -glm::radians(f.heading);
+        b.pushTransform(glm::translate(glm::mat4(1.0f), base) * glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)));
+        b.setColor(rgb(206, 200, 190));
+        const std::vector<float> offsets = f.width > 15.0f ? std::vector<float>{-f.width * 0.3f, f.width * 0.3f}
+                                                           : std::vector<float>{0.0f};
+        for (float ox : offsets) {
+            b.box({ox, h * 0.5f, 0.0f}, {1.5f, h, 1.5f});
+        }
+        b.setColor(rgb(176, 170, 162));
+        b.taperedBox({0.0f, h - 0.35f, 0.0f}, {std::min(f.width * 0.75f, 6.0f), 0.7f, 2.0f}, {0.7f, 0.2f});
+        b.popTransform();
+    }
+}
+
+}  // namespace
+
+RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness) {
+    RoadMesh out;
+    const auto index = static_cast<std::size_t>(piece);
+    const PieceDesc& desc = course.pieces[index];
+    MeshBuilder b;
+    if (desc.type == PieceType::Gap) {
+        out.visual = b.build("gap");
+        return out;
+    }
+    const PieceSpan span = path.spans()[index];
+    RoadPiece r{course, path, desc, span, pieceSamples(path, span)};
+    r.prevGap = piece > 0 && course.pieces[index - 1].type == PieceType::Gap;
+    r.nextGap = index + 1 < course.pieces.size() && course.pieces[index + 1].type == PieceType::Gap;
+    r.firstPiece = piece == 0;
+    r.lastPiece = index + 1 == course.pieces.size();
+    r.kicker = r.nextGap && desc.pitch > 3.0f;
+    r.H = course.barrierHeight;
+    r.T = deckThickness;
+
+    CollisionSink col{out.collisionVertices, out.collisionIndices};
+    addSurface(b, col, r);
+    b.beginPart();
+    addBarriers(b, col, r);
+    b.beginPart();
+    if (desc.pillars) {
+        addPillars(b, r);
     }
     out.visual = b.build("road");
     return out;

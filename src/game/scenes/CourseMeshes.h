@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
-#include "game/scenes/CoursePath.h"
+#include "game/course/CoursePath.h"
 
 #include <glm/glm.hpp>
 
@@ -26,7 +26,7 @@ struct RoadMesh {
 };
 
 // Road of piece `piece` in world space (empty for a gap). `deckThickness` m under the surface.
-RoadMesh roadPieceMesh(const CourseSpec& course, const CoursePath& path, int piece, float deckThickness = 0.8f);
+RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness = 0.8f);
 
 // A chequered band across the road at a sample, lifted a little off the surface (world space).
 std::shared_ptr<engine::Mesh> startLineMesh(const CentreSample& at);

@@ -3,8 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/scenes/CourseBuilder.h"
-#include "game/scenes/CourseData.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseReader.h"
+#include "game/course/CourseTrack.h"
+#include "game/scenes/CourseHooks.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/IntroFlyover.h"
 #include "game/scenes/Ship.h"
@@ -61,7 +62,7 @@ std::optional<int> plannedViews(const LevelSettings& s, int level) {
     return next - s.AssignCamviews[i];
 }
 
-std::string agreementErrors(const CourseSpec& course, const std::filesystem::path& file) {
+std::string agreementErrors(const CourseDesc& course, const std::filesystem::path& file) {
     const LevelSettings& s = levelSettings();
     const std::string name = (file.parent_path().filename() / file.filename()).string();
     std::string out;
@@ -83,7 +84,7 @@ std::string agreementErrors(const CourseSpec& course, const std::filesystem::pat
     }
     // Views written with their number must be the numbers the settings give them.
     int v = first;
-    for (const ItemSpec& item : course.items) {
+    for (const ItemDesc& item : course.items) {
         if (item.kind != "camView") {
             continue;
         }
@@ -135,6 +136,8 @@ void registerCourses(engine::Engine& engine) {
     engine::Resources& resources = engine.resources();
     resources.registerPrefab("ship", [](engine::Scene& scene, engine::Object* parent) { return buildShip(scene, parent); });
 
+    // Made here, on the main thread, so that builds off it only read them.
+    const CourseDecorators* decorators = &engine.system<CourseDecorators>();
     const LevelSettings& settings = levelSettings();
     for (int level = 1; level <= kLevelCount; ++level) {
         const std::filesystem::path file = courseFile(level);
@@ -158,8 +161,8 @@ void registerCourses(engine::Engine& engine) {
         auto assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i]);
         auto poses = std::make_shared<const std::vector<IntroPose>>(introPoses(
             *assets->course(), *assets->path(), courseStartDistance(*assets->course(), *assets->path())));
-        resources.registerPrefab(settings.Levels[i], [assets](engine::Scene& scene, engine::Object* parent) {
-            return buildCourse(scene, parent, *assets);
+        resources.registerPrefab(settings.Levels[i], [assets, decorators](engine::Scene& scene, engine::Object* parent) {
+            return buildCourse(scene, parent, *assets, decorators);
         });
         const std::string introName = settings.StartScenes[i];
         resources.registerPrefab(introName, [assets, poses, introName](engine::Scene& scene, engine::Object* parent) {

@@ -16,7 +16,9 @@
 #include "game/garage/GarageAutomation.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuAutomation.h"
+#include "game/scenes/CourseHooks.h"
 #include "game/scenes/Courses.h"
+#include "game/scenes/GameplayItems.h"
 #include "game/scenes/SceneBuilders.h"
 #include "vehicle/DrivingState.h"
 
@@ -62,6 +64,8 @@ void installGame(engine::Engine& engine) {
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);
     engine.scenes().registerScene(kGameplayScene, "Gameplay", buildGameplayScene);
+    // Filled here, on the main thread, before any course is built (gameplay scenes load off it).
+    gameplay::registerCourseDecorators(engine.system<CourseDecorators>());
     registerCourses(engine);
 
     registerValues(engine.automation());

@@ -21,20 +21,20 @@ namespace {
 
 using Json = nlohmann::json;
 
-float number(const Json& spec, const char* key, float fallback) {
-    if (!spec.is_object()) {
+float number(const Json& json, const char* key, float fallback) {
+    if (!json.is_object()) {
         return fallback;
     }
-    auto it = spec.find(key);
-    return it != spec.end() && it->is_number() ? it->get<float>() : fallback;
+    auto it = json.find(key);
+    return it != json.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-std::string text(const Json& spec, const char* key, const std::string& fallback) {
-    if (!spec.is_object()) {
+std::string text(const Json& json, const char* key, const std::string& fallback) {
+    if (!json.is_object()) {
         return fallback;
     }
-    auto it = spec.find(key);
-    return it != spec.end() && it->is_string() ? it->get<std::string>() : fallback;
+    auto it = json.find(key);
+    return it != json.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 void addSound(engine::Object& item, const std::string& clipName) {
@@ -44,32 +44,32 @@ void addSound(engine::Object& item, const std::string& clipName) {
 
 }  // namespace
 
-void registerCourseDecorators() {
+void registerCourseDecorators(CourseDecorators& decorators) {
     // The cars wait at the start line, facing along the road; the countdown camera stands with them.
-    setItemDecorator("start", [](engine::Object& item, const Json&) {
+    decorators.set("start", [](engine::Object& item, const Json&) {
         if (engine::Object* cars = item.scene().findPath("Cars")) {
             cars->transform().setPosition(item.transform().position());
             cars->transform().setRotation(item.transform().rotation());
         }
     });
-    setItemDecorator("noz", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
-    setItemDecorator("camView", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
-    setItemDecorator("checkpoint", [](engine::Object& item, const Json&) {
+    decorators.set("noz", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
+    decorators.set("camView", [](engine::Object& item, const Json&) { addSound(item, "nitro"); });
+    decorators.set("checkpoint", [](engine::Object& item, const Json&) {
         if (engine::Object* marker = item.child(0)) {
             marker->add<RotateCheckpoint>().rotateY = true;
         }
     });
-    setItemDecorator("slow", [](engine::Object& item, const Json&) { item.add<slow>(); });
-    setItemDecorator("kickBall", [](engine::Object& item, const Json&) {
+    decorators.set("slow", [](engine::Object& item, const Json&) { item.add<slow>(); });
+    decorators.set("kickBall", [](engine::Object& item, const Json&) {
         item.add<ballupwardforce>().rb = item.get<engine::Rigidbody>();
     });
-    setItemDecorator("spin", [](engine::Object& item, const Json& spec) {
+    decorators.set("spin", [](engine::Object& item, const Json& json) {
         auto& turn = item.add<Rotation>();
-        const std::string axes = text(spec, "axes", "y");
+        const std::string axes = text(json, "axes", "y");
         turn.x = axes.find('x') != std::string::npos;
         turn.y = axes.find('y') != std::string::npos;
         turn.z = axes.find('z') != std::string::npos;
-        turn.speed = number(spec, "speed", 90.0f);
+        turn.speed = number(json, "speed", 90.0f);
     });
 }
 

@@ -261,7 +261,6 @@ void wireDrivingControls(const ScenePieces& p, const RunParts& parts, int select
 }  // namespace
 
 void buildGameplayScene(engine::Scene& scene) {
-    gameplay::registerCourseDecorators();
     const LevelSettings& levels = levelSettings();
     const GameplaySceneData data = readGameplaySceneData(gameSection("level"));
     // The scene is built for the car chosen in the menu; an unset choice drives car 1.

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/flow/StartScene.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -108,7 +108,7 @@ engine::Sequence IntroFlyover::signalEnd() {
     }
 }
 
-std::vector<IntroPose> introPoses(const CourseSpec& course, const CoursePath& path, float startDistance) {
+std::vector<IntroPose> introPoses(const CourseDesc& course, const CoursePath& path, float startDistance) {
     std::vector<IntroPose> out;
     if (!course.intro.keys.empty()) {
         for (const IntroKey& k : course.intro.keys) {
@@ -148,7 +148,7 @@ std::vector<IntroPose> introPoses(const CourseSpec& course, const CoursePath& pa
 }
 
 engine::Object* buildIntro(engine::Scene& scene, engine::Object* parent, const std::string& name,
-                           const std::vector<IntroPose>& poses, const IntroSpec& intro) {
+                           const std::vector<IntroPose>& poses, const IntroDesc& intro) {
     engine::Object& root = scene.createObject(name, parent);
     engine::Object& cam = scene.createObject("IntroCamera", &root);
     auto& camera = cam.add<engine::Camera>();

@@ -3,8 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/scenes/CourseData.h"
-#include "game/scenes/CoursePath.h"
+#include "game/course/CourseDesc.h"
+#include "game/course/CoursePath.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -53,11 +53,11 @@ private:
 
 // The fly-over's poses in world space: the file's keys, or an automatic sweep when it has none
 // (a wide turn over the whole course, past the finish, ending low behind the start line).
-std::vector<IntroPose> introPoses(const CourseSpec& course, const CoursePath& path, float startDistance);
+std::vector<IntroPose> introPoses(const CourseDesc& course, const CoursePath& path, float startDistance);
 
 // Builds the intro under `parent`: a root named `name` with the fly-over, its camera and the
 // inactive end-signal object. Returns the root.
 engine::Object* buildIntro(engine::Scene& scene, engine::Object* parent, const std::string& name,
-                           const std::vector<IntroPose>& poses, const IntroSpec& intro);
+                           const std::vector<IntroPose>& poses, const IntroDesc& intro);
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/TrackMeshes.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,7 +26,7 @@ engine::Object* buildShip(engine::Scene& scene, engine::Object* parent) {
         }
     }
     if (track != nullptr) {
-        const CourseSpec& course = track->course();
+        const CourseDesc& course = track->course();
         const CoursePath& path = track->path();
         Placement place;
         if (course.ship.given) {

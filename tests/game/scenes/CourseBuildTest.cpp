@@ -10,8 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/profile/ProfileStore.h"
+#include "game/course/CourseTrack.h"
 #include "game/scenes/CourseHooks.h"
-#include "game/scenes/CourseTrack.h"
 #include "game/scenes/Courses.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/IntroFlyover.h"
@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -27,10 +28,17 @@ namespace game {
 namespace {
 
 // A scene holding one instantiated resource.
+const char* const kItemKinds[] = {"start", "coin",   "noz",     "checkpoint", "camView", "finish", "fail", "animOn",
+                                  "animChildOn", "slow", "freez", "unfreez", "kickBall", "spin", "prop"};
+
 class ResourceScene {
 public:
-    explicit ResourceScene(const std::string& resource) {
+    // `prepare` runs on the fresh engine before the course is built (decorators, say).
+    explicit ResourceScene(const std::string& resource, const std::function<void(engine::Engine&)>& prepare = {}) {
         engine::Log::setEcho(false);
+        if (prepare) {
+            prepare(engine_);
+        }
         registerCourses(engine_);
         engine_.scenes().registerScene(0, "test", [this, resource](engine::Scene& s) {
             root_ = engine_.resources().instantiate(resource, s);
@@ -138,36 +146,55 @@ TEST(CourseFiles, ABadLevelFileIsNotRegisteredAndTheLogSaysWhere) {
     std::filesystem::remove_all(dir);
 }
 
+// Decorators belong to one engine: a course built by another engine of the same process is left
+// as built, and removing a decorator stops it.
+TEST(CourseBuild, DecoratorsBelongToTheirEngine) {
+    int calls = 0;
+    const auto count = [&calls](engine::Engine& e) {
+        e.system<CourseDecorators>().set("coin", [&calls](engine::Object&, const nlohmann::json&) { ++calls; });
+    };
+    const std::string course = levelSettings().Levels[0];
+    ResourceScene decorated(course, count);
+    const int perBuild = calls;
+    EXPECT_GT(perBuild, 0);
+    ResourceScene other(course);
+    EXPECT_EQ(calls, perBuild) << "another engine's build must not reach these decorators";
+    ResourceScene removed(course, [&](engine::Engine& e) {
+        count(e);
+        e.system<CourseDecorators>().set("coin", {});
+    });
+    EXPECT_EQ(calls, perBuild);
+    ASSERT_NE(other.root(), nullptr);
+    ASSERT_NE(removed.root(), nullptr);
+}
+
 // What the run code finds on each kind of item: its tag, its trigger, the children it shows and hides.
 TEST(CourseBuild, ItemsCarryTheirTagsTriggersAndChildren) {
     std::set<std::string> kindsSeen;
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);
         std::map<std::string, int> decorated;
-        for (const char* kind : {"start", "coin", "noz", "checkpoint", "camView", "finish", "fail", "animOn",
-                                 "animChildOn", "slow", "freez", "unfreez", "kickBall", "spin", "prop"}) {
-            setItemDecorator(kind, [kind, &decorated](engine::Object& item, const nlohmann::json& spec) {
-                // Decorators see the finished item: its children exist and no hook has run.
-                EXPECT_TRUE(item.scene().building());
-                EXPECT_TRUE(spec.is_object());
-                if (spec.contains("kind")) {
-                    EXPECT_EQ(spec["kind"], kind);
-                }
-                ++decorated[kind];
-            });
-        }
-        ResourceScene scene(levelSettings().Levels[static_cast<std::size_t>(level - 1)]);
-        for (const char* kind : {"start", "coin", "noz", "checkpoint", "camView", "finish", "fail", "animOn",
-                                 "animChildOn", "slow", "freez", "unfreez", "kickBall", "spin", "prop"}) {
-            setItemDecorator(kind, {});
-        }
+        ResourceScene scene(levelSettings().Levels[static_cast<std::size_t>(level - 1)], [&](engine::Engine& e) {
+            auto& decorators = e.system<CourseDecorators>();
+            for (const char* kind : kItemKinds) {
+                decorators.set(kind, [kind, &decorated](engine::Object& item, const nlohmann::json& json) {
+                    // Decorators see the finished item: its children exist and no hook has run.
+                    EXPECT_TRUE(item.scene().building());
+                    EXPECT_TRUE(json.is_object());
+                    if (json.contains("kind")) {
+                        EXPECT_EQ(json["kind"], kind);
+                    }
+                    ++decorated[kind];
+                });
+            }
+        });
         ASSERT_NE(scene.root(), nullptr);
         const CourseTrack* track = scene.root()->get<CourseTrack>();
         ASSERT_NE(track, nullptr);
         EXPECT_FALSE(track->centreLine().empty());
 
         std::map<std::string, int> built;
-        for (const ItemSpec& item : track->course().items) {
+        for (const ItemDesc& item : track->course().items) {
             kindsSeen.insert(item.kind);
             ++built[item.kind];
         }

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 #include "game/scenes/Courses.h"
 #include "game/settings/CarTable.h"
 #include "vehicle/CarBuilder.h"

@@ -1,6 +1,6 @@
-#include "game/scenes/CourseData.h"
+#include "game/course/CourseReader.h"
 
-#include "game/scenes/CoursePath.h"
+#include "game/course/CoursePath.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@ Json minimalCourse() {
     })");
 }
 
-TEST(CourseData, AMinimalCourseLoadsWithRepeatsExpanded) {
+TEST(CourseReader, AMinimalCourseLoadsWithRepeatsExpanded) {
     const CourseLoad load = parseCourse(minimalCourse(), "levels/03.json");
     ASSERT_TRUE(load.ok()) << load.errorText();
-    const CourseSpec& c = *load.course;
+    const CourseDesc& c = *load.course;
     EXPECT_EQ(c.level, 3);
     ASSERT_EQ(c.pieces.size(), 5u);
     EXPECT_EQ(c.pieces[1].turn, -90.0f) << "right turns are negative";
@@ -48,7 +48,7 @@ TEST(CourseData, AMinimalCourseLoadsWithRepeatsExpanded) {
     EXPECT_EQ(c.items[4].index, 1) << "copies keep the index of their entry";
 }
 
-TEST(CourseData, ALeftTurnsBankIsNegated) {
+TEST(CourseReader, ALeftTurnsBankIsNegated) {
     Json doc = minimalCourse();
     doc["pieces"][1]["direction"] = "left";
     const CourseLoad load = parseCourse(doc, "levels/03.json");
@@ -58,7 +58,7 @@ TEST(CourseData, ALeftTurnsBankIsNegated) {
 }
 
 // Each case breaks the minimal course in one way; the message must name the place and field.
-TEST(CourseData, BadCoursesAreRefusedWithThePlaceAndTheField) {
+TEST(CourseReader, BadCoursesAreRefusedWithThePlaceAndTheField) {
     struct Case {
         const char* what;
         std::function<void(Json&)> breakIt;
@@ -122,7 +122,7 @@ TEST(CourseData, BadCoursesAreRefusedWithThePlaceAndTheField) {
     }
 }
 
-TEST(CourseData, EveryProblemOfAFileIsReportedAtOnce) {
+TEST(CourseReader, EveryProblemOfAFileIsReportedAtOnce) {
     Json doc = minimalCourse();
     doc["pieces"][0]["length"] = -5;
     doc["items"][1]["heigth"] = 2;
@@ -133,8 +133,8 @@ TEST(CourseData, EveryProblemOfAFileIsReportedAtOnce) {
     EXPECT_NE(load.errors[1].find("item 1 (coin): field \"heigth\": unknown field"), std::string::npos);
 }
 
-TEST(CourseData, UnreadableAndMalformedFilesAreRefusedByName) {
-    const std::filesystem::path fixtures = std::filesystem::path(SKYRAMP_TEST_DIR) / "game/scenes/fixtures";
+TEST(CourseReader, UnreadableAndMalformedFilesAreRefusedByName) {
+    const std::filesystem::path fixtures = std::filesystem::path(SKYRAMP_TEST_DIR) / "game/course/fixtures";
     const CourseLoad broken = loadCourseFile(fixtures / "broken.json");
     EXPECT_FALSE(broken.ok());
     EXPECT_NE(broken.errorText().find("fixtures/broken.json: not valid JSON"), std::string::npos) << broken.errorText();

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/scenes/CourseData.h"
-#include "game/scenes/CoursePath.h"
+#include "game/course/CourseDesc.h"
+#include "game/course/CoursePath.h"
 
 #include <memory>
 #include <vector>
@@ -11,14 +11,14 @@
 namespace game {
 
 // Where a course's car starts and where it finishes, m along its path.
-float courseStartDistance(const CourseSpec& course, const CoursePath& path);
-float courseFinishDistance(const CourseSpec& course, const CoursePath& path);
+float courseStartDistance(const CourseDesc& course, const CoursePath& path);
+float courseFinishDistance(const CourseDesc& course, const CoursePath& path);
 
 class CourseTrack : public engine::Component {
 public:
-    CourseTrack(std::shared_ptr<const CourseSpec> course, std::shared_ptr<const CoursePath> path);
+    CourseTrack(std::shared_ptr<const CourseDesc> course, std::shared_ptr<const CoursePath> path);
 
-    const CourseSpec& course() const { return *course_; }
+    const CourseDesc& course() const { return *course_; }
     const CoursePath& path() const { return *path_; }
     // The racing line: samples of the road's centre, at most 1 m apart, each with its distance.
     const std::vector<CentreSample>& centreLine() const { return path_->samples(); }
@@ -30,7 +30,7 @@ public:
     std::vector<float> checkpointDistances() const;
 
 private:
-    std::shared_ptr<const CourseSpec> course_;
+    std::shared_ptr<const CourseDesc> course_;
     std::shared_ptr<const CoursePath> path_;
 };
 

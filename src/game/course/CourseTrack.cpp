@@ -1,12 +1,12 @@
-#include "game/scenes/CourseTrack.h"
+#include "game/course/CourseTrack.h"
 
 namespace game {
 
-CourseTrack::CourseTrack(std::shared_ptr<const CourseSpec> course, std::shared_ptr<const CoursePath> path)
+CourseTrack::CourseTrack(std::shared_ptr<const CourseDesc> course, std::shared_ptr<const CoursePath> path)
     : course_(std::move(course)), path_(std::move(path)) {}
 
-float courseStartDistance(const CourseSpec& course, const CoursePath& path) {
-    for (const ItemSpec& item : course.items) {
+float courseStartDistance(const CourseDesc& course, const CoursePath& path) {
+    for (const ItemDesc& item : course.items) {
         if (item.kind == "start") {
             return item.place.absolute ? path.nearestDistance(item.place.position) : item.place.at;
         }
@@ -14,8 +14,8 @@ float courseStartDistance(const CourseSpec& course, const CoursePath& path) {
     return kDefaultStartDistance;
 }
 
-float courseFinishDistance(const CourseSpec& course, const CoursePath& path) {
-    for (const ItemSpec& item : course.items) {
+float courseFinishDistance(const CourseDesc& course, const CoursePath& path) {
+    for (const ItemDesc& item : course.items) {
         if (item.kind == "finish") {
             return item.place.absolute ? path.nearestDistance(item.place.position) : item.place.at;
         }
@@ -29,7 +29,7 @@ float CourseTrack::finishDistance() const { return courseFinishDistance(*course_
 
 std::vector<float> CourseTrack::checkpointDistances() const {
     std::vector<float> out;
-    for (const ItemSpec& item : course_->items) {
+    for (const ItemDesc& item : course_->items) {
         if (item.kind == "checkpoint") {
             out.push_back(item.place.absolute ? path_->nearestDistance(item.place.position) : item.place.at);
         }

@@ -1,4 +1,4 @@
-#include "game/scenes/CoursePath.h"
+#include "game/course/CoursePath.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -64,7 +64,7 @@ glm::quat CentreSample::rotation() const {
 
 glm::vec3 CentreSample::pointAt(float offset, float height) const { return position + right * offset + up * height; }
 
-CoursePath::CoursePath(const CourseSpec& course, float step) {
+CoursePath::CoursePath(const CourseDesc& course, float step) {
     step = std::max(step, 0.05f);
     glm::vec2 plan(course.origin.x, course.origin.z);
     float heightNow = course.origin.y;
@@ -74,7 +74,7 @@ CoursePath::CoursePath(const CourseSpec& course, float step) {
     float widthNow = course.roadWidth;
     float distance = 0.0f;
 
-    auto emit = [&](const PieceSpec& piece, int index, float u, const HeightProfile& hp, float bank0, float width0,
+    auto emit = [&](const PieceDesc& piece, int index, float u, const HeightProfile& hp, float bank0, float width0,
                     const glm::vec2& plan0, float heading0, float k, bool road) {
         CentreSample s;
         s.distance = distance + u;
@@ -110,7 +110,7 @@ CoursePath::CoursePath(const CourseSpec& course, float step) {
     };
 
     for (std::size_t i = 0; i < course.pieces.size(); ++i) {
-        const PieceSpec& piece = course.pieces[i];
+        const PieceDesc& piece = course.pieces[i];
         const float length = std::max(piece.length, 0.01f);
         const float k = piece.type == PieceType::Curve ? piece.turn * kDegToRad / length : 0.0f;
         HeightProfile hp;

@@ -1,7 +1,7 @@
 // CoursePath: the course's centre-line with a frame at every point, computed from its pieces.
 #pragma once
 
-#include "game/scenes/CourseData.h"
+#include "game/course/CourseDesc.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -40,7 +40,7 @@ class CoursePath {
 public:
     CoursePath() = default;
     // Samples every piece at most `step` m apart (finer in curves, every 2 degrees of turn).
-    explicit CoursePath(const CourseSpec& course, float step = 1.0f);
+    explicit CoursePath(const CourseDesc& course, float step = 1.0f);
 
     const std::vector<CentreSample>& samples() const { return samples_; }
     const std::vector<PieceSpan>& spans() const { return spans_; }

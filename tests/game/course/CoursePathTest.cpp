@@ -1,4 +1,4 @@
-#include "game/scenes/CoursePath.h"
+#include "game/course/CoursePath.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace game {
 namespace {
 
-CourseSpec courseOf(std::vector<PieceSpec> pieces, float heading = 0.0f) {
-    CourseSpec c;
+CourseDesc courseOf(std::vector<PieceDesc> pieces, float heading = 0.0f) {
+    CourseDesc c;
     c.origin = {0.0f, 40.0f, 0.0f};
     c.originHeading = heading;
     c.roadWidth = 12.0f;
@@ -21,8 +21,8 @@ CourseSpec courseOf(std::vector<PieceSpec> pieces, float heading = 0.0f) {
     return c;
 }
 
-PieceSpec straight(float length, float rise = 0.0f, float pitch = 0.0f) {
-    PieceSpec p;
+PieceDesc straight(float length, float rise = 0.0f, float pitch = 0.0f) {
+    PieceDesc p;
     p.type = rise != 0.0f || pitch != 0.0f ? PieceType::Ramp : PieceType::Straight;
     p.length = length;
     p.rise = rise;
@@ -30,8 +30,8 @@ PieceSpec straight(float length, float rise = 0.0f, float pitch = 0.0f) {
     return p;
 }
 
-PieceSpec curve(float turn, float radius, float bank = 0.0f) {
-    PieceSpec p;
+PieceDesc curve(float turn, float radius, float bank = 0.0f) {
+    PieceDesc p;
     p.type = PieceType::Curve;
     p.turn = turn;
     p.radius = radius;
@@ -50,7 +50,7 @@ void expectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
 TEST(CoursePath, PiecesEndWhereTheirGeometrySays) {
     struct Case {
         const char* what;
-        std::vector<PieceSpec> pieces;
+        std::vector<PieceDesc> pieces;
         float heading;
         glm::vec3 end;
         float endHeading;
@@ -155,7 +155,7 @@ TEST(CoursePath, ClashesAreFoundWhereTheRoadComesBackOnItself) {
     ASSERT_FALSE(flat.empty());
     EXPECT_EQ(flat.front().pieceA, 0);
 
-    PieceSpec spiral = curve(-360, 40);
+    PieceDesc spiral = curve(-360, 40);
     spiral.rise = 12.0f;
     EXPECT_TRUE(findClashes(CoursePath(courseOf({straight(20), spiral, straight(40)}))).empty());
     EXPECT_TRUE(findClashes(CoursePath(courseOf({straight(20), curve(-180, 40), straight(40)}))).empty());

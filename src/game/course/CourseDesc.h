@@ -1,11 +1,11 @@
-// CourseData: one level's course and intro as read from data/levels/NN.json, checked whole.
+// CourseDesc: what one level's course and intro are made of, as described by data/levels/NN.json.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ enum class PieceType {
 // Where the car starts when a course names no start, m along the path.
 inline constexpr float kDefaultStartDistance = 6.0f;
 
-struct PieceSpec {
+struct PieceDesc {
     PieceType type = PieceType::Straight;
     float length = 0.0f;      // m along the centre-line seen from above (curves: radius × angle)
     float turn = 0.0f;        // total heading change, degrees, + left (curves only)
@@ -53,7 +53,7 @@ struct Placement {
     glm::vec3 tilt{0.0f};   // absolute: extra pitch (x) and roll (z) in degrees; y unused
 };
 
-struct ItemSpec {
+struct ItemDesc {
     std::string kind;        // "coin", "noz", "checkpoint", ... (see docs/levels.md)
     int index = 0;           // in the file's item list, for messages
     std::string name;        // object name; empty: made from the kind and a running number
@@ -69,7 +69,7 @@ struct ItemSpec {
     float propAhead = 0.0f;  // ... and m further along the path
     bool propOnSea = true;   // ... on the sea, or at the road's height
     int view = 0;            // camera views: the view number the writer expects (0: not given)
-    nlohmann::json spec;     // the item's JSON object, handed to its gameplay decorator
+    nlohmann::json json;     // the item's JSON object, handed to its gameplay decorator
 };
 
 // A camera pose of the intro fly-over at a time.
@@ -79,25 +79,25 @@ struct IntroKey {
     Placement look;          // what it looks at
 };
 
-struct IntroSpec {
+struct IntroDesc {
     float duration = 10.0f;       // s; the end signal appears 1.5 s before it
     float fieldOfView = 55.0f;    // degrees
     std::vector<IntroKey> keys;   // empty: an automatic sweep along the course
 };
 
-struct FailZoneSpec {
+struct FailZoneDesc {
     bool enabled = true;
     float below = 8.0f;    // m under the road surface where the band beside and below the road starts
     float margin = 30.0f;  // m the band reaches out beside the road
 };
 
-struct ShipSpec {
+struct ShipDesc {
     bool given = false;
     Placement place;
     float length = 46.0f;  // m
 };
 
-struct CourseSpec {
+struct CourseDesc {
     std::filesystem::path file;
     int level = 0;                    // 1..10
     std::string title;
@@ -108,31 +108,17 @@ struct CourseSpec {
     float pillarSpacing = 30.0f;      // m along the path between pillars
     float ground = 0.0f;              // m, the sea level pillars stand in
     std::string theme = "day";        // "day", "sunset"
-    FailZoneSpec failZones;
-    std::vector<PieceSpec> pieces;
-    std::vector<ItemSpec> items;      // with repeats expanded, in file order
-    IntroSpec intro;
-    ShipSpec ship;
+    FailZoneDesc failZones;
+    std::vector<PieceDesc> pieces;
+    std::vector<ItemDesc> items;      // with repeats expanded, in file order
+    IntroDesc intro;
+    ShipDesc ship;
 };
-
-// The outcome of reading a course: the course, or every problem found with where it is.
-struct CourseLoad {
-    std::optional<CourseSpec> course;
-    std::vector<std::string> errors;  // "<file>: piece 3 (curve): field \"radius\": ..."
-    bool ok() const { return course.has_value(); }
-    // All errors, one a line.
-    std::string errorText() const;
-};
-
-// Parses and checks a whole course document. Nothing is built from it here; a document with any
-// error yields no course, so a level can never start half-built. `file` names it in messages.
-CourseLoad parseCourse(const nlohmann::json& document, const std::filesystem::path& file);
-
-// Reads and parses data/levels/NN.json (or any path), including the geometric checks of the
-// path (self-crossing, items off the path) that need the centre-line.
-CourseLoad loadCourseFile(const std::filesystem::path& file);
 
 // The camera-view triggers of a course, counted as the level's share of the game's view numbers.
-int camViewCount(const CourseSpec& course);
+inline int camViewCount(const CourseDesc& course) {
+    return static_cast<int>(std::count_if(course.items.begin(), course.items.end(),
+                                          [](const ItemDesc& i) { return i.kind == "camView"; }));
+}
 
 }  // namespace game

@@ -1,0 +1,32 @@
+// CourseReader: reads a level's course file into a CourseDesc, checked whole.
+#pragma once
+
+#include "game/course/CourseDesc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The outcome of reading a course: the course, or every problem found with where it is.
+struct CourseLoad {
+    std::optional<CourseDesc> course;
+    std::vector<std::string> errors;  // "<file>: piece 3 (curve): field \"radius\": ..."
+    bool ok() const { return course.has_value(); }
+    // All errors, one a line.
+    std::string errorText() const;
+};
+
+// Parses and checks a whole course document. Nothing is built from it here; a document with any
+// error yields no course, so a level can never start half-built. `file` names it in messages.
+CourseLoad parseCourse(const nlohmann::json& document, const std::filesystem::path& file);
+
+// Reads and parses data/levels/NN.json (or any path), including the geometric checks of the
+// path (self-crossing, items off the path) that need the centre-line.
+CourseLoad loadCourseFile(const std::filesystem::path& file);
+
+}  // namespace game
