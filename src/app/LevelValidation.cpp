@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -99,11 +100,20 @@ bool LevelRun::won(float margin) const {
     return fileOk && started && finished && falls == 0 && timeUsed <= (1.0f - margin) * timeLimit;
 }
 
-LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) {
+namespace {
+
+// The gameplay scene as a run needs it: the scene, its controller and its course.
+struct LoadedLevel {
+    engine::Scene* scene = nullptr;
+    game::GamePlay* play = nullptr;
+    game::CourseTrack* track = nullptr;
+    long startFrame = 0;  // the frame count when the level was started
+};
+
+// Checks the level file, starts the level and runs frames until the gameplay controller is up;
+// nothing when the file is refused or the scene does not come up whole.
+std::optional<LoadedLevel> loadLevel(engine::Host& host, int level, int car, LevelRun& run) {
     engine::Engine& engine = host.engine();
-    LevelRun run;
-    run.level = level;
-    run.car = settings.car;
     const game::CourseCheck check = game::validateCourseFile(game::courseFile(level));
     run.fileOk = check.ok;
     run.fileError = check.error;
@@ -112,53 +122,140 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
         run.timeLimit = levels.leveltime[static_cast<std::size_t>(level - 1)];
     }
     const int loadsBefore = engine.scenes().loadsDone();
-    if (!run.fileOk || !game::startLevelDirectly(engine, level, settings.car)) {
-        return run;
+    if (!run.fileOk || !game::startLevelDirectly(engine, level, car)) {
+        return std::nullopt;
     }
-    std::ostream* trace = settings.trace;
-    const long start = engine.time().frameCount();
-    auto frame = [&] { return host.runFrame(); };
+    LoadedLevel loaded;
+    loaded.startFrame = engine.time().frameCount();
     // The scene change happens at the end of a frame; the controller sets itself up in the next.
     for (int i = 0; i < 4 && (engine.scenes().loadsDone() == loadsBefore || game::GamePlay::Instance == nullptr); ++i) {
-        frame();
+        host.runFrame();
     }
     if (engine.scenes().loadsDone() == loadsBefore) {
         engine::Log::error("validate", "level {}: the gameplay scene did not load", level);
-        return run;
+        return std::nullopt;
     }
-    engine::Scene* scene = engine.activeScene();
-    game::GamePlay* play = game::GamePlay::Instance;
-    game::CourseTrack* track = scene != nullptr ? scene->findComponent<game::CourseTrack>() : nullptr;
-    if (scene == nullptr || play == nullptr || track == nullptr) {
+    loaded.scene = engine.activeScene();
+    loaded.play = game::GamePlay::Instance;
+    loaded.track = loaded.scene != nullptr ? loaded.scene->findComponent<game::CourseTrack>() : nullptr;
+    if (loaded.scene == nullptr || loaded.play == nullptr || loaded.track == nullptr) {
         engine::Log::error("validate", "level {}: the gameplay scene did not come up with its course", level);
-        return run;
+        return std::nullopt;
     }
-    run.coinsTotal = static_cast<int>(scene->findAllWithTag("coin").size());
-    run.checkpointsTotal = static_cast<int>(scene->findAllWithTag("checkpoint").size());
-    run.viewsTotal = static_cast<int>(scene->findAllWithTag("camView").size());
-    const float introDuration = track->course().intro.duration;
+    return loaded;
+}
+
+// Counts what the course holds and, when tracing, says it.
+void surveyCourse(const LoadedLevel& loaded, LevelRun& run, std::ostream* trace) {
+    run.coinsTotal = static_cast<int>(loaded.scene->findAllWithTag("coin").size());
+    run.checkpointsTotal = static_cast<int>(loaded.scene->findAllWithTag("checkpoint").size());
+    run.viewsTotal = static_cast<int>(loaded.scene->findAllWithTag("camView").size());
     if (trace != nullptr) {
+        const game::CourseTrack& track = *loaded.track;
         *trace << fmt::format("Level {} \"{}\": {:.0f} m to the finish, {:.0f} s on the clock, {} coins, {} checkpoints, "
                               "{} camera views\n",
-                              level, track->course().title, track->finishDistance() - track->startDistance(),
+                              run.level, track.course().title, track.finishDistance() - track.startDistance(),
                               run.timeLimit, run.coinsTotal, run.checkpointsTotal, run.viewsTotal);
     }
+}
 
-    const double introStart = engine.time().time();
-    if (settings.playIntro) {
+// Lets the intro fly over until the countdown starts (or a little past its length).
+void playIntro(engine::Host& host, const LoadedLevel& loaded, LevelRun& run, std::ostream* trace) {
+    const float introDuration = loaded.track->course().intro.duration;
+    const double introStart = host.engine().time().time();
+    if (trace != nullptr) {
+        *trace << fmt::format("  intro fly-over ({:.0f} s)\n", introDuration);
+    }
+    const long cap = static_cast<long>((introDuration + 5.0) / host.frameTime());
+    for (long i = 0; i < cap && !loaded.play->countdownStarted(); ++i) {
+        host.runFrame();
+    }
+    run.introSeconds = static_cast<float>(host.engine().time().time() - introStart);
+}
+
+// What the drive has seen so far, frame by frame.
+struct DriveProgress {
+    int countShown = -1;  // the countdown number last shown (0 is "3"), -1 before
+    int lastView = 0;     // the camera-view counter last seen
+    bool clockStarted = false;
+};
+
+// Notes (and, when tracing, says) a countdown number or camera view that has just come up.
+void followFrame(const game::GamePlay& play, double now, DriveProgress& progress, std::ostream* trace) {
+    if (trace != nullptr) {
+        for (int k = 0; k < 4; ++k) {
+            if (shown(play.Counting[static_cast<std::size_t>(k)]) && k != progress.countShown) {
+                progress.countShown = k;
+                static const char* const kWords[] = {"3", "2", "1", "GO!"};
+                *trace << fmt::format("  [{:7.2f} s] countdown {}\n", now, kWords[k]);
+            }
+        }
+    }
+    if (game::PlayerScript::camView != progress.lastView) {
+        progress.lastView = game::PlayerScript::camView;
         if (trace != nullptr) {
-            *trace << fmt::format("  intro fly-over ({:.0f} s)\n", introDuration);
+            *trace << fmt::format("  [{:7.2f} s] camera view {}\n", now, progress.lastView);
         }
-        const long cap = static_cast<long>((introDuration + 5.0) / host.frameTime());
-        for (long i = 0; i < cap && !play->countdownStarted(); ++i) {
-            frame();
+    }
+    progress.clockStarted = progress.clockStarted || game::TimerSeconds::timerIsRunning;
+}
+
+// The run ends at the finish (or the reward panel), a fall, the fail panel, or the end of the clock.
+bool driveOver(const game::GamePlay& play, const RunWatcher& watcher, const LevelRun& run,
+               const RunSettings& settings, const DriveProgress& progress) {
+    if (watcher.finished && !settings.waitForReward) {
+        return true;
+    }
+    if (settings.waitForReward && shown(play.levelCompletePanel)) {
+        return true;
+    }
+    if (run.falls > 0 || shown(play.levelFailPanel)) {
+        return true;
+    }
+    return progress.clockStarted && !game::TimerSeconds::timerIsRunning && !watcher.finished;  // time is up
+}
+
+// Runs frames from the countdown until the run is over or has gone on too long; the last view seen.
+int driveUntilOver(engine::Host& host, const game::GamePlay& play, const RunWatcher& watcher, const LevelRun& run,
+                   const RunSettings& settings, int firstView) {
+    DriveProgress progress;
+    progress.lastView = firstView;
+    const long cap = static_cast<long>((run.timeLimit + 8.5 + kOverrun) / host.frameTime());
+    for (long i = 0; i < cap; ++i) {
+        if (!host.runFrame()) {
+            break;
         }
-        run.introSeconds = static_cast<float>(engine.time().time() - introStart);
+        followFrame(play, host.engine().time().time(), progress, settings.trace);
+        if (driveOver(play, watcher, run, settings, progress)) {
+            break;
+        }
+    }
+    return progress.lastView;
+}
+
+}  // namespace
+
+LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) {
+    engine::Engine& engine = host.engine();
+    LevelRun run;
+    run.level = level;
+    run.car = settings.car;
+    const std::optional<LoadedLevel> loaded = loadLevel(host, level, settings.car, run);
+    if (!loaded) {
+        return run;
+    }
+    std::ostream* trace = settings.trace;
+    engine::Scene& scene = *loaded->scene;
+    game::GamePlay* play = loaded->play;
+    surveyCourse(*loaded, run, trace);
+    const float introDuration = loaded->track->course().intro.duration;
+    if (settings.playIntro) {
+        playIntro(host, *loaded, run, trace);
     }
     if (!play->countdownStarted()) {
         play->skip();
     }
-    vehicle::CarController* car = vehicle::CarController::findPlayer(*scene);
+    vehicle::CarController* car = vehicle::CarController::findPlayer(scene);
     if (car == nullptr) {
         engine::Log::error("validate", "level {}: no player car after the countdown started", level);
         return run;
@@ -166,60 +263,25 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     RunWatcher& watcher = car->object().add<RunWatcher>();
     watcher.run = &run;
     watcher.trace = trace;
-    game::Autopilot::engage(*scene);
+    game::Autopilot::engage(scene);
     run.started = true;
 
-    int countShown = -1;
     // The car's script sets the counter to the level's first view number when it starts.
+    const auto& levels = game::levelSettings();
     const int firstView = static_cast<std::size_t>(level) <= levels.AssignCamviews.size()
                               ? levels.AssignCamviews[static_cast<std::size_t>(level - 1)]
                               : 0;
-    int lastView = firstView;
-    bool clockStarted = false;
-    const long cap = static_cast<long>((run.timeLimit + 8.5 + kOverrun) / host.frameTime());
-    for (long i = 0; i < cap; ++i) {
-        if (!frame()) {
-            break;
-        }
-        if (trace != nullptr) {
-            for (int k = 0; k < 4; ++k) {
-                if (shown(play->Counting[static_cast<std::size_t>(k)]) && k != countShown) {
-                    countShown = k;
-                    static const char* const kWords[] = {"3", "2", "1", "GO!"};
-                    *trace << fmt::format("  [{:7.2f} s] countdown {}\n", engine.time().time(), kWords[k]);
-                }
-            }
-        }
-        if (game::PlayerScript::camView != lastView) {
-            lastView = game::PlayerScript::camView;
-            if (trace != nullptr) {
-                *trace << fmt::format("  [{:7.2f} s] camera view {}\n", engine.time().time(), lastView);
-            }
-        }
-        clockStarted = clockStarted || game::TimerSeconds::timerIsRunning;
-        if (watcher.finished && !settings.waitForReward) {
-            break;
-        }
-        if (settings.waitForReward && shown(play->levelCompletePanel)) {
-            break;
-        }
-        if (run.falls > 0 || shown(play->levelFailPanel)) {
-            break;
-        }
-        if (clockStarted && !game::TimerSeconds::timerIsRunning && !watcher.finished) {
-            break;  // time is up
-        }
-    }
+    const int lastView = driveUntilOver(host, *play, watcher, run, settings, firstView);
     run.views = lastView - firstView;
     run.finished = watcher.finished && run.falls == 0;
     run.timeUsed = run.timeLimit - (watcher.finished ? watcher.finishTimeLeft : game::TimerSeconds::timeRemaining);
-    run.frames = engine.time().frameCount() - start;
+    run.frames = engine.time().frameCount() - loaded->startFrame;
     run.gameSeconds = static_cast<double>(run.frames) * host.frameTime();
     if (trace != nullptr && settings.waitForReward && shown(play->levelCompletePanel)) {
         *trace << fmt::format("  [{:7.2f} s] level complete: reward {} coins, balance {}\n", engine.time().time(),
                               game::GamePlay::kLevelReward, game::ProfileStore::readInt(game::ProfileKeys::kCoins));
     }
-    game::Autopilot::disengage(*scene);
+    game::Autopilot::disengage(scene);
     if (run.introSeconds == 0.0f && introDuration < kShortestIntro) {
         run.fileOk = false;
         run.fileError = fmt::format("the intro lasts {:.1f} s; the skip button would show during the countdown",

@@ -77,6 +77,68 @@ TEST(Console, AnswersEachCommandWithOneJsonObject) {
     EXPECT_TRUE(w.run("   ").is_null());
 }
 
+// The command table checks how many words follow a command before running it; a wrong count
+// answers the command's usage and changes nothing.
+TEST(Console, AWrongNumberOfWordsAnswersTheCommandsUsage) {
+    ConsoleWorld w;
+    const std::string clockUsage = "usage: clock set YYYY-MM-DDTHH:MM:SS | clock +SECONDS | clock stop | clock run";
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"frames", "usage: frames N"},
+        {"frames 1 2", "usage: frames N"},
+        {"seconds", "usage: seconds S"},
+        {"click", "usage: click|press|release PATH"},
+        {"press A B", "usage: click|press|release PATH"},
+        {"release", "usage: click|press|release PATH"},
+        {"drag A 1", "usage: drag PATH DX DY [STEPS]"},
+        {"drag A 1 2 3 4", "usage: drag PATH DX DY [STEPS]"},
+        {"slider A", "usage: slider PATH VALUE"},
+        {"call", "usage: call TYPE.OPERATION [ARG]"},
+        {"call GamePlay.Pause 1 2", "usage: call TYPE.OPERATION [ARG]"},
+        {"key", "usage: key NAME"},
+        {"set coins int", "usage: set NAME int|float|text VALUE"},
+        {"value", "usage: value NAME"},
+        {"active", "usage: active PATH"},
+        {"text A B", "usage: text PATH"},
+        {"find", "usage: find TAG"},
+        {"screenshot", "usage: screenshot FILE"},
+        {"clock", clockUsage},
+        {"clock set", clockUsage},
+        {"clock \"\"", clockUsage},
+        {"clock + 1 2", clockUsage},
+        {"waitscene", "usage: waitscene INDEX [MAXSECONDS]"},
+        {"waitscene 1 2 3", "usage: waitscene INDEX [MAXSECONDS]"},
+        {"rect", "usage: rect PATH"},
+        {"teleport", "usage: teleport PATH"},
+        {"bogus", "unknown command 'bogus'"},
+    };
+    for (const Case& c : cases) {
+        const json answer = w.run(c.line);
+        EXPECT_EQ(answer.value("error", ""), c.error) << c.line << " -> " << answer.dump();
+    }
+    EXPECT_EQ(w.engine.time().frameCount(), 0);
+    EXPECT_TRUE(w.run("key coins")["result"].is_null());
+    // The commands without words ignore any that follow, as they always have.
+    EXPECT_EQ(w.run("scene now")["result"]["index"], game::kBootScene);
+    EXPECT_TRUE(w.run("log all")["result"].is_array());
+}
+
+TEST(Console, HelpListsEveryCommandWithItsUsage) {
+    ConsoleWorld w;
+    const json usages = w.run("help")["result"];
+    ASSERT_TRUE(usages.is_object()) << usages.dump();
+    EXPECT_EQ(usages["frames"], "frames N");
+    EXPECT_EQ(usages["set"], "set NAME int|float|text VALUE");
+    // The game's commands share the table.
+    EXPECT_EQ(usages["rect"], "rect PATH");
+    EXPECT_EQ(usages["waitscene"], "waitscene INDEX [MAXSECONDS]");
+    EXPECT_NE(usages["drive"].get<std::string>().find("drive auto"), std::string::npos);
+    EXPECT_EQ(usages["help"], "help");
+}
+
 TEST(Console, FramesAndSecondsAdvanceTheGameAtTheHostFrameTime) {
     ConsoleWorld w;
     EXPECT_EQ(w.run("frames 10")["result"]["frame"], 10);

@@ -13,7 +13,12 @@ void Automation::addOperation(std::string type, std::string name, Operation op) 
 void Automation::addValue(std::string name, Value value) { values_[std::move(name)] = std::move(value); }
 
 void Automation::addCommand(std::string name, std::string usage, Command command) {
-    commands_[std::move(name)] = {std::move(usage), std::move(command)};
+    addCommand(std::move(name), std::move(usage), 0, kAnyArgs, std::move(command));
+}
+
+void Automation::addCommand(std::string name, std::string usage, std::size_t minArgs, std::size_t maxArgs,
+                            Command command) {
+    commands_[std::move(name)] = {std::move(usage), minArgs, maxArgs, std::move(command)};
 }
 
 const Automation::Operation* Automation::operation(std::string_view qualifiedName) const {
@@ -27,8 +32,13 @@ const Automation::Value* Automation::value(std::string_view name) const {
 }
 
 const Automation::Command* Automation::command(std::string_view name) const {
+    const CommandEntry* entry = commandEntry(name);
+    return entry == nullptr ? nullptr : &entry->run;
+}
+
+const Automation::CommandEntry* Automation::commandEntry(std::string_view name) const {
     auto it = commands_.find(name);
-    return it == commands_.end() ? nullptr : &it->second.second;
+    return it == commands_.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> Automation::operationNames() const {
@@ -50,7 +60,7 @@ std::vector<std::string> Automation::valueNames() const {
 std::vector<std::pair<std::string, std::string>> Automation::commandUsages() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [name, entry] : commands_) {
-        out.emplace_back(name, entry.first);
+        out.emplace_back(name, entry.usage);
     }
     return out;
 }

@@ -13,8 +13,8 @@
 
 namespace engine {
 
+class CommandContext;
 class Engine;
-class Host;
 class Scene;
 
 // The outcome of a command or operation: a JSON result, or an error text.
@@ -32,17 +32,31 @@ public:
     // the active scene (as a button wired to it would call it). `arg` is the optional argument.
     using Operation = std::function<AutomationResult(Scene& scene, const std::optional<std::string>& arg)>;
     using Value = std::function<nlohmann::json(Engine& engine)>;
-    // A console command: the words after its name, and the host it runs on.
-    using Command = std::function<AutomationResult(Host& host, const std::vector<std::string>& args)>;
+    // A console command: the words after its name, and the loop it runs in.
+    using Command = std::function<AutomationResult(CommandContext& context, const std::vector<std::string>& args)>;
+    // No upper bound on a command's argument count.
+    static constexpr std::size_t kAnyArgs = static_cast<std::size_t>(-1);
+    // A command with its usage text and how many words may follow its name; the console answers
+    // "usage: <usage>" for a count outside the range without calling the command.
+    struct CommandEntry {
+        std::string usage;
+        std::size_t minArgs = 0;
+        std::size_t maxArgs = kAnyArgs;
+        Command run;
+        bool acceptsArgCount(std::size_t count) const { return count >= minArgs && count <= maxArgs; }
+    };
 
     void addOperation(std::string type, std::string name, Operation op);
     void addValue(std::string name, Value value);
+    // A command that checks its own arguments (any count reaches it).
     void addCommand(std::string name, std::string usage, Command command);
+    void addCommand(std::string name, std::string usage, std::size_t minArgs, std::size_t maxArgs, Command command);
 
     // "Type.Operation"
     const Operation* operation(std::string_view qualifiedName) const;
     const Value* value(std::string_view name) const;
     const Command* command(std::string_view name) const;
+    const CommandEntry* commandEntry(std::string_view name) const;
     std::vector<std::string> operationNames() const;
     std::vector<std::string> valueNames() const;
     std::vector<std::pair<std::string, std::string>> commandUsages() const;
@@ -69,7 +83,7 @@ private:
 
     std::map<std::string, Operation, std::less<>> operations_;
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::pair<std::string, Command>, std::less<>> commands_;
+    std::map<std::string, CommandEntry, std::less<>> commands_;
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "game/controls/ControlsAutomation.h"
 
 #include "engine/core/Automation.h"
+#include "engine/core/CommandContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Host.h"
 #include "engine/ui/RectTransform.h"
 #include "game/controls/buttonIndex.h"
 #include "game/controls/buttonReset.h"
@@ -17,11 +17,8 @@ Json vec(glm::vec2 v) { return Json::array({v.x, v.y}); }
 Json vec(glm::vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 // Where a widget is and how large it is drawn: what a script needs to check a layout.
-engine::AutomationResult rect(engine::Host& host, const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        return engine::AutomationResult::fail("usage: rect PATH");
-    }
-    const engine::Scene* scene = host.engine().activeScene();
+engine::AutomationResult rect(engine::CommandContext& context, const std::vector<std::string>& args) {
+    const engine::Scene* scene = context.engine().activeScene();
     engine::Object* o = scene != nullptr ? scene->findPath(args[0]) : nullptr;
     if (o == nullptr) {
         return engine::AutomationResult::fail("no object at path '" + args[0] + "'");
@@ -51,7 +48,7 @@ void registerControlsAutomation(engine::Automation& a) {
     a.addOperation<buttonIndex>("buttonIndex", "brakeUp", &buttonIndex::brakeUp);
     a.addOperation<buttonIndex>("buttonIndex", "DummySliders", &buttonIndex::DummySliders);
     a.addOperation<buttonReset>("buttonReset", "resetButton", &buttonReset::resetButton);
-    a.addCommand("rect", "rect PATH", rect);
+    a.addCommand("rect", "rect PATH", 1, 1, rect);
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "game/level/LevelAutomation.h"
 
 #include "engine/core/Automation.h"
+#include "engine/core/CommandContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Host.h"
 #include "game/level/Autopilot.h"
 #include "game/level/CameraChange.h"
 #include "game/level/CarSelection.h"
@@ -26,6 +26,10 @@ namespace {
 
 using engine::AutomationResult;
 using Json = nlohmann::json;
+
+constexpr const char* kDriveUsage =
+    "drive THROTTLE STEER [BRAKE] | drive auto | drive release | drive [throttle -1..1] [brake 0..1] "
+    "[steer -1..1] [handbrake 0|1] [boost 0|1]";
 
 Json inputsJson(const vehicle::HeldInputs& held) {
     Json j = Json::object();
@@ -49,11 +53,9 @@ Json inputsJson(const vehicle::HeldInputs& held) {
 
 // drive release | drive NAME VALUE [NAME VALUE ...], names throttle, brake, steer (numbers) and
 // handbrake, boost (0 or 1).
-AutomationResult drive(engine::Host& host, const std::vector<std::string>& args) {
-    const char* usage =
-        "usage: drive THROTTLE STEER [BRAKE] | drive auto | drive release | drive [throttle -1..1] [brake 0..1] "
-        "[steer -1..1] [handbrake 0|1] [boost 0|1]";
-    engine::Scene* scene = host.engine().activeScene();
+AutomationResult drive(engine::CommandContext& context, const std::vector<std::string>& args) {
+    const std::string usage = std::string("usage: ") + kDriveUsage;
+    engine::Scene* scene = context.engine().activeScene();
     if (args.size() == 1 && args[0] == "auto") {
         if (scene == nullptr) {
             return AutomationResult::fail("no active scene");
@@ -115,8 +117,8 @@ AutomationResult drive(engine::Host& host, const std::vector<std::string>& args)
 
 Json vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
-AutomationResult carState(engine::Host& host) {
-    engine::Scene* scene = host.engine().activeScene();
+AutomationResult carState(engine::CommandContext& context, const std::vector<std::string>&) {
+    engine::Scene* scene = context.engine().activeScene();
     vehicle::CarController* car = scene != nullptr ? vehicle::CarController::findPlayer(*scene) : nullptr;
     if (car == nullptr) {
         return AutomationResult::fail("no player car in the active scene");
@@ -129,11 +131,8 @@ AutomationResult carState(engine::Host& host) {
 }
 
 // teleport PATH: the player's car at the object's position and rotation, at rest.
-AutomationResult teleport(engine::Host& host, const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        return AutomationResult::fail("usage: teleport PATH");
-    }
-    engine::Scene* scene = host.engine().activeScene();
+AutomationResult teleport(engine::CommandContext& context, const std::vector<std::string>& args) {
+    engine::Scene* scene = context.engine().activeScene();
     vehicle::CarController* car = scene != nullptr ? vehicle::CarController::findPlayer(*scene) : nullptr;
     if (car == nullptr) {
         return AutomationResult::fail("no player car in the active scene");
@@ -168,17 +167,15 @@ void registerLevelAutomation(engine::Automation& a) {
     a.addOperation<healthbar>("healthbar", "healthDecrease", &healthbar::healthDecrease);
     a.addOperation<CameraChange>("CameraChange", "CamChangeMethod", &CameraChange::CamChangeMethod);
 
+    // drive checks its own words: even a malformed one takes the wheel back from the autopilot.
     if (a.command("drive") == nullptr) {
-        a.addCommand("drive", "drive auto | drive release | drive [throttle T] [brake B] [steer S] [handbrake 0|1] [boost 0|1]",
-                     [](engine::Host& host, const std::vector<std::string>& args) { return drive(host, args); });
+        a.addCommand("drive", kDriveUsage, drive);
     }
     if (a.command("car") == nullptr) {
-        a.addCommand("car", "car", [](engine::Host& host, const std::vector<std::string>&) { return carState(host); });
+        a.addCommand("car", "car", carState);
     }
     if (a.command("teleport") == nullptr) {
-        a.addCommand("teleport", "teleport PATH", [](engine::Host& host, const std::vector<std::string>& args) {
-            return teleport(host, args);
-        });
+        a.addCommand("teleport", "teleport PATH", 1, 1, teleport);
     }
 }
 
