@@ -68,8 +68,8 @@ AutomationResult drive(engine::CommandContext& context, const std::vector<std::s
         game::Autopilot::disengage(*scene);
     }
     if (args.size() == 1 && args[0] == "release") {
-        vehicle::DriveControls::releaseInputs(host.engine());
-        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(host.engine())));
+        vehicle::DriveControls::releaseInputs(context.engine());
+        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(context.engine())));
     }
     vehicle::HeldInputs next;
     // The short form: drive THROTTLE STEER [BRAKE].
@@ -85,8 +85,8 @@ AutomationResult drive(engine::CommandContext& context, const std::vector<std::s
         next.throttle = first;
         next.steering = steer;
         next.brake = brake;
-        vehicle::DriveControls::holdInputs(host.engine(), next);
-        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(host.engine())));
+        vehicle::DriveControls::holdInputs(context.engine(), next);
+        return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(context.engine())));
     }
     if (args.empty() || args.size() % 2 != 0) {
         return AutomationResult::fail(usage);
@@ -111,8 +111,8 @@ AutomationResult drive(engine::CommandContext& context, const std::vector<std::s
             return AutomationResult::fail(usage);
         }
     }
-    vehicle::DriveControls::holdInputs(host.engine(), next);
-    return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(host.engine())));
+    vehicle::DriveControls::holdInputs(context.engine(), next);
+    return AutomationResult::ok(inputsJson(vehicle::DriveControls::heldInputs(context.engine())));
 }
 
 Json vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
