@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
@@ -584,6 +585,7 @@ bool KeyValueStore::waitForCommit(std::uint64_t sequence, std::chrono::milliseco
 }
 
 bool KeyValueStore::flush() {
+    SKYRAMP_ASSERT(std::this_thread::get_id() != writer_.get_id(), "flush on the writer thread waits for itself");
     if (!persistent_) {
         return false;
     }
