@@ -150,11 +150,8 @@ TEST(Console, BootsIntoTheMenuAndReadsTextsAndActivity) {
     EXPECT_EQ(w.run("scene")["result"]["index"], game::kBootScene);
     EXPECT_EQ(w.run("text Splash/Title")["result"], "SKYRAMP");
     // The boot waits 0.2 s of real time, then the menu builds in the background.
-    // The background build needs real time, however fast the frames run.
-    for (int i = 0; i < 5000 && w.run("scene")["result"]["index"] != game::kMenuScene; ++i) {
-        w.run("frames 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    w.run("frames 13");
+    w.engine.scenes().finishBackgroundLoad();
     const json scene = w.run("scene")["result"];
     EXPECT_EQ(scene["index"], game::kMenuScene);
     EXPECT_EQ(scene["name"], "MainMenu");

@@ -1,10 +1,11 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Automation.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
-Engine::Engine() : scenes_(*this) {}
+Engine::Engine() : automation_(std::make_unique<Automation>()), scenes_(*this) {}
 
 Engine::~Engine() { scenes_.unloadAll(); }
 
@@ -14,16 +15,20 @@ void Engine::setScreenSize(int width, int height) {
 }
 
 void Engine::sceneActivated(Scene& scene) {
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
-        systemOrder_[i]->sceneActivated(*this, scene);
+    const auto& systems = systems_.inOrder();
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->sceneActivated(*this, scene);
     }
 }
 
 void Engine::frame(double realDelta) {
+    SKYRAMP_ASSERT(onMainThread(), "frames run on the thread that made the engine");
     const int steps = time_.beginFrame(realDelta);
 
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
-        systemOrder_[i]->beginFrame(*this);
+    // Indexed: a hook may make another engine system, which joins the walk.
+    const auto& systems = systems_.inOrder();
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->beginFrame(*this);
     }
 
     if (Scene* scene = activeScene()) {
@@ -46,8 +51,8 @@ void Engine::frame(double realDelta) {
         }
     }
 
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
-        systemOrder_[i]->endFrame(*this);
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->endFrame(*this);
     }
     if (Scene* scene = activeScene()) {
         scene->runEndOfFrame();

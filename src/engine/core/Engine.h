@@ -2,20 +2,20 @@
 #pragma once
 
 #include "engine/core/Application.h"
-#include "engine/core/Automation.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/Time.h"
 
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
+#include <thread>
 
 namespace engine {
 
+class Automation;
 class Engine;
 class Scene;
 
@@ -43,7 +43,9 @@ public:
     Application& app() { return app_; }
     Resources& resources() { return resources_; }
     Input& input() { return input_; }
-    Automation& automation() { return automation_; }
+    // Automation.h brings in the JSON library; only the files that publish or call automation
+    // include it.
+    Automation& automation() { return *automation_; }
     Scene* activeScene() const { return scenes_.activeScene(); }
 
     // The UI's screen size in pixels: the window's (or the headless host's setting).
@@ -51,24 +53,22 @@ public:
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
 
-    // Engine-wide systems, made on first use; they live as long as the engine.
+    // Engine-wide systems, made on first use (on the main thread); they live as long as the engine.
     template <typename T>
     T& system() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it == systems_.end()) {
-            auto owned = std::make_unique<T>(*this);
-            T& ref = *owned;
-            systemOrder_.push_back(owned.get());
-            systems_.emplace(std::type_index(typeid(T)), std::move(owned));
-            return ref;
+        if (T* found = systems_.find<T>()) {
+            return *found;
         }
-        return static_cast<T&>(*it->second);
+        SKYRAMP_ASSERT(onMainThread(), "engine systems are made on the main thread");
+        return systems_.get<T>(*this);
     }
     template <typename T>
     T* findSystem() const {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return systems_.find<T>();
     }
+
+    // The thread that made the engine: frames, scene changes and engine systems happen there.
+    bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // Runs one frame of `realDelta` seconds: UI events, fixed steps, starts and updates,
     // sequences, lateUpdate, drawing, then destroys and a pending scene change.
@@ -84,9 +84,9 @@ private:
     Application app_;
     Input input_;
     Resources resources_;
-    Automation automation_;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemOrder_;
+    std::unique_ptr<Automation> automation_;
+    SystemRegistry<EngineSystem, Engine> systems_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     std::function<void(Scene&)> drawHook_;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;

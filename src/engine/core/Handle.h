@@ -1,6 +1,8 @@
 // Handle: a reference to an object or component that reports when its target is gone.
 #pragma once
 
+#include "engine/core/Assert.h"
+
 #include <memory>
 
 namespace engine {
@@ -17,8 +19,9 @@ public:
 
     // The target, or nullptr once it has been destroyed (or for an empty handle).
     T* get() const { return token_.expired() ? nullptr : target_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing an empty handle is a fault (check it, or use get()).
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& other) const { return get() == other.get(); }
 
@@ -28,6 +31,12 @@ public:
     }
 
 private:
+    T* checked() const {
+        T* target = get();
+        SKYRAMP_ASSERT(target != nullptr, "dereferenced a handle whose target is gone or was never set");
+        return target;
+    }
+
     T* target_ = nullptr;
     std::weak_ptr<const bool> token_;
 };

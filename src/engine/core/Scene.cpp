@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ Scene::Scene(Engine& engine, int buildIndex, std::string name)
 Scene::~Scene() { unload(); }
 
 Object& Scene::createObject(std::string name, Object* parent) {
+    SKYRAMP_ASSERT(!active_ || engine_.onMainThread(), "objects of the active scene are made on the main thread");
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object& object = *owned;
     objects_.push_back(std::move(owned));
@@ -24,6 +26,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
 void Scene::beginBuild() { ++buildDepth_; }
 
 void Scene::endBuild() {
+    SKYRAMP_ASSERT(buildDepth_ > 0, "endBuild without a matching beginBuild");
     if (buildDepth_ == 0 || --buildDepth_ > 0) {
         return;
     }
@@ -51,6 +54,7 @@ void Scene::registerComponent(Component& component) {
 }
 
 void Scene::componentBecameActive(Component& c) {
+    SKYRAMP_ASSERT(!building(), "no hook runs while the scene is being built");
     if (c.destroyed_) {
         return;
     }
@@ -165,8 +169,9 @@ void Scene::runFixedStep(double dt) {
             c->fixedUpdate();
         }
     }
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
-        systemOrder_[i]->fixedStep(*this, dt);
+    const auto& systems = systems_.inOrder();
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->fixedStep(*this, dt);
     }
 }
 
@@ -212,7 +217,7 @@ void Scene::destroyNow(Object& object) {
         }
         c->destroyed_ = true;
     }
-    for (SceneSystem* s : systemOrder_) {
+    for (SceneSystem* s : systems_.inOrder()) {
         s->objectDestroyed(object);
     }
 }
@@ -238,8 +243,9 @@ void Scene::runEndOfFrame() {
         // Deleting objects deletes their components; every handle to them now reads empty.
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyRequested_; });
     }
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
-        systemOrder_[i]->endFrame(*this);
+    const auto& systems = systems_.inOrder();
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->endFrame(*this);
     }
 }
 
@@ -270,7 +276,6 @@ void Scene::unload() {
     roots_.clear();
     // Objects before systems: a component may still talk to its scene system as it dies.
     objects_.clear();
-    systemOrder_.clear();
     systems_.clear();
 }
 

@@ -3,12 +3,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SequenceRunner.h"
+#include "engine/core/SystemRegistry.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,16 +39,20 @@ public:
     int buildIndex() const { return buildIndex_; }
     const std::string& name() const { return name_; }
 
-    // Creates an active object, as a root or under `parent`.
+    // Creates an active object, as a root or under `parent`. A background build may fill its own
+    // scene; once the scene is active, only the main thread may add to it.
     Object& createObject(std::string name, Object* parent = nullptr);
     const std::vector<Object*>& roots() const { return roots_; }
 
     // While a build is open, objects and components get no hooks; closing the outermost build
     // runs awake and onEnable on everything active, in creation order. Scene builders and prefab
-    // instantiation use this so that hooks see fully wired fields.
+    // instantiation use this so that hooks see fully wired fields. Every endBuild closes a
+    // beginBuild (asserted), and no hook runs while a build is open.
     void beginBuild();
     void endBuild();
     bool building() const { return buildDepth_ > 0; }
+    // True from the moment the scene manager made this the engine's active scene.
+    bool isActive() const { return active_; }
 
     // Finds. Name and tag finds see active objects only; a path of names from a root sees
     // inactive ones too (as the console and the scene wiring need).
@@ -83,22 +86,14 @@ public:
     // Every object, in creation order (inactive ones too).
     std::vector<Object*> allObjects() const;
 
+    // Per-scene systems, made on first use and ended with the scene.
     template <typename T>
     T& system() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it == systems_.end()) {
-            auto owned = std::make_unique<T>(*this);
-            T& ref = *owned;
-            systemOrder_.push_back(owned.get());
-            systems_.emplace(std::type_index(typeid(T)), std::move(owned));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        return systems_.get<T>(*this);
     }
     template <typename T>
     T* findSystem() const {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return systems_.find<T>();
     }
 
     SequenceRunner& sequences() { return sequences_; }
@@ -118,6 +113,7 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class SceneManager;  // marks the scene active
 
     void registerComponent(Component& component);
     void componentBecameActive(Component& component);
@@ -134,12 +130,13 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStarts_;
     std::vector<Object*> pendingDestroys_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
-    std::vector<SceneSystem*> systemOrder_;
+    SystemRegistry<SceneSystem, Scene> systems_;
     SequenceRunner sequences_;
     int buildDepth_ = 0;
     std::uint64_t nextCreationIndex_ = 0;
     bool unloading_ = false;
+    // Written on the main thread only, before the scene is reachable from anywhere else.
+    bool active_ = false;
 };
 
 }  // namespace engine

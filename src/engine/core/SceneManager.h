@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,11 +18,15 @@ class Scene;
 // The progress of a background scene load, polled once per frame by whoever started it.
 class AsyncLoad {
 public:
+    // The load is over: its scene was built, or it was given up (see `discarded`).
     bool isDone() const { return done_.load(); }
+    // A direct scene change won, so this load's scene never became active.
+    bool discarded() const { return discarded_.load(); }
 
 private:
     friend class SceneManager;
     std::atomic<bool> done_{false};
+    std::atomic<bool> discarded_{false};
 };
 
 class SceneManager {
@@ -40,12 +45,26 @@ public:
     // The build index of the scene called `name`, or -1.
     int indexOf(std::string_view name) const;
 
+    // Second requests. The latest direct change wins, and nothing is dropped without a log line:
+    // - loadScene (or loadSceneNow) while background loads run or wait: the direct change happens
+    //   as usual; the running build is left to finish and its scene is discarded, and waiting loads
+    //   are refused. Each such load then reports done and discarded.
+    // - loadSceneAsync while another background load runs: the new one waits in a queue and starts
+    //   when the running one has switched in (or was discarded).
+    // - Two loadScene calls in one frame: the later index is the one loaded.
+    // Every request is made on the main thread (asserted).
+
     // Replaces the active scene at the end of the current frame. An unknown index is logged
     // and ignored.
     void loadScene(int buildIndex);
     // Builds the named scene in the background; the switch happens at the end of the frame in
     // which the build is complete. Returns nullptr (and logs) for an unknown name.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    // Waits for the running background build and switches (or discards) right away, as the end
+    // of the frame would; the next queued load, if any, starts. False when none was running.
+    // Tests use it in place of waiting in real time.
+    bool finishBackgroundLoad();
+    bool backgroundLoadRunning() const { return background_ != nullptr; }
 
     Scene* activeScene() const { return active_.get(); }
 
@@ -63,9 +82,18 @@ private:
         std::string name;
         Builder builder;
     };
+    struct Queued {
+        int buildIndex;
+        std::shared_ptr<AsyncLoad> load;
+    };
     const Entry* entry(int buildIndex) const;
     std::unique_ptr<Scene> build(const Entry& e);
     void activate(std::unique_ptr<Scene> scene);
+    void startBackground(const Entry& e, std::shared_ptr<AsyncLoad> load);
+    // Joins the finished worker, then switches to its scene or discards it.
+    void completeBackground();
+    // A direct change is about to happen: background loads lose (see the rule above).
+    void giveUpBackgroundLoads(const Entry& winner);
 
     Engine& engine_;
     std::vector<Entry> entries_;
@@ -76,8 +104,10 @@ private:
         std::shared_ptr<AsyncLoad> load;
         std::unique_ptr<Scene> scene;
         std::thread worker;
+        bool discard = false;  // a direct change won while it was building
     };
     std::unique_ptr<Background> background_;
+    std::deque<Queued> queued_;
     int loadsDone_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // answers flushes and waits for a commit.
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/store/SqliteSupport.h"
 
@@ -9,6 +10,7 @@
 
 #include <bit>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 using store_detail::describe;
@@ -42,6 +44,7 @@ bool KeyValueStore::waitForCommit(std::uint64_t sequence, std::chrono::milliseco
 }
 
 bool KeyValueStore::flush() {
+    SKYRAMP_ASSERT(std::this_thread::get_id() != writer_.get_id(), "flush on the writer thread waits for itself");
     if (!persistent_) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "game/garage/GarageAutomation.h"
 
+#include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "game/garage/CarPaint.h"
 #include "game/garage/VehicleSelection.h"

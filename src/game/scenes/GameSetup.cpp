@@ -1,6 +1,7 @@
 #include "game/scenes/GameSetup.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "game/content/StandardClips.h"

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 using engine::Engine;
 using engine::Object;
 using engine::Scene;
@@ -203,12 +200,12 @@ TEST(Lifecycle, BackgroundLoadReportsDoneAndSwitchesByName) {
     auto load = w.engine.scenes().loadSceneAsync("MainMenu");
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(w.engine.scenes().loadSceneAsync("NoSuchScene"), nullptr);
-    // The build runs on another thread: give it real time, polling once per frame as the boot does.
-    for (int i = 0; i < 5000 && w.engine.activeScene()->name() != "MainMenu"; ++i) {
-        w.engine.frame(kFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(w.engine.scenes().backgroundLoadRunning());
+    // The build runs on another thread; waiting for it switches as the end of the frame would.
+    EXPECT_TRUE(w.engine.scenes().finishBackgroundLoad());
     EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->discarded());
     EXPECT_EQ(w.engine.activeScene()->name(), "MainMenu");
     EXPECT_NE(w.engine.activeScene()->findPath("item199"), nullptr);
+    EXPECT_FALSE(w.engine.scenes().finishBackgroundLoad());  // nothing left to wait for
 }

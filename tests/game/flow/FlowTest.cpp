@@ -13,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -61,10 +59,8 @@ TEST(Boot, WaitsInRealTimeThenLoadsTheMenuInTheBackground) {
     engine::HeadlessHost host(w.engine);
     host.runFrames(11);  // 0.183 s: still waiting
     EXPECT_EQ(w.engine.activeScene()->buildIndex(), game::kBootScene);
-    for (int i = 0; i < 5000 && w.engine.activeScene()->buildIndex() == game::kBootScene; ++i) {
-        host.runFrame();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    host.runFrames(2);  // 0.217 s: the menu is building in the background
+    w.engine.scenes().finishBackgroundLoad();
     EXPECT_EQ(w.engine.activeScene()->buildIndex(), game::kMenuScene);
     EXPECT_EQ(w.engine.activeScene()->name(), "MainMenu");
     EXPECT_GE(w.engine.time().realTime(), 0.2 - 1e-9);
