@@ -1,5 +1,5 @@
 // CourseMeshes: the procedural road along a course's centre-line and the course's own props and
-// effects (the furniture shared with other scenes comes from engine/render/TrackMeshes).
+// effects (the furniture shared with other scenes comes from game/content/TrackMeshes).
 #pragma once
 
 #include "engine/render/Mesh.h"
