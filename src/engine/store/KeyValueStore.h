@@ -153,10 +153,13 @@ private:
         OpenOutcome outcome;
         std::string reason;
         int code = 0;  // SQLite's result code of the failed step
+        int systemError = 0;  // the errno behind it, when the OS said no (ENOSPC, EMFILE)
     };
 
     void open();
     void openExisting();
+    bool readAsItIs(const OpenAttempt& failed);
+    void playOnAndRetry(const OpenAttempt& failed);
     void createFresh(std::string_view before);
     void playInMemory(const std::string& reason, bool retry);
     static std::string playerReason(const OpenAttempt& attempt);

@@ -323,20 +323,15 @@ void KeyValueStore::openExisting() {
             saveTrouble_ = "the file is read-only";
             return;
         }
-        case OpenOutcome::WriteLater: {
-            // Its keys are read: memory holds the whole profile, so saving it later loses nothing.
+        case OpenOutcome::WriteLater:
             needsSetup_ = true;
-            saving_ = true;
-            reportedTrouble_ = true;
-            const std::string reason = playerReason(attempt);
-            Log::warn(kLog, "cannot save the profile at {}: {}; playing on in memory with its {} keys, will retry ({})",
-                      name, reason, entries_.size(), attempt.reason);
-            std::lock_guard lock(mutex_);
-            saveTrouble_ = reason;
+            playOnAndRetry(attempt);
             return;
-        }
         case OpenOutcome::Unavailable:
             closeDatabase();
+            if (readAsItIs(attempt)) {
+                return;
+            }
             // Memory lacks the file's keys, so saving this run would overwrite the player's save.
             Log::warn(kLog, "profile {} cannot be read now ({}); left it untouched, playing on in memory without "
                       "saving, so that the saved profile is not overwritten", name, attempt.reason);
@@ -364,6 +359,39 @@ void KeyValueStore::openExisting() {
     }
     createFresh(fmt::format("profile {} is not a readable database ({}); moved it to {}", name, attempt.reason,
                             aside.where.string()));
+}
+
+bool KeyValueStore::readAsItIs(const OpenAttempt& failed) {
+    // A full disk or no room for the shared-memory index keeps SQLite from opening the log, yet the
+    // file can be read as it is, which is faithful only while no log or journal holds newer pages and
+    // no other program is writing it (a lock).
+    const int primary = failed.code & 0xff;
+    std::error_code ec;
+    const auto wal = fs::file_size(withSuffix(path_, "-wal"), ec);
+    const bool walHoldsNothing = ec || wal == 0;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || !walHoldsNothing ||
+        fs::exists(withSuffix(path_, "-journal"), ec)) {
+        return false;
+    }
+    OpenAttempt asItIs = attemptOpen(false, true);
+    closeDatabase();
+    if (asItIs.outcome != OpenOutcome::ReadOnly) {
+        return false;
+    }
+    // The writer opens the file again on its next round.
+    playOnAndRetry(failed);
+    return true;
+}
+
+void KeyValueStore::playOnAndRetry(const OpenAttempt& failed) {
+    // The file's keys are read: memory holds the whole profile, so saving it later loses nothing.
+    saving_ = true;
+    reportedTrouble_ = true;
+    const std::string reason = playerReason(failed);
+    Log::warn(kLog, "cannot save the profile at {}: {}; playing on in memory with its {} keys, will retry ({})",
+              path_.string(), reason, entries_.size(), failed.reason);
+    std::lock_guard lock(mutex_);
+    saveTrouble_ = reason;
 }
 
 void KeyValueStore::createFresh(std::string_view before) {
@@ -397,7 +425,7 @@ void KeyValueStore::playInMemory(const std::string& reason, bool retry) {
 }
 
 std::string KeyValueStore::playerReason(const OpenAttempt& attempt) {
-    return attempt.code != 0 ? sqlite3_errstr(attempt.code) : attempt.reason;
+    return attempt.code != 0 ? store_detail::playerReason(attempt.code, attempt.systemError) : attempt.reason;
 }
 
 KeyValueStore::OpenAttempt KeyValueStore::attemptOpen(bool create, bool immutable, bool load) {
@@ -414,7 +442,7 @@ KeyValueStore::OpenAttempt KeyValueStore::attemptOpen(bool create, bool immutabl
     }
     auto fail = [&](std::string_view step) {
         OpenOutcome outcome = fileIsAtFault(rc) ? OpenOutcome::Unusable : OpenOutcome::Unavailable;
-        return OpenAttempt{outcome, fmt::format("{}: {}", step, describe(db_, rc)), rc};
+        return OpenAttempt{outcome, fmt::format("{}: {}", step, describe(db_, rc)), rc, sqlite3_system_errno(db_)};
     };
     if (rc != SQLITE_OK) {
         return fail("open");
@@ -463,7 +491,7 @@ KeyValueStore::OpenAttempt KeyValueStore::setUpForWriting() {
     int rc = SQLITE_OK;
     auto fail = [&](std::string_view step) {
         OpenOutcome outcome = writingIsRefused(rc) ? OpenOutcome::ReadOnly : OpenOutcome::WriteLater;
-        return OpenAttempt{outcome, fmt::format("{}: {}", step, describe(db_, rc)), rc};
+        return OpenAttempt{outcome, fmt::format("{}: {}", step, describe(db_, rc)), rc, sqlite3_system_errno(db_)};
     };
     std::string mode;
     if (!queryText(db_, "PRAGMA journal_mode=WAL", mode, rc)) {

@@ -79,7 +79,8 @@ void KeyValueStore::writerLoop() {
         std::string error;
         int code = 0;
         const bool ok = !tried || (readyToWrite(error, code) && (batch.empty() || commit(batch, error, code)));
-        const std::string reason = code != 0 ? std::string(sqlite3_errstr(code)) : error;
+        const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+        const std::string reason = code != 0 ? store_detail::playerReason(code, systemError) : error;
         // One line per streak of failures, not one per retry.
         if (tried && ok && failing) {
             Log::info(kLog, "profile {}: saving works again", path_.string());

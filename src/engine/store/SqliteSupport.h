@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <string>
 
 namespace engine::store_detail {
@@ -22,6 +23,16 @@ inline std::string describe(sqlite3* db, int rc) {
 inline constexpr const char* kUpsertSql =
     "INSERT INTO profile(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// A failure in a player's words: SQLite's text, with the system's reason where SQLite only says
+// "disk I/O error" or "unable to open database file" (a full disk, no file descriptor left).
+inline std::string playerReason(int rc, int systemError) {
+    const int primary = rc & 0xff;
+    if (systemError != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) {
+        return fmt::format("{} ({})", sqlite3_errstr(rc), std::strerror(systemError));
+    }
+    return sqlite3_errstr(rc);
+}
 
 // Runs statements that answer nothing.
 inline bool exec(sqlite3* db, const char* sql, int& rc) {

@@ -86,8 +86,8 @@ TEST_F(KeyValueStoreTest, AHealthyProfileOpenedUnderAFaultStaysWhereItIs) {
     using F = storetest::Faults;
     const OpenFault cases[] = {
         {"no descriptor for the file", &F::openMain, SQLITE_CANTOPEN, false},
-        {"no descriptor for its log", &F::openJournal, SQLITE_CANTOPEN, false},
-        {"the shared index cannot grow (full disk)", &F::shm, SQLITE_IOERR_SHMSIZE, false},
+        {"no descriptor for its log", &F::openJournal, SQLITE_CANTOPEN, true},
+        {"the shared index cannot grow (full disk)", &F::shm, SQLITE_IOERR_SHMSIZE, true},
         {"reading fails", &F::read, SQLITE_IOERR_READ, false},
         {"locked", &F::lock, SQLITE_BUSY, false},
         {"full disk", &F::write, SQLITE_FULL, true},
