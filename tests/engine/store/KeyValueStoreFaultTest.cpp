@@ -24,11 +24,10 @@ namespace {
 
 using engine::KeyValueStore;
 using engine::Log;
-using storetest::FaultScope;
 using storetest::faultySettings;
-using storetest::KeyValueStoreTest;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
+using storetest::KeyValueStoreTest;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -93,7 +92,7 @@ TEST_F(KeyValueStoreTest, AHealthyProfileOpenedUnderAFaultStaysWhereItIs) {
         {"full disk", &F::write, SQLITE_FULL, true},
         {"writing fails", &F::write, SQLITE_IOERR_WRITE, true},
     };
-    FaultScope faults;
+    storetest::FaultScope faults;
     {
         KeyValueStore store(file);
         store.writeInt("coins", 7);
@@ -124,7 +123,7 @@ TEST_F(KeyValueStoreTest, AHealthyProfileOpenedUnderAFaultStaysWhereItIs) {
 }
 
 TEST_F(KeyValueStoreTest, AFullDiskKeepsProgressInMemoryAndSavesItWhenSpaceReturns) {
-    FaultScope faults;
+    storetest::FaultScope faults;
     {
         KeyValueStore store(file);
         store.writeInt("coins", 7);
@@ -152,7 +151,7 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsProgressInMemoryAndSavesItWhenSpaceRetur
 }
 
 TEST_F(KeyValueStoreTest, AFreshProfileThatCannotBeCreatedLeavesNoEmptyFileAndIsCreatedLater) {
-    FaultScope faults;
+    storetest::FaultScope faults;
     faults->write = SQLITE_FULL;
     KeyValueStore store(file, faultySettings());
     EXPECT_FALSE(store.isPersistent());
