@@ -37,6 +37,10 @@ public:
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;
 
+    // Why the path cannot hold a profile (a folder, a device, a FIFO); empty when it can.
+    const std::string& refusal() const { return store_.refusal(); }
+    const std::filesystem::path& path() const { return store_.path(); }
+
 private:
     engine::KeyValueStore store_;
 };
@@ -96,6 +100,12 @@ int runGame(const Options& options) {
     }
     // The demo plays on a profile of its own: its rewards must not land in the player's save.
     ProfileScope profile(options.profile, options.demo && options.profile.empty());
+    if (!profile.refusal().empty()) {
+        // Playing on would quietly lose the run's progress; the player named the wrong thing.
+        std::cerr << "skyramp: cannot use " << profile.path().string() << " as the profile: " << profile.refusal()
+                  << ". Nothing there was changed; give --profile the path of a profile file.\n";
+        return 2;
+    }
     engine::Engine engine;
     game::installGame(engine);
     std::unique_ptr<engine::Host> host = makeHost(engine, options);

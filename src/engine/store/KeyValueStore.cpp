@@ -26,7 +26,7 @@ KeyValueStore::KeyValueStore(fs::path path, KeyValueStoreSettings settings)
     : path_(std::move(path)), settings_(settings) {
     settings_.commitDelay = std::max(settings_.commitDelay, std::chrono::milliseconds(1));
     open();
-    if (persistent_) {
+    if (saving_) {
         writer_ = std::thread([this] { writerLoop(); });
         pthread_setname_np(writer_.native_handle(), "skyramp-store");
     }
@@ -78,6 +78,11 @@ std::string KeyValueStore::readText(std::string_view key, std::string_view defau
     return std::string(defaultValue);
 }
 
+std::string KeyValueStore::saveTrouble() const {
+    std::lock_guard lock(mutex_);
+    return saveTrouble_;
+}
+
 bool KeyValueStore::contains(std::string_view key) const {
     std::lock_guard lock(mutex_);
     return entries_.find(key) != entries_.end();
@@ -123,7 +128,7 @@ void KeyValueStore::writeWith(std::string_view key, Assign&& assign) {
         if (changed) {
             ++writeSequence_;
         }
-        if (changed && persistent_ && !it->second.dirty) {
+        if (changed && saving_ && !it->second.dirty) {
             it->second.dirty = true;
             wake = dirty_.empty();
             dirty_.push_back(&*it);

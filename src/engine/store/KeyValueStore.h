@@ -1,6 +1,7 @@
 // KeyValueStore: the engine's persistent key-value profile, in memory first, saved to SQLite behind the frame.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -31,6 +32,9 @@ struct KeyValueStoreSettings {
     std::chrono::milliseconds busyTimeout{1000};
     // Pause before retrying a commit that failed (disk full, file locked), ms.
     std::chrono::milliseconds retryDelay{250};
+    // The SQLite VFS the file is opened through, by its registered name; empty for SQLite's default.
+    // The store's tests register one that fails writes or opens on demand.
+    std::string vfs;
 };
 
 enum class StoredType { Int, Float, Text };
@@ -44,9 +48,12 @@ enum class StoredType { Int, Float, Text };
 // everything. The file holds one table, `profile(key TEXT PRIMARY KEY, type TEXT, value)`, one row per
 // key ('int', 'float' or 'text'), so `sqlite3 profile.db 'select * from profile'` shows it all.
 //
-// Opening never loses a profile: a file that is not a readable database is renamed aside (next to it,
-// as "<name>.corrupt-YYYYMMDD-HHMMSS") and a fresh profile is started; a file that cannot be created
-// leaves the store working in memory for the run. Both are logged under "store".
+// Opening never loses a profile: only a file SQLite finds damaged or not a database, or a foreign
+// database, is renamed aside (next to it, as "<name>.corrupt-YYYYMMDD-HHMMSS") for a fresh profile. A
+// full disk, an I/O error, a lock or missing permissions leave the file where it is: the store plays on
+// with the keys it could read (or in memory) and, where memory holds the whole profile, retries saving
+// on the writer's next rounds. A path that is not a regular file (a folder, a device, a FIFO, a link to
+// one) is refused and never touched. Everything is logged under "store".
 class KeyValueStore {
 public:
     // Opens the profile at `path`, creating it and its parent directories as needed. An empty path
@@ -92,8 +99,17 @@ public:
     // `timeout` ran out first or the store works in memory only.
     bool waitForCommit(std::uint64_t sequence, std::chrono::milliseconds timeout) const;
 
-    // True when writes reach a file; false for a memory-only store or when the file could not be made.
-    bool isPersistent() const { return persistent_; }
+    // True when writes reach a file; false for a memory-only store, or while the file cannot be
+    // opened for writing (it turns true when a retry succeeds).
+    bool isPersistent() const { return persistent_.load(); }
+    // Why the profile is not saved right now, in a player's words ("database or disk is full"); empty
+    // while saving works and for a store that lives in memory by choice.
+    std::string saveTrouble() const;
+    // Whether unsaved changes are still being tried (false: they stay in memory for this run).
+    bool retriesSaving() const { return saving_; }
+    // Set when the path names something that is not a regular file: the store left it alone and lives
+    // in memory; the host refuses to run on it.
+    const std::string& refusal() const { return refusal_; }
     const std::filesystem::path& path() const { return path_; }
 
     // $XDG_DATA_HOME/skyramp/profile.db, or ~/.local/share/skyramp/profile.db.
@@ -130,23 +146,43 @@ private:
     template <typename Assign>
     void writeWith(std::string_view key, Assign&& assign);
 
-    enum class OpenOutcome { Ok, Unusable, Unavailable, ReadOnly };
+    // Unusable: damaged or foreign, may move aside. Unavailable: cannot be read now, left alone.
+    // ReadOnly: read, never writable this run. WriteLater: read, writing failed for now.
+    enum class OpenOutcome { Ok, Unusable, Unavailable, ReadOnly, WriteLater };
     struct OpenAttempt {
         OpenOutcome outcome;
         std::string reason;
         int code = 0;  // SQLite's result code of the failed step
+        int systemError = 0;  // the errno behind it, when the OS said no (ENOSPC, EMFILE)
     };
 
     void open();
-    OpenAttempt attemptOpen(bool create, bool immutable = false);
+    void openExisting();
+    bool readAsItIs(const OpenAttempt& failed);
+    void playOnAndRetry(const OpenAttempt& failed);
+    void createFresh(std::string_view before);
+    void playInMemory(const std::string& reason, bool retry);
+    static std::string playerReason(const OpenAttempt& attempt);
+    OpenAttempt attemptOpen(bool create, bool immutable = false, bool load = true);
+    OpenAttempt setUpForWriting();
+    int loadRows();
+    // Writer only: opens, sets up or prepares whatever saving still lacks.
+    bool readyToWrite(std::string& error, int& code);
     void writerLoop();
-    bool commit(sqlite3_stmt* upsert, const std::vector<PendingRow>& rows, std::string& error);
+    bool commit(const std::vector<PendingRow>& rows, std::string& error, int& code);
     void closeDatabase();
 
     std::filesystem::path path_;
     KeyValueStoreSettings settings_;
-    bool persistent_ = false;
+    std::atomic<bool> persistent_{false};
+    bool saving_ = false;       // a writer runs and collects changed keys (set before it starts)
+    bool needsSetup_ = false;   // writer only: the file was read, setting it up for writing failed
+    bool reportedTrouble_ = false;  // open() already logged why saving does not work yet
+    bool followLink_ = false;   // the path is a link to a regular file, opened through it
+    std::string refusal_;
+    std::string saveTrouble_;   // under mutex_
     sqlite3* db_ = nullptr;  // used on the writer thread only once the constructor returns
+    sqlite3_stmt* upsert_ = nullptr;  // writer only
 
     mutable std::mutex mutex_;
     Map entries_;

@@ -17,14 +17,6 @@ using store_detail::describe;
 using store_detail::exec;
 using store_detail::kLog;
 
-namespace {
-
-constexpr const char* kUpsert =
-    "INSERT INTO profile(key, type, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-
-}  // namespace
-
 std::uint64_t KeyValueStore::writeSequence() const {
     std::lock_guard lock(mutex_);
     return writeSequence_;
@@ -36,7 +28,7 @@ std::uint64_t KeyValueStore::committedSequence() const {
 }
 
 bool KeyValueStore::waitForCommit(std::uint64_t sequence, std::chrono::milliseconds timeout) const {
-    if (!persistent_) {
+    if (!saving_) {
         return false;
     }
     std::unique_lock lock(mutex_);
@@ -45,7 +37,7 @@ bool KeyValueStore::waitForCommit(std::uint64_t sequence, std::chrono::milliseco
 
 bool KeyValueStore::flush() {
     SKYRAMP_ASSERT(std::this_thread::get_id() != writer_.get_id(), "flush on the writer thread waits for itself");
-    if (!persistent_) {
+    if (!saving_) {
         return false;
     }
     std::unique_lock lock(mutex_);
@@ -56,15 +48,9 @@ bool KeyValueStore::flush() {
 }
 
 void KeyValueStore::writerLoop() {
-    sqlite3_stmt* upsert = nullptr;
-    int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-    if (rc != SQLITE_OK) {
-        Log::error(kLog, "profile {}: cannot prepare the save statement ({}); changes are not saved",
-                   path_.string(), describe(db_, rc));
-    }
-
     std::vector<PendingRow> batch;
-    bool failing = false;
+    // open() has said once why saving does not work yet; the first failed retry says nothing new.
+    bool failing = reportedTrouble_;
     std::unique_lock lock(mutex_);
     for (;;) {
         wakeWriter_.wait(lock, [&] { return stop_ || flushRequested_ != flushServed_ || !dirty_.empty(); });
@@ -74,6 +60,7 @@ void KeyValueStore::writerLoop() {
             wakeWriter_.wait_for(lock, failing ? settings_.retryDelay : settings_.commitDelay, urgent);
         }
         const std::uint64_t ticket = flushRequested_;
+        const bool flushing = ticket != flushServed_;
         // Every change up to here is either in this batch or was committed before: a failed batch
         // goes back to dirty_ and is taken again.
         const std::uint64_t batchSequence = writeSequence_;
@@ -87,14 +74,19 @@ void KeyValueStore::writerLoop() {
         dirty_.clear();
         lock.unlock();
 
-        std::string error = "the save statement could not be prepared";
-        const bool ok = batch.empty() || (upsert != nullptr && commit(upsert, batch, error));
+        // A flush asks for a working file even when nothing new waits.
+        const bool tried = !batch.empty() || flushing;
+        std::string error;
+        int code = 0;
+        const bool ok = !tried || (readyToWrite(error, code) && (batch.empty() || commit(batch, error, code)));
+        const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+        const std::string reason = code != 0 ? store_detail::playerReason(code, systemError) : error;
         // One line per streak of failures, not one per retry.
-        if (ok && failing) {
+        if (tried && ok && failing) {
             Log::info(kLog, "profile {}: saving works again", path_.string());
         } else if (!ok && !failing) {
-            Log::warn(kLog, "profile {}: could not save {} changed keys ({}); they stay in memory, will retry",
-                      path_.string(), batch.size(), error);
+            Log::warn(kLog, "cannot save the profile at {}: {}; playing on in memory, will retry ({} changed keys "
+                      "wait; {})", path_.string(), reason, batch.size(), error);
         }
 
         lock.lock();
@@ -107,11 +99,15 @@ void KeyValueStore::writerLoop() {
                     dirty_.push_back(&*it);
                 }
             }
-        }
-        if (ok) {
+            saveTrouble_ = reason;
+        } else if (tried) {
+            // Only a COMMIT that returned counts: a failed one leaves the sequence where it was.
             committedSequence_ = std::max(committedSequence_, batchSequence);
+            saveTrouble_.clear();
         }
-        failing = !ok;
+        if (tried) {
+            failing = !ok;
+        }
         flushServed_ = ticket;
         lastFlushOk_ = ok;
         commitDone_.notify_all();
@@ -123,14 +119,14 @@ void KeyValueStore::writerLoop() {
             break;
         }
     }
-    lock.unlock();
-    sqlite3_finalize(upsert);
 }
 
-bool KeyValueStore::commit(sqlite3_stmt* upsert, const std::vector<PendingRow>& rows, std::string& error) {
+bool KeyValueStore::commit(const std::vector<PendingRow>& rows, std::string& error, int& code) {
+    sqlite3_stmt* upsert = upsert_;
     int rc = SQLITE_OK;
     auto failed = [&](std::string_view step) {
         error = fmt::format("{}: {}", step, describe(db_, rc));
+        code = rc;
         if (step != "begin") {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }

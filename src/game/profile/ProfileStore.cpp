@@ -2,6 +2,8 @@
 
 #include "engine/store/KeyValueStore.h"
 
+#include <fmt/format.h>
+
 namespace game {
 
 std::int32_t ProfileStore::readInt(std::string_view key, std::int32_t defaultValue) {
@@ -30,6 +32,16 @@ std::string ProfileStore::readText(std::string_view key) {
 
 void ProfileStore::writeText(std::string_view key, std::string_view text) {
     engine::KeyValueStore::current().writeText(key, text);
+}
+
+std::string ProfileStore::saveNotice() {
+    const engine::KeyValueStore& store = engine::KeyValueStore::current();
+    const std::string trouble = store.saveTrouble();
+    if (trouble.empty()) {
+        return {};
+    }
+    return fmt::format("Profile could not be saved: {}. Progress is kept in memory{}.", trouble,
+                       store.retriesSaving() ? " and saved when possible" : " for this run");
 }
 
 }  // namespace game

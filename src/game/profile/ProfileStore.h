@@ -24,6 +24,10 @@ public:
     // The stored text; empty when absent (the one caller, the daily reward, asks `contains` first).
     static std::string readText(std::string_view key);
     static void writeText(std::string_view key, std::string_view text);
+
+    // One sentence for the home panel while the profile is not being saved (a full disk, a read-only
+    // file), saying what happens to the player's progress; empty while saving works.
+    static std::string saveNotice();
 };
 
 }  // namespace game

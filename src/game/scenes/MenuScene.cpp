@@ -23,6 +23,7 @@
 #include "game/menu/LevelLockImages.h"
 #include "game/menu/EscapeBack.h"
 #include "game/menu/MainMenu.h"
+#include "game/profile/ProfileStore.h"
 #include "game/menu/StageCameraGate.h"
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
@@ -222,6 +223,11 @@ void buildHome(Scene& s, Object& root, MainMenu& menu) {
     rate.onClick.push_back([&menu] { menu.MenuSelection("rateus"); });
     more.onClick.push_back([&menu] { menu.MenuSelection("more"); });
     ad.onClick.push_back([&menu] { menu.MenuSelection("ad"); });
+
+    // Said on screen as well as in the log: a player who never reads the log must not believe a run is saved.
+    if (const std::string notice = ProfileStore::saveNotice(); !notice.empty()) {
+        label(s, "ProfileNotice", &home, {640.0f, 30.0f}, {1240.0f, 36.0f}, notice, 20.0f, palette::kDanger, true);
+    }
 }
 
 void buildShowroom(Scene& s, Object& root, MainMenu& menu) {

@@ -3,6 +3,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/FaultVfs.h"
 #include "engine/store/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ using engine::KeyValueStore;
 using engine::KeyValueStoreSettings;
 using engine::Log;
 using storetest::KeyValueStoreTest;
+using storetest::faultySettings;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
@@ -190,38 +192,30 @@ TEST_F(KeyValueStoreTest, SettingAsideNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(two, 1);
 }
 
-TEST_F(KeyValueStoreTest, AFolderInThePlaceOfTheFileIsMovedAside) {
-    fs::create_directories(file / "inside");
-    writeFile(file / "inside" / "note", "kept");
-    {
-        KeyValueStore store(file);
-        EXPECT_TRUE(store.isPersistent());
-        store.writeInt("coins", 1);
-    }
-    EXPECT_TRUE(fs::is_regular_file(file));
-    auto aside = asideCopies(dir.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(aside[0] / "inside" / "note"), "kept");
-    EXPECT_TRUE(Log::contains("not a regular file"));
-}
-
-TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file; the folder case above covers an unreadable path";
-    }
+TEST_F(KeyValueStoreTest, AnUnreadableFileIsLeftWhereItIs) {
+    storetest::FaultScope faults;
     {
         KeyValueStore store(file);
         store.writeInt("coins", 5);
     }
+    const std::string before = readFile(file);
+    // Root reads every file: there the seam refuses the open as the kernel does for anyone else.
     fs::permissions(file, fs::perms::none);
+    faults->openMain = SQLITE_CANTOPEN;
     {
-        KeyValueStore store(file);
-        EXPECT_TRUE(store.isPersistent());
+        KeyValueStore store(file, faultySettings());
+        EXPECT_FALSE(store.isPersistent());
         EXPECT_EQ(store.readInt("coins"), 0);
+        store.writeInt("coins", 1);
+        EXPECT_FALSE(store.retriesSaving()) << "memory lacks the file's keys; saving would overwrite them";
+        EXPECT_NE(store.saveTrouble(), "");
     }
-    auto aside = asideCopies(dir.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(Log::contains("started a fresh profile"));
+    EXPECT_TRUE(asideCopies(dir.path()).empty());
+    EXPECT_TRUE(Log::contains("left it untouched"));
+    faults->clear();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(KeyValueStore(file).readInt("coins"), 5);
 }
 
 TEST_F(KeyValueStoreTest, AProfileThatCannotBeCreatedLivesInMemory) {
@@ -232,34 +226,40 @@ TEST_F(KeyValueStoreTest, AProfileThatCannotBeCreatedLivesInMemory) {
     store.writeInt("coins", 4);
     EXPECT_EQ(store.readInt("coins"), 4);
     EXPECT_FALSE(store.flush());
-    EXPECT_TRUE(Log::contains("lives in memory"));
+    EXPECT_TRUE(Log::contains("playing on in memory"));
     EXPECT_EQ(readFile(dir / "blocker"), "x");
 }
 
 TEST_F(KeyValueStoreTest, AReadOnlyFolderLeavesTheProfileInMemory) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    storetest::FaultScope faults;
     fs::path folder = dir / "ro";
     fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes into read-only folders: there the seam refuses to create files, as the kernel would.
+    auto makeReadOnly = [&] {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        faults->openNew = SQLITE_CANTOPEN;
+    };
+    makeReadOnly();
     {
-        KeyValueStore store(folder / "profile.db");
+        KeyValueStore store(folder / "profile.db", faultySettings());
         EXPECT_FALSE(store.isPersistent());
         store.writeInt("coins", 4);
         EXPECT_EQ(store.readInt("coins"), 4);
-        EXPECT_TRUE(Log::contains("lives in memory"));
+        EXPECT_TRUE(Log::contains("playing on in memory"));
     }
+    EXPECT_FALSE(fs::exists(folder / "profile.db"));
     // A good profile in a folder that became read-only: WAL cannot make its files, the keys still count.
+    faults->clear();
     fs::permissions(folder, fs::perms::owner_all);
     {
         KeyValueStore store(folder / "profile.db");
         store.writeInt("coins", 9);
     }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    makeReadOnly();
+    faults->openNew = SQLITE_READONLY_DIRECTORY;
     Log::clear();
     {
-        KeyValueStore store(folder / "profile.db");
+        KeyValueStore store(folder / "profile.db", faultySettings());
         EXPECT_FALSE(store.isPersistent());
         EXPECT_EQ(store.readInt("coins"), 9);
     }
@@ -268,16 +268,15 @@ TEST_F(KeyValueStoreTest, AReadOnlyFolderLeavesTheProfileInMemory) {
 }
 
 TEST_F(KeyValueStoreTest, AReadOnlyProfileIsReadAndLeftUntouched) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only files";
-    }
+    storetest::FaultScope faults;
     {
         KeyValueStore store(file);
         store.writeInt("coins", 12);
     }
     fs::permissions(file, fs::perms::owner_read);
+    faults->readOnly = true;  // root writes into read-only files; the seam opens it read-only
     {
-        KeyValueStore store(file);
+        KeyValueStore store(file, faultySettings());
         EXPECT_FALSE(store.isPersistent());
         EXPECT_EQ(store.readInt("coins"), 12);
         store.writeInt("coins", 13);
@@ -285,6 +284,7 @@ TEST_F(KeyValueStoreTest, AReadOnlyProfileIsReadAndLeftUntouched) {
     }
     EXPECT_TRUE(Log::contains("cannot be written"));
     EXPECT_TRUE(asideCopies(dir.path()).empty());
+    faults->clear();
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(KeyValueStore(file).readInt("coins"), 12);
 }

@@ -1,6 +1,7 @@
 // Tests of game::ProfileStore: the profile's operations and edge cases over the engine-wide store.
 #include "game/profile/ProfileStore.h"
 
+#include "engine/store/FaultVfs.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreTestSupport.h"
 #include "game/profile/ProfileKeys.h"
@@ -50,6 +51,22 @@ TEST_F(ProfileStoreTest, AFreshStoreReadsEveryDefault) {
     EXPECT_EQ(ProfileStore::readInt(keys::upgradePrice(keys::Upgrade::Engine, 0)), 0);
     EXPECT_EQ(ProfileStore::readInt("rim"), 0);
     EXPECT_EQ(ProfileStore::readFloat(keys::positionFlag(1)), 0.0f);
+}
+
+TEST_F(ProfileStoreTest, TheHomePanelIsToldWhileProgressIsNotSaved) {
+    EXPECT_EQ(ProfileStore::saveNotice(), "");
+    storetest::FaultScope faults;
+    KeyValueStore::setCurrent(nullptr);
+    store = std::make_unique<KeyValueStore>(dir / "profile.db", storetest::faultySettings());
+    KeyValueStore::setCurrent(store.get());
+    faults->write = SQLITE_FULL;
+    ProfileStore::writeInt("coins", 40);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(ProfileStore::saveNotice(),
+              "Profile could not be saved: database or disk is full. Progress is kept in memory and saved when possible.");
+    faults->clear();
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(ProfileStore::saveNotice(), "");
 }
 
 TEST_F(ProfileStoreTest, LayoutReadsMayPassTheirOwnDefault) {
