@@ -116,10 +116,11 @@ TEST(QuickRetry, EveryWayStartsTheLevelAgainAtOnceWithNothingOfTheLastAttempt) {
         r.releaseRetryKeys();
         EXPECT_EQ(r.engine.scenes().loadsDone(), loads + 1);
         EXPECT_EQ(r.scene().buildIndex(), game::kGameplayScene);
-        r.frames(2);  // the set-up, then the intro's destruction at the end of its frame
+        r.frames(1);  // the set-up
 
-        // Straight into the countdown: no intro, no skip button.
+        // Straight into the countdown: no intro made, no skip button.
         EXPECT_FALSE(game::LevelSeletion::Instance->StartScene);
+        EXPECT_EQ(r.scene().findPath("Intro01"), nullptr);
         EXPECT_TRUE(run().countdownStarted());
         EXPECT_TRUE(r.shown("Counting/Three"));
         EXPECT_FALSE(r.shown("HUD/Skip"));
