@@ -21,9 +21,7 @@
 #include <functional>
 #include <string>
 
-using game::CheckpointController;
 using game::GamePlay;
-using game::ProfileStore;
 using game::TimerSeconds;
 using leveltest::GameplayRun;
 
@@ -40,7 +38,7 @@ struct RunUnderWay : GameplayRun {
     float fullTime = 0.0f;  // the level's time limit, as a fresh run starts with it
 
     RunUnderWay() : GameplayRun(1, kCar) {
-        ProfileStore::writeInt("LvlEngine" + std::to_string(kCar - 1), 5);
+        game::ProfileStore::writeInt("LvlEngine" + std::to_string(kCar - 1), 5);
         game::startLevelDirectly(engine, 1, kCar);  // built again, with the upgrade
         frames(2);
         fullTime = TimerSeconds::timeRemaining;
@@ -106,7 +104,7 @@ TEST(QuickRetry, EveryWayStartsTheLevelAgainAtOnceWithNothingOfTheLastAttempt) {
         SCOPED_TRACE(way.name);
         RunUnderWay r;
         ASSERT_TRUE(r.coinTaken());
-        ASSERT_TRUE(CheckpointController::isCheckpoint);
+        ASSERT_TRUE(game::CheckpointController::isCheckpoint);
         ASSERT_LT(TimerSeconds::timeRemaining, r.fullTime - 1.0f);
         const vehicle::CarSettings tuning = r.controller().settings;
 
@@ -127,7 +125,7 @@ TEST(QuickRetry, EveryWayStartsTheLevelAgainAtOnceWithNothingOfTheLastAttempt) {
         EXPECT_FALSE(GamePlay::isQuickRetry) << "taken by the scene it was meant for";
         // An ordinary fresh run otherwise.
         EXPECT_FALSE(r.coinTaken());
-        EXPECT_FALSE(CheckpointController::isCheckpoint);
+        EXPECT_FALSE(game::CheckpointController::isCheckpoint);
         EXPECT_FALSE(GamePlay::isCheck);
         EXPECT_FLOAT_EQ(TimerSeconds::timeRemaining, r.fullTime);
         EXPECT_FALSE(TimerSeconds::timerIsRunning);
@@ -211,5 +209,5 @@ TEST(QuickRetry, ARetryWinsOverAPanelChangeStillWaiting) {
     r.seconds(1.0);
     EXPECT_EQ(r.scene().buildIndex(), game::kGameplayScene);
     EXPECT_TRUE(run().countdownStarted());
-    EXPECT_EQ(ProfileStore::readInt("load"), 0);
+    EXPECT_EQ(game::ProfileStore::readInt("load"), 0);
 }
