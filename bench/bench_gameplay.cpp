@@ -1,8 +1,10 @@
 // Benchmarks of the level run, headless: one frame of the gameplay scene while the car drives
 // (goal < 0.5 ms), and a whole run of level 1 from the scene's load to the complete panel with the
-// scripted driver of tests/app/scripts/level1.txt, reported as a multiple of real time.
+// scripted driver of tests/app/scripts/level1.txt, reported as a multiple of real time; and a quick
+// retry from the retry key to the first drivable frame (goal: under 0.5 s of loading).
 #include "app/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -119,6 +121,37 @@ void BM_Level1FullRun(benchmark::State& state) {
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level1FullRun)->Unit(benchmark::kMillisecond);
+
+// The retry key pressed while the car drives, to the first frame with the driving controls shown.
+// The time per iteration runs the short countdown's game time as fast as the host can; of it,
+// "loading_ms" is the wall time of the key's frame (which rebuilds the scene) and of the new
+// scene's first frame (its set-up), what a player waits for beyond the countdown.
+void BM_QuickRetryKeyToDrivable(benchmark::State& state) {
+    Run r;
+    r.host.runFrames(1);
+    game::GamePlay::Instance->skip();
+    r.host.runSeconds(8.6);
+    double loading = 0.0;
+    double countdown = 0.0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        r.engine.input().setKey("R", true);
+        r.engine.frame(kFrame);
+        r.engine.input().setKey("R", false);
+        r.engine.frame(kFrame);
+        loading += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        long frames = 0;
+        while (!r.at("CarCanvas").activeInHierarchy()) {
+            r.engine.frame(kFrame);
+            ++frames;
+        }
+        countdown += static_cast<double>(frames + 2) * kFrame;  // with the key's frame and the set-up's
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["loading_ms"] = loading * 1000.0 / n;
+    state.counters["key_to_drivable_game_s"] = countdown / n;
+}
+BENCHMARK(BM_QuickRetryKeyToDrivable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,8 @@
 #include "game/profile/ProfileStore.h"
 #include "game/scenes/GameSetup.h"
 
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -44,6 +46,8 @@ void GamePlay::start() {
     engine().app().setKeepScreenAwake(true);
     ProfileStore::writeInt(ProfileKeys::kEngineSound, 0);
     Instance = this;
+    // Taken at once, so that no later load of the scene inherits it.
+    const bool quickRetry = std::exchange(isQuickRetry, false);
 
     if (isCheck) {
         // Resuming at the restore point: no intro, no countdown, the clock runs at once.
@@ -64,6 +68,10 @@ void GamePlay::start() {
         CheckpointController::isCheckpoint = false;
         setShown(CarCam, false);
         startSequence(SkipButtonCall());
+        if (quickRetry) {
+            pace_ = CountdownPace::quick();
+            countdownAsked_ = true;  // straight to the countdown, below, once the voices are set
+        }
     }
 
     const std::int32_t control = ProfileStore::readInt(ProfileKeys::kControl);
@@ -78,6 +86,11 @@ void GamePlay::start() {
     setClip(Counting[1], Count2, randomRange);
     setClip(Counting[2], Count1, randomRange);
     setClip(Counting[3], CountGo, randomRange);
+    for (engine::Object* display : Counting) {
+        if (auto* voice = display != nullptr ? display->get<engine::AudioSource>() : nullptr) {
+            voice->pitch = pace_.voicePitch;
+        }
+    }
     if (countdownAsked_) {
         startCountdown();
     }
@@ -125,6 +138,16 @@ void GamePlay::Restart() { leave(kLoadReplay); }
 void GamePlay::Menu() { leave(kLoadMenu); }
 
 void GamePlay::Next() { leave(kLoadNext); }
+
+void GamePlay::QuickRetry() {
+    clickSound();
+    time().setTimeScale(1.0f);
+    isCheck = false;
+    isQuickRetry = true;
+    // A panel's scene change still waiting gives way: the player's last choice is the retry.
+    ProfileStore::writeInt(ProfileKeys::kLoad, 0);
+    engine().scenes().loadScene(scene().buildIndex());
+}
 
 void GamePlay::LevelFail() { setShown(levelFailPanel, true); }
 
@@ -244,18 +267,19 @@ engine::Sequence GamePlay::SkipButtonCall() {
 }
 
 engine::Sequence GamePlay::StartCounting() {
-    co_await engine::seconds(2.5);
+    const CountdownPace pace = pace_;
+    co_await engine::seconds(pace.step);
     setShown(Counting[0], false);
     setShown(Counting[1], true);
-    co_await engine::seconds(2.5);
+    co_await engine::seconds(pace.step);
     setShown(Counting[1], false);
     setShown(Counting[2], true);
-    co_await engine::seconds(2.5);
+    co_await engine::seconds(pace.step);
     setShown(Counting[2], false);
     setShown(Counting[3], true);
     setShown(CarCam, true);
     setShown(StartCamera, false);
-    co_await engine::seconds(1.0);
+    co_await engine::seconds(pace.goHold);
     setShown(Counting[3], false);
     setShown(CarCanvas, true);
     setShown(CarCam, true);

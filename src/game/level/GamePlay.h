@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/level/CountdownPace.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,8 @@ class GamePlay : public engine::Component {
 public:
     // Carried across scenes: this gameplay load is a restart from a checkpoint.
     static inline bool isCheck = false;
+    // Carried across scenes: this gameplay load is a quick retry (no intro, the short countdown).
+    static inline bool isQuickRetry = false;
     // The one live run controller of the current scene (set before its first frame).
     static inline GamePlay* Instance = nullptr;
 
@@ -65,6 +68,9 @@ public:
     void Restart();
     void Menu();
     void Next();
+    // Restarts the level from its start at once, with no intro and the quick countdown, in the
+    // same car; everything else is an ordinary fresh run.
+    void QuickRetry();
     void LevelFail();
     void LevelComplete();
     void CamInputDown();
@@ -74,6 +80,8 @@ public:
 
     // Whether the countdown has begun (or the run resumed at a checkpoint): skip does nothing then.
     bool countdownStarted() const { return countdownStarted_; }
+    // The pace of this run's countdown: the ordinary one, or the quick one after a retry.
+    const CountdownPace& countdownPace() const { return pace_; }
 
 private:
     void clickSound();
@@ -90,6 +98,7 @@ private:
 
     bool countdownStarted_ = false;
     bool countdownAsked_ = false;  // skipped before the set-up step ran
+    CountdownPace pace_ = CountdownPace::ordinary();
 };
 
 }  // namespace game

@@ -155,6 +155,7 @@ void registerLevelAutomation(engine::Automation& a) {
     a.addOperation<GamePlay>("GamePlay", "Restart", &GamePlay::Restart);
     a.addOperation<GamePlay>("GamePlay", "Menu", &GamePlay::Menu);
     a.addOperation<GamePlay>("GamePlay", "Next", &GamePlay::Next);
+    a.addOperation<GamePlay>("GamePlay", "QuickRetry", &GamePlay::QuickRetry);
     a.addOperation<GamePlay>("GamePlay", "LevelFail", &GamePlay::LevelFail);
     a.addOperation<GamePlay>("GamePlay", "LevelComplete", &GamePlay::LevelComplete);
     a.addOperation<GamePlay>("GamePlay", "CamInputDown", &GamePlay::CamInputDown);

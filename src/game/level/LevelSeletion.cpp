@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/level/GamePlay.h"
 #include "game/level/Numbered.h"
 #include "game/menu/MainMenu.h"
 
@@ -24,7 +25,9 @@ void LevelSeletion::start() {
     if (intro == nullptr || course == nullptr) {
         engine::Log::error("level", "no intro or course for level {}", n);
     }
-    if (intro != nullptr) {
+    // A quick retry goes straight to the countdown: its intro would only be made to be destroyed
+    // (and would show for the set-up's frame).
+    if (intro != nullptr && !GamePlay::isQuickRetry) {
         if (engine::Object* made = engine().resources().instantiate(*intro, scene())) {
             StartScene = made->handle();
         }

@@ -30,6 +30,10 @@ struct Panels {
     engine::Button* completeRestart = nullptr;
     engine::Button* completeMenu = nullptr;
     engine::Button* completeNext = nullptr;
+    // Quick retry, on every panel that ends or holds a run.
+    engine::Button* pauseRetry = nullptr;
+    engine::Button* failRetry = nullptr;
+    engine::Button* completeRetry = nullptr;
 };
 Panels buildPanels(engine::Scene& scene, int checkpointPrice, int levelReward);
 

@@ -14,6 +14,7 @@
 #include "game/level/GamePlay.h"
 #include "game/level/LevelSeletion.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/QuickRetry.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/TractorPoint.h"
 #include "game/level/freezCar.h"
@@ -229,6 +230,9 @@ void wirePanelButtons(const ScenePieces& p, GamePlay& run, CameraChange& cameraC
         onClick(b, [&run] { run.Menu(); });
     }
     onClick(p.panels.completeNext, [&run] { run.Next(); });
+    for (engine::Button* b : {p.panels.pauseRetry, p.panels.failRetry, p.panels.completeRetry}) {
+        onClick(b, [&run] { run.QuickRetry(); });
+    }
     onClick(p.panels.failCheckpoint, [&run] { run.SetPositionsOfPlayer(); });
 }
 
@@ -279,6 +283,7 @@ void buildGameplayScene(engine::Scene& scene) {
     equipCars(scene, pieces, levels);
     wirePanelButtons(pieces, run, *parts.cameraChange);
     wireDrivingControls(pieces, parts, selected);
+    runObject.add<QuickRetry>().run = &run;
     // The engines come alive with the driving controls: at "go", or at once on a checkpoint restart.
     pieces.canvas.root->add<gameplay::ShowHook>([&run] { run.StartEngineSound(); });
 }

@@ -72,6 +72,11 @@ engine::Object& message(Scene& s, Object& parent, const std::string& name, const
     return t.object();
 }
 
+// The quick retry, under a panel's restart: the same level at once, without the intro.
+engine::Button& retryButton(Scene& s, Object& card, float y) {
+    return button(s, "Retry", &card, {0.0f, y}, {360.0f, 70.0f}, "RETRY  [R]", palette::kAction, 32.0f);
+}
+
 }  // namespace
 
 Hud buildHud(Scene& s) {
@@ -176,29 +181,32 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     Panels p;
     Object& pause = layer(s, "PausePanel", palette::kDim, false);
     pause.add<SoundController>();  // all sound holds while the game is paused
-    Object& pauseCard = card(s, pause, "PAUSED", palette::kText, 420.0f);
+    Object& pauseCard = card(s, pause, "PAUSED", palette::kText, 510.0f);
     p.resume = &button(s, "Resume", &pauseCard, {0.0f, 60.0f}, {360.0f, 70.0f}, "RESUME", palette::kGo, 32.0f);
     p.pauseRestart = &button(s, "Restart", &pauseCard, {0.0f, -30.0f}, {360.0f, 70.0f}, "RESTART", palette::kAction, 32.0f);
-    p.pauseMenu = &button(s, "Menu", &pauseCard, {0.0f, -120.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
+    p.pauseRetry = &retryButton(s, pauseCard, -120.0f);
+    p.pauseMenu = &button(s, "Menu", &pauseCard, {0.0f, -210.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.pause = &pause;
 
     Object& fail = layer(s, "LevelFailPanel", palette::kDim, false);
-    Object& failCard = card(s, fail, "LEVEL FAILED", palette::kDanger, 460.0f);
+    Object& failCard = card(s, fail, "LEVEL FAILED", palette::kDanger, 550.0f);
     p.failCheckpoint = &button(s, "Checkpoint", &failCard, {0.0f, 70.0f}, {460.0f, 80.0f}, "", palette::kGo);
     label(s, "Caption", &p.failCheckpoint->object(), {-40.0f, 0.0f}, {360.0f, 70.0f}, "RESUME AT CHECKPOINT", 26.0f);
     label(s, "Price", &p.failCheckpoint->object(), {175.0f, 0.0f}, {90.0f, 60.0f}, std::to_string(checkpointPrice), 28.0f,
           palette::kGold);
     p.failRestart = &button(s, "Restart", &failCard, {0.0f, -30.0f}, {360.0f, 70.0f}, "RESTART", palette::kAction, 32.0f);
-    p.failMenu = &button(s, "Menu", &failCard, {0.0f, -120.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
+    p.failRetry = &retryButton(s, failCard, -120.0f);
+    p.failMenu = &button(s, "Menu", &failCard, {0.0f, -210.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.fail = &fail;
 
     Object& complete = layer(s, "LevelCompletePanel", palette::kDim, false);
-    Object& completeCard = card(s, complete, "LEVEL COMPLETE!", palette::kGold, 480.0f);
+    Object& completeCard = card(s, complete, "LEVEL COMPLETE!", palette::kGold, 570.0f);
     label(s, "Reward", &completeCard, {0.0f, 110.0f}, {400.0f, 60.0f}, fmt::format("+{} COINS", levelReward), 40.0f,
           palette::kGold);
     p.completeNext = &button(s, "Next", &completeCard, {0.0f, 20.0f}, {360.0f, 70.0f}, "NEXT LEVEL", palette::kGo, 32.0f);
     p.completeRestart = &button(s, "Restart", &completeCard, {0.0f, -70.0f}, {360.0f, 70.0f}, "REPLAY", palette::kAction, 32.0f);
-    p.completeMenu = &button(s, "Menu", &completeCard, {0.0f, -160.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
+    p.completeRetry = &retryButton(s, completeCard, -160.0f);
+    p.completeMenu = &button(s, "Menu", &completeCard, {0.0f, -250.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.unlock = &s.createObject("Unlock", &complete);
     p.complete = &complete;
 
