@@ -21,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include <sched.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -425,6 +426,21 @@ void printRun(std::ostream& out, const LevelRun& r, double wall) {
 
 }  // namespace
 
+int validationWorkers() {
+    // The machine's core count overcommits a process pinned to a few of them: each extra worker
+    // only takes turns with the others and adds its start-up and memory.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    unsigned cpus = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+    if (cpus == 0) {
+        cpus = std::thread::hardware_concurrency();
+    }
+    return static_cast<int>(std::clamp(cpus, 1u, 16u));
+}
+
 int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     const int levelCount = static_cast<int>(game::levelSettings().Levels.size());
     struct Job {
@@ -439,7 +455,7 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
         }
     }
     const int jobCount = static_cast<int>(jobs.size());
-    const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int workers = validationWorkers();
     std::string carList;
     for (int car : cars) {
         carList += (carList.empty() ? "" : ", ") + std::to_string(car);
