@@ -1,5 +1,6 @@
 // Physics benchmarks: one fixed step of a car on a 2 km triangle-mesh track with 300 trigger
-// volumes, and how much faster than real time a headless run drives that track.
+// volumes, a camera ray cast after a step, and how much faster than real time a headless run
+// drives that track.
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSettings.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,6 +173,33 @@ void BM_FixedStepCarOnTrack(benchmark::State& state) {
     state.counters["speed_mps"] = t.car->speed();
 }
 BENCHMARK(BM_FixedStepCarOnTrack)->Unit(benchmark::kMicrosecond);
+
+// The follow camera's ray from behind and above the car to it, cast once after each step as the
+// camera does each frame: the query's own sync must cost nothing when only the car moved.
+void BM_CameraRayAfterStep(benchmark::State& state) {
+    TrackScene t;
+    engine::Scene& scene = *t.engine.activeScene();
+    auto& world = scene.system<engine::PhysicsWorld>();
+    for (int i = 0; i < 100; ++i) {
+        t.engine.frame(engine::Time::kFixedStep);
+    }
+    engine::RaycastFilter filter;
+    filter.ignore = t.car->object().get<engine::Rigidbody>();
+    const std::uint64_t pushedBefore = world.boundsPushed();
+    long rays = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.runFixedStep(engine::Time::kFixedStep);
+        const glm::vec3 target = t.car->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 eye = target - t.car->transform().forward() * 6.0f + glm::vec3(0.0f, 2.5f, 0.0f);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(world.raycast(target, eye - target, glm::length(eye - target), filter));
+        ++rays;
+    }
+    state.counters["pushed_per_ray"] =
+        rays > 0 ? static_cast<double>(world.boundsPushed() - pushedBefore) / static_cast<double>(rays) : 0.0;
+}
+BENCHMARK(BM_CameraRayAfterStep)->Unit(benchmark::kMicrosecond);
 
 // A headless run at 60 frames per second of game time: 60 simulated seconds per iteration.
 void BM_HeadlessDriveOnTrack(benchmark::State& state) {

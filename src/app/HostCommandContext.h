@@ -15,6 +15,8 @@ public:
 
     engine::Engine& engine() override;
     bool runFrames(long frames) override;
+    // Headless: frames worth `seconds` of game time at the host's frame time. In a window: frames
+    // until `seconds` of wall time have passed.
     bool runSeconds(double seconds) override;
     bool screenshot(const std::string& path, std::string& error) override;
     void endSession() override { sessionEnded_ = true; }

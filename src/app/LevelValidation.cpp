@@ -21,10 +21,13 @@
 
 #include <fmt/format.h>
 
+#include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -383,6 +386,28 @@ Child spawn(int level, int car) {
     return c;
 }
 
+// A run in its own process, for the job at `job`.
+struct Running {
+    std::size_t job = 0;
+    Child child;
+};
+
+// The index of a run whose process has written its report (or ended): waits for one.
+std::size_t firstToReport(const std::vector<Running>& all) {
+    std::vector<pollfd> fds;
+    for (const Running& r : all) {
+        fds.push_back({r.child.fd, POLLIN, 0});
+    }
+    while (poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) {
+    }
+    for (std::size_t k = 0; k < fds.size(); ++k) {
+        if (fds[k].revents != 0) {
+            return k;
+        }
+    }
+    return 0;
+}
+
 LevelRun collect(Child& c) {
     std::string text;
     char buffer[4096];
@@ -425,6 +450,21 @@ void printRun(std::ostream& out, const LevelRun& r, double wall) {
 
 }  // namespace
 
+int validationWorkers() {
+    // The machine's core count overcommits a process pinned to a few of them: each extra worker
+    // only takes turns with the others and adds its start-up and memory.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    unsigned cpus = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+    if (cpus == 0) {
+        cpus = std::thread::hardware_concurrency();
+    }
+    return static_cast<int>(std::clamp(cpus, 1u, 16u));
+}
+
 int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     const int levelCount = static_cast<int>(game::levelSettings().Levels.size());
     struct Job {
@@ -439,7 +479,7 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
         }
     }
     const int jobCount = static_cast<int>(jobs.size());
-    const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int workers = validationWorkers();
     std::string carList;
     for (int car : cars) {
         carList += (carList.empty() ? "" : ", ") + std::to_string(car);
@@ -452,10 +492,6 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<LevelRun> runs(jobs.size());
     std::vector<double> walls(runs.size(), 0.0);
-    struct Running {
-        std::size_t job = 0;
-        Child child;
-    };
     std::vector<Running> running;
     std::size_t next = 0;
     while (next < jobs.size() || !running.empty()) {
@@ -473,8 +509,11 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
             ++next;
         }
         if (!running.empty()) {
-            Running r = running.front();
-            running.erase(running.begin());
+            // The first run to report, not the oldest: a long level must not hold up the short
+            // ones queued behind it while their workers stand idle.
+            const auto done = running.begin() + static_cast<std::ptrdiff_t>(firstToReport(running));
+            Running r = *done;
+            running.erase(done);
             runs[r.job] = collect(r.child);
             walls[r.job] = std::chrono::duration<double>(std::chrono::steady_clock::now() - r.child.started).count();
         }

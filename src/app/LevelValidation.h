@@ -55,8 +55,12 @@ inline constexpr float kWinMargin = 0.10f;
 // two ends of what a level must allow (clearing each gap, and still landing on road).
 inline const std::vector<int> kValidatedCars = {1, 6};
 
+// How many runs `--validate-levels` drives at once: one per CPU this process may run on (its
+// affinity mask, so `taskset` and container limits count), 1..16.
+int validationWorkers();
+
 // `skyramp --validate-levels`: checks every level file, drives each level with each of `cars`
-// (1..10) in a process of its own (as many at once as there are cores), each with a headless host
+// (1..10) in a process of its own (validationWorkers() at once), each with a headless host
 // and a profile in memory, and prints one line per level and car and the totals with the wall time.
 // Returns 0 when every level was won with kWinMargin to spare with every car, 1 otherwise.
 int runLevelValidation(std::ostream& out, const std::vector<int>& cars = kValidatedCars);

@@ -1,6 +1,10 @@
 // `skyramp --validate-levels` and the headless demo, run through the program as CI and a player
 // without a display would.
+#include "app/LevelValidation.h"
+
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <array>
 #include <cstdio>
@@ -67,6 +71,31 @@ TEST(LevelValidation, EveryShippedLevelIsWonWithTimeToSpareByTheSlowestAndTheFas
         }
     }
     EXPECT_NE(o.out.find("10 of 10 levels won with every car (20 of 20 runs)"), std::string::npos) << o.out;
+}
+
+// Pinned to one CPU (as `taskset -c 0` does), validation drives one run at a time, however many
+// cores the machine has; the whole mask counts when it is wider.
+TEST(LevelValidation, DrivesAsManyRunsAtOnceAsTheProcessHasCpus) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int pinned = app::validationWorkers();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(app::validationWorkers(), std::min(CPU_COUNT(&before), 16));
+
+    // The program says so; with no level files every run stops at its missing file, at once.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "skyramp-validation-workers-test";
+    fs::remove_all(dir);
+    fs::copy(fs::path(SKYRAMP_DATA_DIR), dir, fs::copy_options::recursive);
+    fs::remove_all(dir / "levels");
+    const Outcome o = runSkyramp("taskset -c 0 env SKYRAMP_DATA_DIR=" + dir.string(), "--validate-levels --headless");
+    EXPECT_NE(o.out.find("20 runs, 1 at a time"), std::string::npos) << o.out;
+    fs::remove_all(dir);
 }
 
 // A data folder whose level 1 has too tight a limit for the slowest car and whose level 2 has a bad field: both are

@@ -244,8 +244,8 @@ void PhysicsWorld::followTransforms() {
             continue;
         }
         if (c->attached_ != nullptr) {
-            c->standalone_->setWorldTransform(poseOf(c->object(), c->center_));
-            world_->updateSingleAabb(c->standalone_.get());
+            // Its body's pose is written back silently, so versions do not tell: the pose does.
+            moveStandalone(*c);
             continue;
         }
         const std::uint64_t v = chainVersion(c->object());
@@ -257,9 +257,21 @@ void PhysicsWorld::followTransforms() {
             c->shapeDirty_ = true;
             continue;
         }
-        c->standalone_->setWorldTransform(poseOf(c->object(), c->center_));
-        world_->updateSingleAabb(c->standalone_.get());
+        moveStandalone(*c);
     }
+}
+
+void PhysicsWorld::moveStandalone(Collider& collider) {
+    // Every bounds update puts a still object back among the moving ones of the broadphase, where
+    // each step pairs it against the whole static set again: push only a pose that changed.
+    btCollisionObject& o = *collider.standalone_;
+    const btTransform pose = poseOf(collider.object(), collider.center_);
+    if (pose == o.getWorldTransform()) {
+        return;
+    }
+    o.setWorldTransform(pose);
+    world_->updateSingleAabb(&o);
+    ++boundsPushed_;
 }
 
 void PhysicsWorld::sync() {

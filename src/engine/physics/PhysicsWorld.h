@@ -78,6 +78,9 @@ public:
     std::uint64_t stepCount() const { return stepCount_; }
     // Bullet objects in the world (bodies and standalone colliders), for tests and the benchmark.
     int objectCount() const;
+    // Standalone colliders moved in the broadphase by sync() so far (a pose that changed since the
+    // last sync), for tests and the benchmark.
+    std::uint64_t boundsPushed() const { return boundsPushed_; }
 
 private:
     // Only the physics components register themselves, as they are switched on and off; game
@@ -127,6 +130,7 @@ private:
     void removeBodyFromWorld(Rigidbody& body);
     // Per step (PhysicsWorld.cpp).
     void followTransforms();
+    void moveStandalone(Collider& collider);
     void writeBack();
     void pushForces();
     void moveKinematics(float fraction);
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     int substeps_ = 2;
     std::uint64_t stepCount_ = 0;
+    std::uint64_t boundsPushed_ = 0;
 
     std::vector<Collider*> colliders_;  // switched on, in registration order
     std::vector<Rigidbody*> bodies_;

@@ -215,6 +215,7 @@ void PlayerScript::collectCoin(engine::Object& coin) {
     if (auto* renderer = coin.get<engine::MeshRenderer>()) {
         renderer->setEnabled(false);
     }
+    setShown(coin.findChild("Visual"), false);  // course coins spin on a child of their still volume
     setShown(coin.child(0), true);
     if (coinSound != nullptr) {
         coinSound->play();

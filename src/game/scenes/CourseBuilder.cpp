@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -408,14 +409,19 @@ private:
         Object& o = scene_.createObject(nameFor(item, "Coin", view), &items);
         o.setTag("coin");
         placeOnRoad(o, item.place);
-        addMesh(o, coinMesh(0.6f), {m_.gloss});
-        addVolume(o, sizeOr(item, {1.8f, 1.8f, 1.8f}), glm::vec3(0.0f));
-        engine::AnimationClip spin("spin");
-        spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
-        addLoop(o, std::move(spin));
+        // The pick-up volume stays still (a moving one goes back into the broadphase every step):
+        // the upright cylinder the item's box would sweep spinning, so the reach is the same at
+        // every angle. Only the visible coin spins.
+        const glm::vec3 size = sizeOr(item, {1.8f, 1.8f, 1.8f});
+        o.add<engine::CylinderCollider>(engine::CylinderCollider::sweptRadius(size), size.y).setTrigger(true);
         Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
         addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
         addBurst(fx, 0.45f, 0.4f, 2.2f, true);
+        Object& visual = child(o, "Visual");
+        addMesh(visual, coinMesh(0.6f), {m_.gloss});
+        engine::AnimationClip spin("spin");
+        spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
+        addLoop(visual, std::move(spin));
         decorate("coin", o, item.json);
     }
 

@@ -56,8 +56,8 @@ TEST(Triggers, ACoinPaysTenOnceAndShowsItsEffectAndTheNewBalance) {
     EXPECT_EQ(r.text("HUD/CoinBox/Coins"), "15");
     engine::Object& coin = r.at(kItems + "Coin1");
     EXPECT_TRUE(coin.child(0)->activeSelf());
-    EXPECT_FALSE(coin.get<engine::MeshRenderer>()->enabled());
-    EXPECT_FALSE(coin.get<engine::BoxCollider>()->enabled());
+    EXPECT_FALSE(coin.findChild("Visual")->activeSelf());
+    EXPECT_FALSE(coin.get<engine::Collider>()->enabled());
     r.leaveToStart();
     r.enter("Coin1");
     EXPECT_EQ(ProfileStore::readInt("coins"), 15);

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -61,6 +64,21 @@ private:
 std::vector<engine::Object*> itemsOf(engine::Object& root) {
     engine::Object* items = root.findChild("Items");
     return items == nullptr ? std::vector<engine::Object*>{} : items->children();
+}
+
+// A still, kinematic 5 cm ball that notes the objects whose triggers it enters.
+class Probe : public engine::Component {
+public:
+    void onTriggerEnter(engine::Collider& other) override { entered.insert(&other.object()); }
+    std::set<const engine::Object*> entered;
+};
+
+Probe& probeAt(engine::Scene& scene, const glm::vec3& position) {
+    engine::Object& o = scene.createObject("Probe");
+    o.transform().setPosition(position);
+    o.add<engine::SphereCollider>(0.05f);
+    o.add<engine::Rigidbody>(1.0f).setKinematic(true);
+    return o.add<Probe>();
 }
 
 bool isTrigger(const engine::Object& o) {
@@ -209,9 +227,11 @@ TEST(CourseBuild, ItemsCarryTheirTagsTriggersAndChildren) {
             SCOPED_TRACE(o->name());
             if (tag == "coin") {
                 EXPECT_TRUE(isTrigger(*o));
-                EXPECT_NE(o->get<engine::MeshRenderer>(), nullptr) << "the coin's own renderer is switched off";
                 ASSERT_NE(o->child(0), nullptr);
                 EXPECT_FALSE(o->child(0)->activeSelf());
+                const engine::Object* visual = o->findChild("Visual");
+                ASSERT_NE(visual, nullptr);
+                EXPECT_NE(visual->get<engine::MeshRenderer>(), nullptr) << "switched off when the coin is taken";
             } else if (tag == "noz") {
                 EXPECT_TRUE(isTrigger(*o));
                 ASSERT_NE(o->child(1), nullptr);
@@ -263,6 +283,39 @@ TEST(CourseBuild, ItemsCarryTheirTagsTriggersAndChildren) {
     const std::set<std::string> every = {"start", "coin",  "noz",  "checkpoint", "camView", "finish",  "fail", "animOn",
                                          "animChildOn", "slow", "freez", "unfreez",   "kickBall", "spin", "prop"};
     EXPECT_EQ(kindsSeen, every) << "levels 1 and 2 hold every kind of item between them";
+}
+
+// A coin's pick-up volume holds still (a moving one went back into the broadphase every step)
+// while its visible coin spins, and it reaches at every angle what the 1.8 m box reached only
+// at some: 1.2 m out along the coin's side, a box at 0° ends at 0.9 m, one at 45° at 1.27 m.
+TEST(CourseBuild, ACoinsStillVolumeReachesWhereItsSpinningBoxDidWhileOnlyTheCoinSpins) {
+    ResourceScene scene(levelSettings().Levels[0]);
+    engine::Object* coin = scene.root()->findChild("Items/Coin1");
+    ASSERT_NE(coin, nullptr);
+    engine::Object* visual = coin->findChild("Visual");
+    ASSERT_NE(visual, nullptr);
+    const auto* volume = coin->get<engine::CylinderCollider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger());
+    EXPECT_NEAR(volume->radius(), 0.9f * std::sqrt(2.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(volume->height(), 1.8f);
+
+    const glm::vec3 centre = coin->transform().position();
+    const glm::vec3 side = coin->transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    engine::Scene& s = *scene.engine().activeScene();
+    Probe& edge = probeAt(s, centre + side * 1.2f);
+    Probe& beyond = probeAt(s, centre + side * 1.4f);
+    const std::uint64_t coinVersion = coin->transform().version();
+    const glm::quat coinTurn = coin->transform().rotation();
+    const glm::quat coinFace = visual->transform().rotation();
+    scene.frames(3);  // the coin has turned about 9°: a box would end near 0.91 m along the side
+    EXPECT_TRUE(edge.entered.contains(coin)) << "the edge of the spinning box's reach";
+    EXPECT_FALSE(beyond.entered.contains(coin)) << "no farther than the box reached";
+
+    scene.frames(30);
+    EXPECT_EQ(coin->transform().version(), coinVersion) << "the volume's object never moves";
+    EXPECT_EQ(coin->transform().rotation(), coinTurn);
+    EXPECT_LT(std::abs(glm::dot(visual->transform().rotation(), coinFace)), 0.9999f) << "the coin spins";
 }
 
 TEST(CourseBuild, FailZonesCatchFallsButNeverTheRoad) {
