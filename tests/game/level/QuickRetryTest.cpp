@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Automation.h"
 #include "engine/core/Input.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelSeletion.h"
@@ -54,7 +53,8 @@ struct RunUnderWay : GameplayRun {
         controller().teleport(o.transform().position(), o.transform().rotation());
         frames(2);
     }
-    bool coinTaken() { return !at(kItems + "Coin1").get<engine::MeshRenderer>()->enabled(); }
+    // Course coins spin on a child of their still pick-up volume; a taken coin hides that child.
+    bool coinTaken() { return !at(kItems + "Coin1/Visual").activeSelf(); }
     void releaseRetryKeys() {
         engine.input().setKey("R", false);
         engine.input().setKey("Backspace", false);
