@@ -22,9 +22,6 @@
 namespace game {
 namespace {
 
-// The radius both collider keys go back to each time the garage starts, m.
-constexpr float kStartColliderRadius = 0.3536373f;
-
 template <typename T>
 T* at(std::vector<T*>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : nullptr;
@@ -63,9 +60,16 @@ void setText(engine::Object* row, std::size_t child, const std::string& text) {
     }
 }
 
-void storeSlider(std::string_view key, const engine::Slider* slider) {
-    if (slider != nullptr) {
+void storeSlider(std::string_view key, const engine::Slider* slider, bool moved) {
+    if (slider != nullptr && moved) {
         ProfileStore::writeFloat(key, slider->value());
+    }
+}
+
+// Puts a slider at its stored value; a key the garage never stored leaves the scene's value.
+void restoreSlider(engine::Slider* slider, std::string_view key) {
+    if (slider != nullptr && ProfileStore::contains(key)) {
+        slider->setValue(ProfileStore::readFloat(key));
     }
 }
 
@@ -81,24 +85,24 @@ struct VehicleSelection::PanelSet {
 
 void VehicleSelection::start() {
     ProfileStore::writeInt(ProfileKeys::car(0), 1);
-    ProfileStore::writeFloat(ProfileKeys::kRearCollider, kStartColliderRadius);
-    ProfileStore::writeFloat(ProfileKeys::kFrontCollider, kStartColliderRadius);
     showBalance();
-    if (F_Suspension != nullptr) {
-        F_Suspension->setValue(ProfileStore::readFloat(ProfileKeys::kFrontSuspension));
-    }
-    if (R_Suspension != nullptr) {
-        R_Suspension->setValue(ProfileStore::readFloat(ProfileKeys::kRearSuspension));
-    }
+    // Restoring moves the showroom car as a drag would, but is not the player's choice: it stores
+    // nothing, so a garage opened and closed leaves every car in play as it was.
+    restoring_ = true;
+    restoreSlider(F_Suspension, ProfileKeys::kFrontSuspension);
+    restoreSlider(R_Suspension, ProfileKeys::kRearSuspension);
+    restoreSlider(F_WheelScale, ProfileKeys::kFrontSize);
+    restoreSlider(R_WheelScale, ProfileKeys::kRearSize);
+    restoring_ = false;
 }
 
 void VehicleSelection::update() { PLay(); }
 
 void VehicleSelection::PLay() {
-    storeSlider(ProfileKeys::kFrontSuspension, F_Suspension);
-    storeSlider(ProfileKeys::kRearSuspension, R_Suspension);
-    storeSlider(ProfileKeys::kFrontSize, F_WheelScale);
-    storeSlider(ProfileKeys::kRearSize, R_WheelScale);
+    storeSlider(ProfileKeys::kFrontSuspension, F_Suspension, moved_.frontSuspension);
+    storeSlider(ProfileKeys::kRearSuspension, R_Suspension, moved_.rearSuspension);
+    storeSlider(ProfileKeys::kFrontSize, F_WheelScale, moved_.frontTyres);
+    storeSlider(ProfileKeys::kRearSize, R_WheelScale, moved_.rearTyres);
 }
 
 void VehicleSelection::showBalance() {
@@ -131,15 +135,18 @@ void VehicleSelection::switchPanel(int which) {
         }
     }
     const PanelSet& p = sets[static_cast<std::size_t>(which)];
+    PanelTouches& touches = panelTouches_[static_cast<std::size_t>(which)];
     if (*p.flag) {
         *p.flag = false;
+        touches.restore();
         show(p.panel, true);
         show(p.glow, true);
         play(p.panel, "specs");
         return;
     }
-    // Closing: the panel slides out with its own clip and stays active.
+    // Closing: the panel slides out with its own clip and stays active, but takes no touches.
     *p.flag = true;
+    touches.mute(p.panel);
     show(p.glow, false);
     play(p.panel, "specsBack");
     show(left, true);
@@ -298,12 +305,14 @@ void VehicleSelection::setSuspension(bool front, float distance) {
 
 void VehicleSelection::Set_Front_Suspension() {
     if (F_Suspension != nullptr) {
+        moved_.frontSuspension = moved_.frontSuspension || !restoring_;
         setSuspension(true, F_Suspension->value());
     }
 }
 
 void VehicleSelection::Set_Rear_Suspension() {
     if (R_Suspension != nullptr) {
+        moved_.rearSuspension = moved_.rearSuspension || !restoring_;
         setSuspension(false, R_Suspension->value());
     }
 }
@@ -314,6 +323,8 @@ void VehicleSelection::setTyres(bool front) {
     if (slider == nullptr || rec == nullptr) {
         return;
     }
+    bool& moved = front ? moved_.frontTyres : moved_.rearTyres;
+    moved = moved || !restoring_;
     float& scale = front ? rec->F_WheelScale : rec->R_WheelScale;
     scale = slider->value();
     for (engine::Object* wheel : front ? rec->F_Wheels : rec->R_Wheels) {
@@ -344,7 +355,9 @@ void VehicleSelection::setColliders(bool front) {
             }
         }
     }
-    ProfileStore::writeFloat(front ? ProfileKeys::kFrontCollider : ProfileKeys::kRearCollider, *r);
+    if (!restoring_) {
+        ProfileStore::writeFloat(front ? ProfileKeys::kFrontCollider : ProfileKeys::kRearCollider, *r);
+    }
 }
 
 void VehicleSelection::F_SetColliders() { setColliders(true); }

@@ -269,6 +269,9 @@ TEST(suspensionSetting, ATyreChosenOnOneCarReachesTheCarDrivenNext) {
     EXPECT_FLOAT_EQ(car.scale(3), 1.35f);
     EXPECT_FLOAT_EQ(car.radius(2), 0.52f);
     EXPECT_FLOAT_EQ(car.radius(3), 0.52f);
-    EXPECT_FLOAT_EQ(car.radius(0), 0.3536373f);  // the front slider never moved this visit
-    EXPECT_FLOAT_EQ(car.suspension(0), menu.slider("FrontSuspension").value());
+    // The front sliders never moved: the front keeps the car's designed radius and suspension.
+    EXPECT_FALSE(ProfileStore::contains("F_Collider"));
+    EXPECT_FALSE(ProfileStore::contains("f_suspention"));
+    EXPECT_FLOAT_EQ(car.radius(0), vehicle_test::cars()[2].wheelRadius);
+    EXPECT_FLOAT_EQ(car.suspension(0), vehicle_test::cars()[2].suspensionDistance);
 }
