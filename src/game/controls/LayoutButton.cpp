@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "game/controls/ControlPlaces.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
@@ -52,7 +53,35 @@ void setDefaultLook(engine::Object* button) {
         return;
     }
     button->transform().setLocalScale(glm::vec3(kLayoutScale));
-    setOpacity(button, 1.0f);
+    setOpacity(button, kControlOpacity);
+}
+
+bool showsDefaults() { return ProfileStore::readFloat(ProfileKeys::kChoice) != 0.0f; }
+
+void forgetLayout() {
+    for (int k = 0; k < kLayoutButtonCount; ++k) {
+        for (const std::string& flag : {ProfileKeys::positionFlag(k), ProfileKeys::opacityFlag(k), ProfileKeys::sizeFlag(k)}) {
+            if (ProfileStore::contains(flag)) {
+                ProfileStore::writeFloat(flag, 0.0f);
+            }
+        }
+    }
+    ProfileStore::writeFloat(ProfileKeys::kChoice, 2.0f);
+}
+
+void leaveDefaults() {
+    if (showsDefaults()) {
+        ProfileStore::writeFloat(ProfileKeys::kChoice, 0.0f);
+    }
+}
+
+bool sliderMoved(const engine::Slider* slider, float& last) {
+    if (slider == nullptr || slider->value() == last) {
+        return false;
+    }
+    last = slider->value();
+    leaveDefaults();
+    return true;
 }
 
 }  // namespace game::LayoutButton

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Object;
-}
+class Slider;
+}  // namespace engine
 
 namespace game::LayoutButton {
 
@@ -31,7 +32,21 @@ void setPosition(engine::Object* button, glm::vec3 position);
 void setOpacity(engine::Object* button, float opacity);
 // The button's local scale becomes (size, size, kLayoutScale).
 void setSize(engine::Object* button, float size);
-// The default look: scale kLayoutScale on all three axes, picture opaque white.
+// The default look: scale kLayoutScale on all three axes, picture white at kControlOpacity.
 void setDefaultLook(engine::Object* button);
+
+// Whether the layout shows the defaults after a reset (mode "Choice" not 0).
+bool showsDefaults();
+// The reset: every button's position, opacity and size flag cleared, so no stored value comes
+// back later, and mode 2 (the defaults) until the player moves something.
+void forgetLayout();
+// The player moved something: back to the player's layout (mode 0). After forgetLayout only the
+// values the player stores from now on count; the others stay at their defaults.
+void leaveDefaults();
+
+// Whether the player moved a layout slider away from `last`, the value last taken from it; if so
+// `last` takes the new value and the layout leaves the defaults. A slider nobody moved (an editor
+// opened and closed) stores nothing.
+bool sliderMoved(const engine::Slider* slider, float& last);
 
 }  // namespace game::LayoutButton

@@ -157,7 +157,7 @@ TEST(buttonsetGamePlay, AfterAResetEveryControlTakesTheDefaultsWhateverItWasDesi
     for (int k = 0; k < kLayoutButtonCount; ++k) {
         EXPECT_EQ(w.position(k), glm::vec3(100.0f + 10.0f * static_cast<float>(k), 200.0f, 0.0f)) << k;
         EXPECT_EQ(w.scale(k), glm::vec3(kLayoutScale)) << k;
-        EXPECT_EQ(w.alpha(k), 1.0f) << k;
+        EXPECT_EQ(w.alpha(k), game::kControlOpacity) << k;
     }
 }
 
