@@ -171,6 +171,50 @@ TEST(RunFlow, PauseFreezesTheCountdownAndTheClockAndResumeGoesOn) {
     EXPECT_NEAR(left - TimerSeconds::timeRemaining, 1.0f, 0.02f);
 }
 
+// P, Escape and the pad's Start pause a run and resume it, each by a tap shorter than a frame
+// (down and up before the frame that reads them).
+TEST(RunFlow, PauseKeysTogglePauseEvenWithTapsBetweenTwoFrames) {
+    GameplayRun r;
+    r.frames(1);
+    run().skip();
+    r.seconds(8.6);
+    ASSERT_TRUE(r.shown("CarCanvas"));
+    engine::Input& input = r.engine.input();
+    for (const char* key : {"P", "Escape", "pad:start"}) {
+        for (const bool paused : {true, false}) {
+            input.setKey(key, true);
+            input.setKey(key, false);
+            r.frames(2);
+            EXPECT_EQ(r.shown("PausePanel"), paused) << key;
+            EXPECT_FLOAT_EQ(r.engine.time().timeScale(), paused ? 0.0f : 1.0f) << key;
+        }
+    }
+}
+
+// The stored effects volume reaches every sound of a run (engines, countdown voices, chimes,
+// coins) through the mixer; only the music and the click keep volumes of their own.
+TEST(RunFlow, EveryGameSoundFollowsTheEffectsVolume) {
+    GameplayRun r;
+    ProfileStore::writeFloat("UISound", 0.3f);
+    ProfileStore::writeFloat("UISound00", 1.0f);
+    r.frames(1);
+    EXPECT_FLOAT_EQ(r.engine.system<engine::AudioMixer>().categoryVolume(engine::AudioCategory::Effects), 0.3f);
+    int effects = 0;
+    for (engine::AudioSource* s : r.scene().findComponents<engine::AudioSource>()) {
+        if (s->category == engine::AudioCategory::Effects) {
+            ++effects;
+        } else {
+            EXPECT_TRUE(s->category == engine::AudioCategory::Music || s->volume == 0.3f) << s->object().path();
+        }
+    }
+    EXPECT_GT(effects, 0);
+    for (const char* path : {"Counting/Three", "Counting/Go", "Cars/Car #1"}) {
+        const auto* source = r.at(path).get<engine::AudioSource>();
+        ASSERT_NE(source, nullptr) << path;
+        EXPECT_EQ(source->category, engine::AudioCategory::Effects) << path;
+    }
+}
+
 TEST(RunFlow, ClockShowsSecondsLeftPlusOneWarnsUnderFiveAndFailsAtZero) {
     struct Case {
         float left;
@@ -182,12 +226,16 @@ TEST(RunFlow, ClockShowsSecondsLeftPlusOneWarnsUnderFiveAndFailsAtZero) {
         EXPECT_EQ(TimerSeconds::clockText(c.left), c.text) << c.left;
     }
 
+    EXPECT_EQ(TimerSeconds::restingClockText(60.0f), "01:00");
+    EXPECT_EQ(TimerSeconds::restingClockText(89.5f), "01:30");
+
     GameplayRun r;
     r.frames(1);
+    EXPECT_EQ(r.text("HUD/Top/Clock"), "01:00") << "the intro shows the level's 60 s";
     run().skip();
     r.seconds(8.5);
     ASSERT_TRUE(TimerSeconds::timerIsRunning);
-    EXPECT_EQ(r.text("HUD/Top/Clock"), "00:00") << "the scene's text until the clock's first running frame";
+    EXPECT_EQ(r.text("HUD/Top/Clock"), "01:00") << "the countdown shows it too, up to the first running frame";
     r.frames(1);
     EXPECT_EQ(r.text("HUD/Top/Clock"), "01:00") << "level 1 has 60 s";
 

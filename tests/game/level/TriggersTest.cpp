@@ -134,6 +134,23 @@ TEST(Triggers, ASlowZoneLocksThePitchAndSlowsTheGameForAMoment) {
     EXPECT_EQ(r.controller().body()->constraints(), engine::RigidbodyConstraints::None);
 }
 
+// A camera-view shot slows the game; the car crossing the finish inside it takes the shot's
+// sequence away with it. The finish gives the normal speed back, and the HUD shows the reward.
+TEST(Triggers, TheFinishInsideASlowShotRestoresTheSpeedAndTheHudShowsTheReward) {
+    Driving r;
+    r.seconds(8.5);
+    ProfileStore::writeInt("coins", 100);
+    r.enter("CamView1");
+    r.seconds(0.3);
+    ASSERT_FLOAT_EQ(r.engine.time().timeScale(), 0.3f);
+    r.enter("Finish");
+    r.seconds(6.0);
+    ASSERT_TRUE(r.shown("LevelCompletePanel"));
+    EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(ProfileStore::readInt("coins"), 2100);
+    EXPECT_EQ(r.text("HUD/CoinBox/Coins"), "2100");
+}
+
 TEST(Triggers, TheFinishStopsTheClockBrakesAndCompletesTheLevel) {
     Driving r;
     r.seconds(8.5);
