@@ -222,6 +222,9 @@ void buildHome(Scene& s, Object& root, MainMenu& menu) {
     rate.onClick.push_back([&menu] { menu.MenuSelection("rateus"); });
     more.onClick.push_back([&menu] { menu.MenuSelection("more"); });
     ad.onClick.push_back([&menu] { menu.MenuSelection("ad"); });
+    menu.pageButtons[1] = &rate.object();
+    menu.pageButtons[2] = &more.object();
+    menu.pageButtons[3] = &ad.object();
 }
 
 void buildShowroom(Scene& s, Object& root, MainMenu& menu) {
@@ -429,6 +432,7 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
 
     auto& policy = button(s, "Policy", &settings, {kWidth * 0.5f, 70.0f}, {260.0f, 52.0f}, "PRIVACY POLICY", palette::kQuiet, 20.0f);
     policy.onClick.push_back([&menu] { menu.MenuSelection("policy"); });
+    menu.pageButtons[0] = &policy.object();
 }
 
 void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {

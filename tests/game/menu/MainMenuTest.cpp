@@ -69,6 +69,10 @@ TEST(MainMenu, YesQuitsAndTheFourLinksOpenTheirConfiguredAddresses) {
         return true;
     });
     w.enterMenu();
+    w.menu().policyUrl = "https://example.org/privacy";
+    w.menu().rateusUrl = "https://example.org/store";
+    w.menu().moreUrl = "https://example.org/more";
+    w.menu().adUrl = "https://example.org/ad";
     for (const char* c : {"policy", "rateus", "more", "ad"}) {
         w.menu().MenuSelection(c);
     }
@@ -88,6 +92,21 @@ TEST(MainMenu, YesQuitsAndTheFourLinksOpenTheirConfiguredAddresses) {
     EXPECT_FALSE(w.engine.app().quitRequested());
     w.menu().MenuSelection("yes");
     EXPECT_TRUE(w.engine.app().quitRequested());
+}
+
+// The shipped data configures no web address, so none of the four link buttons shows; a
+// configured address shows its button.
+TEST(MainMenu, ALinkButtonShowsOnlyWithAConfiguredAddress) {
+    MenuWorld w;
+    w.enterMenu();
+    for (const char* path : {"MainMenu/Settings/Policy", "MainMenu/Home/RateUs", "MainMenu/Home/More", "MainMenu/Home/Ad"}) {
+        EXPECT_FALSE(w.at(path).activeSelf()) << path;
+    }
+    w.engine.scenes().loadSceneNow(game::kMenuScene);
+    w.at("MainMenu").get<MainMenu>()->moreUrl = "https://example.org/more";
+    w.host.runFrames(1);
+    EXPECT_TRUE(w.at("MainMenu/Home/More").activeSelf());
+    EXPECT_FALSE(w.at("MainMenu/Home/Ad").activeSelf());
 }
 
 TEST(MainMenu, SceneEntryResetsTimeCameraViewsAndAdvertFlags) {
