@@ -209,7 +209,9 @@ TEST(MainMenu, BuyingAtExactlyThePriceSucceedsAndOneCoinShortChangesNothing) {
         ASSERT_GT(price, 0);
         ProfileStore::writeInt("coins", price - c.coinsShort);
         w.host.runFrames(1);
+        w.clickSource().stop();
         w.click("MainMenu/Showroom/Buy");
+        EXPECT_TRUE(w.clickSource().isPlaying()) << "the purchase clicks, bought or not";
         w.host.runFrames(1);
         EXPECT_EQ(ProfileStore::readInt("car1"), c.bought ? 1 : 0);
         EXPECT_EQ(ProfileStore::readInt("coins"), c.bought ? 0 : price - c.coinsShort);
@@ -290,7 +292,9 @@ TEST(MainMenu, ALevelButtonRecordsTheLevelAtOnceAndLoadsTheLevelSixTenthsLater) 
     MenuWorld w;
     w.enterMenu();
     w.menu().MenuSelection("Levels");
+    w.clickSource().stop();
     w.click("MainMenu/LevelMap/Level1");
+    EXPECT_TRUE(w.clickSource().isPlaying());
     EXPECT_EQ(MainMenu::levelNo, 1);
     EXPECT_TRUE(w.shown("MainMenu/Loading"));
     w.host.runFrames(34);  // 0.57 s
@@ -304,7 +308,9 @@ TEST(MainMenu, ALevelButtonRecordsTheLevelAtOnceAndLoadsTheLevelSixTenthsLater) 
     // No level outside 1..10 is ever started.
     w.enterMenu();
     for (int bad : {0, 11, -3}) {
+        w.clickSource().stop();
         w.menu().LevelFunction(bad);
+        EXPECT_TRUE(w.clickSource().isPlaying()) << "a refused level still clicks: " << bad;
     }
     w.seconds(1.0);
     EXPECT_EQ(w.scene().buildIndex(), game::kMenuScene);
