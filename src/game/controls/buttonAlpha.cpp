@@ -14,7 +14,7 @@ void buttonAlpha::start() {
         engine::Log::info("controls", "NothingAlpha");
     } else if (volume != nullptr && LayoutButton::isFlagSet(ProfileKeys::opacityFlag(j))) {
         // The slider's limits decide what the picture shows.
-        volume->setValue(ProfileStore::readFloat(ProfileKeys::buttonOpacity(j), alpha));
+        volume->setValue(LayoutButton::storedNumber(ProfileKeys::buttonOpacity(j), alpha));
         LayoutButton::setOpacity(btn, volume->value());
     }
     if (volume != nullptr) {

@@ -17,7 +17,7 @@ void buttonScale::start() {
         engine::Log::info("controls", "NothingScaleing");
     } else if (volume != nullptr && LayoutButton::isFlagSet(ProfileKeys::sizeFlag(j))) {
         // The slider's limits decide what the button shows.
-        volume->setValue(ProfileStore::readFloat(ProfileKeys::buttonSize(j), alpha));
+        volume->setValue(LayoutButton::storedNumber(ProfileKeys::buttonSize(j), alpha));
         LayoutButton::setSize(btn, volume->value());
     }
     if (volume != nullptr) {

@@ -11,6 +11,7 @@
 #include "game/garage/CarPaint.h"
 #include "game/garage/GarageTables.h"
 #include "game/garage/Rim_selector.h"
+#include "game/menu/CoinBalance.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
@@ -245,7 +246,7 @@ void VehicleSelection::buy(const UpgradeKind& kind) {
     }
     const std::string levelKey = ProfileKeys::upgradeLevel(kind.upgrade, n);
     const std::int32_t level = ProfileStore::readInt(levelKey);
-    if (level == kMaxUpgradeLevel) {
+    if (level >= kMaxUpgradeLevel || level < 0) {  // a hand-edited level outside 0..10 buys nothing
         refuse();
         return;
     }
@@ -256,9 +257,10 @@ void VehicleSelection::buy(const UpgradeKind& kind) {
         refuse();
         return;
     }
-    const std::int32_t newPrice = price + kUpgradePriceStep;
+    // Wide arithmetic: a hand-edited price must never wrap the balance or the next price round.
+    const std::int32_t newPrice = addCoins(price, kUpgradePriceStep);
     const std::int32_t newLevel = level + 1;
-    ProfileStore::writeInt(ProfileKeys::kCoins, coins - price);
+    ProfileStore::writeInt(ProfileKeys::kCoins, addCoins(coins, -static_cast<std::int64_t>(price)));
     ProfileStore::writeInt(priceKey, newPrice);
     ProfileStore::writeInt(levelKey, newLevel);
     engine::Object* rows = upgradePanal != nullptr ? upgradePanal->child(0) : nullptr;

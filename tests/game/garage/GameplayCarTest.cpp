@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 using game::ProfileStore;
 
@@ -146,6 +147,31 @@ TEST(suspensionSetting, ChoicesNeverStoredLeaveTheCarAsDesignedAndStandingOnItsW
     }
     EXPECT_EQ(car.parts.controller->wheelsOnGround(), 4);
     EXPECT_GT(car.height(), -0.05f);
+}
+
+// A hand-edited profile: a value that is not a number or lies outside what the garage can set
+// leaves that part of the car as designed (logged); the car stands on its wheels, never at NaN.
+TEST(suspensionSetting, DamagedStoredValuesFallBackToTheDesignedCar) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {nan, inf, -inf, -1.0f, 0.0f, 1e9f}) {
+        Profile profile;
+        engine::Log::setEcho(false);
+        engine::Log::clear();
+        storeChoices(bad, bad, bad, bad, bad, bad);
+        PlayCar car(5);
+        const vehicle::CarSettings& designed = vehicle_test::cars()[4];
+        car.parts.root->setActive(true);
+        car.seconds(2.0);
+        for (int w = 0; w < 4; ++w) {
+            EXPECT_FLOAT_EQ(car.suspension(w), designed.suspensionDistance) << bad << " wheel " << w;
+            EXPECT_FLOAT_EQ(car.radius(w), designed.wheelRadius) << bad << " wheel " << w;
+            EXPECT_FLOAT_EQ(car.scale(w), 1.0f) << bad << " wheel " << w;
+        }
+        EXPECT_TRUE(std::isfinite(car.height())) << bad;
+        EXPECT_EQ(car.parts.controller->wheelsOnGround(), 4) << bad;
+        EXPECT_TRUE(engine::Log::contains("the car keeps its designed value")) << bad;
+    }
 }
 
 TEST(suspensionSetting, SuspensionAndTyreRadiusSetTheRideHeightInPlay) {

@@ -13,6 +13,7 @@
 #include "vehicle/CarController.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using game::MainMenu;
@@ -376,6 +377,25 @@ TEST(VehicleSelection, UpgradePurchaseAndItsRefusalsInOrder) {
         }
         // The other kinds are untouched.
         EXPECT_EQ(ProfileStore::readInt("LvlEngine" + std::to_string(n)), 0) << c.why;
+    }
+}
+
+// Hand-edited prices at the ends of the stored range: neither the balance nor the next price wraps.
+TEST(VehicleSelection, APurchaseNeverWrapsTheBalanceOrThePrice) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t coins, price, coinsAfter, priceAfter;
+    };
+    for (const Case c : {Case{kMax, kMax - 10, 10, kMax}, Case{5, kMin, kMax, kMin + 1000}}) {
+        GarageWorld w;
+        w.openGarage();
+        ProfileStore::writeInt("coins", c.coins);
+        ProfileStore::writeInt("priceSpeed0", c.price);
+        w.garage().SpeedUpgrade();
+        EXPECT_EQ(ProfileStore::readInt("coins"), c.coinsAfter) << c.price;
+        EXPECT_EQ(ProfileStore::readInt("priceSpeed0"), c.priceAfter) << c.price;
+        EXPECT_EQ(ProfileStore::readInt("LvlSpeed0"), 1) << c.price;
     }
 }
 
