@@ -41,14 +41,16 @@ const KeyTap kKeyTaps[] = {
     {static_cast<int>(DriveAction::Pause), {"P", "Escape", nullptr}, {"start", nullptr}},
 };
 
+// A tap shorter than a frame counts as held for one frame, so its control still sees a press and
+// a release (a quick P would otherwise never pause or resume).
 bool tapHeld(const engine::Input& input, const KeyTap& t) {
     for (const char* k : t.keys) {
-        if (k != nullptr && input.keyHeld(k)) {
+        if (k != nullptr && input.keyHeldOrTapped(k)) {
             return true;
         }
     }
     for (const char* b : t.padButtons) {
-        if (b != nullptr && input.buttonHeld(b)) {
+        if (b != nullptr && input.buttonHeldOrTapped(b)) {
             return true;
         }
     }

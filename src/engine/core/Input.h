@@ -30,6 +30,9 @@ public:
     // True only in the frame in which the key went down / up.
     bool keyPressed(std::string_view key) const;
     bool keyReleased(std::string_view key) const;
+    // Held now, or pressed since the last frame: a tap that went down and up between two frames
+    // (shorter than a frame) still reads as down for the one frame that follows it.
+    bool keyHeldOrTapped(std::string_view key) const { return keyHeld(key) || keyPressed(key); }
 
     // Game controller axes by name ("leftx", "lefty", "triggerleft", "triggerright"), -1..1 (0..1 for
     // triggers), and buttons by name ("a", "b", "x", "y", "start", "back", "leftshoulder", ...).
@@ -38,6 +41,9 @@ public:
     void setButton(std::string_view button, bool down) { setKey(std::string("pad:") + std::string(button), down); }
     bool buttonHeld(std::string_view button) const { return keyHeld(std::string("pad:") + std::string(button)); }
     bool buttonPressed(std::string_view button) const { return keyPressed(std::string("pad:") + std::string(button)); }
+    bool buttonHeldOrTapped(std::string_view button) const {
+        return keyHeldOrTapped(std::string("pad:") + std::string(button));
+    }
 
     void pushPointer(const RawPointer& pointer) { pointers_.push_back(pointer); }
     // The pointer changes since the last call (the UI event system takes them each frame).

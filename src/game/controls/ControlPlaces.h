@@ -14,6 +14,9 @@ namespace game {
 inline constexpr int kLayoutButtonCount = 12;
 // The default size of a layout button, and the z scale every layout button keeps whatever its size.
 inline constexpr float kLayoutScale = 0.4166667f;
+// The designed opacity of a control's picture, in play and in the editor alike: the road shows
+// through the controls, and a control without a stored opacity looks the same in both scenes.
+inline constexpr float kControlOpacity = 0.55f;
 
 // One control's designed look. Every control is drawn at kLayoutScale and differs from the others
 // by its rect size alone: a reset to the default layout gives every button kLayoutScale, so a

@@ -9,27 +9,23 @@
 namespace game {
 
 void buttonAlpha::start() {
-    if (ProfileStore::readFloat(ProfileKeys::kChoice) != 0.0f) {
-        LayoutButton::setOpacity(btn, 1.0f);
+    if (LayoutButton::showsDefaults()) {
+        LayoutButton::setOpacity(btn, kControlOpacity);
         engine::Log::info("controls", "NothingAlpha");
-        return;
+    } else if (volume != nullptr && LayoutButton::isFlagSet(ProfileKeys::opacityFlag(j))) {
+        // The slider's limits decide what the picture shows.
+        volume->setValue(LayoutButton::storedNumber(ProfileKeys::buttonOpacity(j), alpha));
+        LayoutButton::setOpacity(btn, volume->value());
     }
-    if (volume == nullptr || !LayoutButton::isFlagSet(ProfileKeys::opacityFlag(j))) {
-        return;
+    if (volume != nullptr) {
+        alpha = volume->value();
     }
-    // The slider's limits decide what the picture shows.
-    volume->setValue(ProfileStore::readFloat(ProfileKeys::buttonOpacity(j), alpha));
-    LayoutButton::setOpacity(btn, volume->value());
 }
 
 void buttonAlpha::update() {
-    if (ProfileStore::readFloat(ProfileKeys::kChoice) != 0.0f) {
+    if (!LayoutButton::isButtonNumber(j) || !LayoutButton::sliderMoved(volume, alpha)) {
         return;
     }
-    if (volume == nullptr || !LayoutButton::isButtonNumber(j)) {
-        return;
-    }
-    alpha = volume->value();
     LayoutButton::setOpacity(btn, alpha);
     ProfileStore::writeFloat(ProfileKeys::buttonOpacity(j), alpha);
     ProfileStore::writeFloat(ProfileKeys::opacityFlag(j), 1.0f);

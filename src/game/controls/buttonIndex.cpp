@@ -2,8 +2,6 @@
 
 #include "engine/core/Object.h"
 #include "game/controls/LayoutButton.h"
-#include "game/profile/ProfileKeys.h"
-#include "game/profile/ProfileStore.h"
 
 namespace game {
 namespace {
@@ -58,7 +56,6 @@ void buttonIndex::brakedown(int number) {
         setShown(AlphaSliders[static_cast<std::size_t>(number)], true);
         setShown(ScaleSliders[static_cast<std::size_t>(number)], true);
     }
-    ProfileStore::writeFloat(ProfileKeys::kChoice, 0.0f);
 }
 
 void buttonIndex::brakeUp() { setShown(object().child(0), true); }

@@ -38,8 +38,9 @@ public:
     // Hides every slider object, then shows pair 10.
     void DummySliders();
     // A layout button's press: selects button `number` (0..11), hides every slider and every
-    // selection marker, shows that button's slider pair and returns to the player's layout
-    // ("Choice" = 0). A number outside 0..11 selects nothing that stores and shows no pair.
+    // selection marker and shows that button's slider pair. It changes no mode: after a reset the
+    // layout stays reset until the player moves something. A number outside 0..11 selects
+    // nothing that stores and shows no pair.
     void brakedown(int number);
     // A layout button's release: shows the selection marker of the button this component is on.
     void brakeUp();

@@ -27,7 +27,7 @@ void buttonReset::start() {
 }
 
 void buttonReset::resetButton() {
-    ProfileStore::writeFloat(ProfileKeys::kChoice, 2.0f);
+    LayoutButton::forgetLayout();
     if (ProfileStore::readFloat(ProfileKeys::kReset) != 1.0f) {
         return;
     }

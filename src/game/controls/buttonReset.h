@@ -23,9 +23,9 @@ public:
     // designed ones and not a stored layout.
     void start() override;
 
-    // The editor's reset button: layout mode 2 (the defaults); once the defaults exist, every button
-    // takes its default place, size kLayoutScale and an opaque picture. No stored key is deleted,
-    // so pressing any layout button afterwards brings the player's layout back.
+    // The editor's reset button: every stored flag cleared and layout mode 2 (the defaults); once
+    // the defaults exist, every button takes its default place, size kLayoutScale and the designed
+    // opacity. A press afterwards only selects; what the player then moves is stored on its own.
     void resetButton();
 };
 

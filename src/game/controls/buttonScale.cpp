@@ -10,29 +10,25 @@
 namespace game {
 
 void buttonScale::start() {
-    if (ProfileStore::readFloat(ProfileKeys::kChoice) != 0.0f) {
+    if (LayoutButton::showsDefaults()) {
         if (btn != nullptr) {
             btn->transform().setLocalScale(glm::vec3(kLayoutScale));
         }
         engine::Log::info("controls", "NothingScaleing");
-        return;
+    } else if (volume != nullptr && LayoutButton::isFlagSet(ProfileKeys::sizeFlag(j))) {
+        // The slider's limits decide what the button shows.
+        volume->setValue(LayoutButton::storedNumber(ProfileKeys::buttonSize(j), alpha));
+        LayoutButton::setSize(btn, volume->value());
     }
-    if (volume == nullptr || !LayoutButton::isFlagSet(ProfileKeys::sizeFlag(j))) {
-        return;
+    if (volume != nullptr) {
+        alpha = volume->value();
     }
-    // The slider's limits decide what the button shows.
-    volume->setValue(ProfileStore::readFloat(ProfileKeys::buttonSize(j), alpha));
-    LayoutButton::setSize(btn, volume->value());
 }
 
 void buttonScale::update() {
-    if (ProfileStore::readFloat(ProfileKeys::kChoice) != 0.0f) {
+    if (!LayoutButton::isButtonNumber(j) || !LayoutButton::sliderMoved(volume, alpha)) {
         return;
     }
-    if (volume == nullptr || !LayoutButton::isButtonNumber(j)) {
-        return;
-    }
-    alpha = volume->value();
     LayoutButton::setSize(btn, alpha);
     ProfileStore::writeFloat(ProfileKeys::buttonSize(j), alpha);
     ProfileStore::writeFloat(ProfileKeys::sizeFlag(j), 1.0f);

@@ -14,9 +14,9 @@ class Slider;
 namespace game {
 
 // Sits on the slider object that buttonIndex shows and hides, so only the shown slider applies
-// and stores. Nothing applies or stores while the layout mode ("Choice") is not 0, the defaults
-// after a reset; the slider keeps its value through it. A size is the button's x and y scale;
-// its z scale stays kLayoutScale.
+// and stores, and only when the player moves it: an editor opened and closed stores nothing. The
+// slider keeps its value through a reset; moving it afterwards leaves the defaults (mode
+// "Choice" 0) for this size alone. A size is the button's x and y scale; its z scale stays kLayoutScale.
 class buttonScale : public engine::Component {
 public:
     float alpha = kLayoutScale;        // the size last taken from the slider, a scale factor > 0
@@ -28,7 +28,7 @@ public:
     // ("NothingScaleing" is logged); in the player's mode a stored size moves the slider and the
     // button follows it.
     void start() override;
-    // Every frame in the player's mode: the button takes the slider's size, stored with its flag.
+    // Every frame the slider moved: the button takes the slider's size, stored with its flag.
     void update() override;
 };
 

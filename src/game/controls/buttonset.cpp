@@ -9,7 +9,7 @@
 namespace game {
 
 void buttonset::start() {
-    if (ProfileStore::readFloat(ProfileKeys::kChoice) != 0.0f) {
+    if (LayoutButton::showsDefaults()) {
         for (int k = 0; k < kLayoutButtonCount; ++k) {
             LayoutButton::setPosition(buttons[static_cast<std::size_t>(k)], LayoutButton::defaultPosition(k));
         }
@@ -34,6 +34,7 @@ void buttonset::update() {
     if (button == nullptr) {
         return;
     }
+    LayoutButton::leaveDefaults();
     const glm::vec3 p = button->transform().position();
     ProfileStore::writeFloat(ProfileKeys::buttonX(k), p.x);
     ProfileStore::writeFloat(ProfileKeys::buttonY(k), p.y);

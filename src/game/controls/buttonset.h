@@ -26,7 +26,8 @@ public:
     // Before the first frame: mode "Choice" not 0 puts every button at its captured default;
     // mode 0 puts each button whose position flag is set at its stored place, the rest stay.
     void start() override;
-    // Every frame while `move`: stores button buttonIndex::i's position and its flag.
+    // Every frame while `move`: stores button buttonIndex::i's position and its flag; a drag after
+    // a reset leaves the defaults (mode 0) for that button alone.
     void update() override;
 };
 

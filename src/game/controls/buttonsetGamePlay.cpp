@@ -33,13 +33,13 @@ void buttonsetGamePlay::onEnable() {
     if (mode == 0.0f) {
         for (int k = 0; k < kLayoutButtonCount; ++k) {
             if (LayoutButton::isFlagSet(ProfileKeys::opacityFlag(k))) {
-                alphaValue(k) = ProfileStore::readFloat(ProfileKeys::buttonOpacity(k));
+                alphaValue(k) = LayoutButton::storedNumber(ProfileKeys::buttonOpacity(k), kControlOpacity);
                 LayoutButton::setOpacity(btn[static_cast<std::size_t>(k)], alphaValue(k));
             }
         }
         for (int k = 0; k < kLayoutButtonCount; ++k) {
             if (LayoutButton::isFlagSet(ProfileKeys::sizeFlag(k))) {
-                scaleValue(k) = ProfileStore::readFloat(ProfileKeys::buttonSize(k));
+                scaleValue(k) = LayoutButton::storedNumber(ProfileKeys::buttonSize(k), kLayoutScale);
                 LayoutButton::setSize(btn[static_cast<std::size_t>(k)], scaleValue(k));
             }
         }

@@ -11,6 +11,7 @@
 #include "game/garage/CarPaint.h"
 #include "game/garage/GarageTables.h"
 #include "game/garage/Rim_selector.h"
+#include "game/menu/CoinBalance.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
@@ -21,9 +22,6 @@
 
 namespace game {
 namespace {
-
-// The radius both collider keys go back to each time the garage starts, m.
-constexpr float kStartColliderRadius = 0.3536373f;
 
 template <typename T>
 T* at(std::vector<T*>& list, int index) {
@@ -63,9 +61,16 @@ void setText(engine::Object* row, std::size_t child, const std::string& text) {
     }
 }
 
-void storeSlider(std::string_view key, const engine::Slider* slider) {
-    if (slider != nullptr) {
+void storeSlider(std::string_view key, const engine::Slider* slider, bool moved) {
+    if (slider != nullptr && moved) {
         ProfileStore::writeFloat(key, slider->value());
+    }
+}
+
+// Puts a slider at its stored value; a key the garage never stored leaves the scene's value.
+void restoreSlider(engine::Slider* slider, std::string_view key) {
+    if (slider != nullptr && ProfileStore::contains(key)) {
+        slider->setValue(ProfileStore::readFloat(key));
     }
 }
 
@@ -81,24 +86,24 @@ struct VehicleSelection::PanelSet {
 
 void VehicleSelection::start() {
     ProfileStore::writeInt(ProfileKeys::car(0), 1);
-    ProfileStore::writeFloat(ProfileKeys::kRearCollider, kStartColliderRadius);
-    ProfileStore::writeFloat(ProfileKeys::kFrontCollider, kStartColliderRadius);
     showBalance();
-    if (F_Suspension != nullptr) {
-        F_Suspension->setValue(ProfileStore::readFloat(ProfileKeys::kFrontSuspension));
-    }
-    if (R_Suspension != nullptr) {
-        R_Suspension->setValue(ProfileStore::readFloat(ProfileKeys::kRearSuspension));
-    }
+    // Restoring moves the showroom car as a drag would, but is not the player's choice: it stores
+    // nothing, so a garage opened and closed leaves every car in play as it was.
+    restoring_ = true;
+    restoreSlider(F_Suspension, ProfileKeys::kFrontSuspension);
+    restoreSlider(R_Suspension, ProfileKeys::kRearSuspension);
+    restoreSlider(F_WheelScale, ProfileKeys::kFrontSize);
+    restoreSlider(R_WheelScale, ProfileKeys::kRearSize);
+    restoring_ = false;
 }
 
 void VehicleSelection::update() { PLay(); }
 
 void VehicleSelection::PLay() {
-    storeSlider(ProfileKeys::kFrontSuspension, F_Suspension);
-    storeSlider(ProfileKeys::kRearSuspension, R_Suspension);
-    storeSlider(ProfileKeys::kFrontSize, F_WheelScale);
-    storeSlider(ProfileKeys::kRearSize, R_WheelScale);
+    storeSlider(ProfileKeys::kFrontSuspension, F_Suspension, moved_.frontSuspension);
+    storeSlider(ProfileKeys::kRearSuspension, R_Suspension, moved_.rearSuspension);
+    storeSlider(ProfileKeys::kFrontSize, F_WheelScale, moved_.frontTyres);
+    storeSlider(ProfileKeys::kRearSize, R_WheelScale, moved_.rearTyres);
 }
 
 void VehicleSelection::showBalance() {
@@ -131,15 +136,18 @@ void VehicleSelection::switchPanel(int which) {
         }
     }
     const PanelSet& p = sets[static_cast<std::size_t>(which)];
+    PanelTouches& touches = panelTouches_[static_cast<std::size_t>(which)];
     if (*p.flag) {
         *p.flag = false;
+        touches.restore();
         show(p.panel, true);
         show(p.glow, true);
         play(p.panel, "specs");
         return;
     }
-    // Closing: the panel slides out with its own clip and stays active.
+    // Closing: the panel slides out with its own clip and stays active, but takes no touches.
     *p.flag = true;
+    touches.mute(p.panel);
     show(p.glow, false);
     play(p.panel, "specsBack");
     show(left, true);
@@ -238,7 +246,7 @@ void VehicleSelection::buy(const UpgradeKind& kind) {
     }
     const std::string levelKey = ProfileKeys::upgradeLevel(kind.upgrade, n);
     const std::int32_t level = ProfileStore::readInt(levelKey);
-    if (level == kMaxUpgradeLevel) {
+    if (level >= kMaxUpgradeLevel || level < 0) {  // a hand-edited level outside 0..10 buys nothing
         refuse();
         return;
     }
@@ -249,9 +257,10 @@ void VehicleSelection::buy(const UpgradeKind& kind) {
         refuse();
         return;
     }
-    const std::int32_t newPrice = price + kUpgradePriceStep;
+    // Wide arithmetic: a hand-edited price must never wrap the balance or the next price round.
+    const std::int32_t newPrice = addCoins(price, kUpgradePriceStep);
     const std::int32_t newLevel = level + 1;
-    ProfileStore::writeInt(ProfileKeys::kCoins, coins - price);
+    ProfileStore::writeInt(ProfileKeys::kCoins, addCoins(coins, -static_cast<std::int64_t>(price)));
     ProfileStore::writeInt(priceKey, newPrice);
     ProfileStore::writeInt(levelKey, newLevel);
     engine::Object* rows = upgradePanal != nullptr ? upgradePanal->child(0) : nullptr;
@@ -298,12 +307,14 @@ void VehicleSelection::setSuspension(bool front, float distance) {
 
 void VehicleSelection::Set_Front_Suspension() {
     if (F_Suspension != nullptr) {
+        moved_.frontSuspension = moved_.frontSuspension || !restoring_;
         setSuspension(true, F_Suspension->value());
     }
 }
 
 void VehicleSelection::Set_Rear_Suspension() {
     if (R_Suspension != nullptr) {
+        moved_.rearSuspension = moved_.rearSuspension || !restoring_;
         setSuspension(false, R_Suspension->value());
     }
 }
@@ -314,6 +325,8 @@ void VehicleSelection::setTyres(bool front) {
     if (slider == nullptr || rec == nullptr) {
         return;
     }
+    bool& moved = front ? moved_.frontTyres : moved_.rearTyres;
+    moved = moved || !restoring_;
     float& scale = front ? rec->F_WheelScale : rec->R_WheelScale;
     scale = slider->value();
     for (engine::Object* wheel : front ? rec->F_Wheels : rec->R_Wheels) {
@@ -344,7 +357,9 @@ void VehicleSelection::setColliders(bool front) {
             }
         }
     }
-    ProfileStore::writeFloat(front ? ProfileKeys::kFrontCollider : ProfileKeys::kRearCollider, *r);
+    if (!restoring_) {
+        ProfileStore::writeFloat(front ? ProfileKeys::kFrontCollider : ProfileKeys::kRearCollider, *r);
+    }
 }
 
 void VehicleSelection::F_SetColliders() { setColliders(true); }

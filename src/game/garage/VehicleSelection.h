@@ -4,9 +4,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "game/garage/PanelTouches.h"
 
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,14 +77,15 @@ public:
     std::vector<glm::vec4> bodyDefault;
     std::vector<glm::vec4> rimDefault;
 
-    // Before the first frame: car 1 owned, both collider radii back to 0.3536373, the balance
-    // shown, the two suspension sliders set from the profile.
+    // Before the first frame: car 1 owned, the balance shown, the four sliders set from the profile
+    // (a key never stored leaves the slider as built). Restoring stores nothing.
     void start() override;
-    // Every frame: the four slider values into the profile, where the car in play reads them.
+    // Every frame: the slider values the player moved into the profile, where the car in play
+    // reads them; a slider never moved stores nothing, so the car in play keeps its design.
     void update() override;
 
     // The five panel buttons: each opens its panel ("specs") and closes any other at once, or
-    // closes its own open panel ("specsBack").
+    // closes its own open panel ("specsBack"), which takes no touches while it slides out.
     void BodyColor();
     void DiskColor();
     void Upgrade();
@@ -92,7 +95,7 @@ public:
     // All four sliders to their minimum values (each notifies, so the car follows).
     void SetMinimalValues();
     void Customize();
-    // The four slider values into the profile, as every frame does.
+    // The moved sliders' values into the profile, as every frame does.
     void PLay();
 
     // Body paint by colour name (exact, case-sensitive); "default" gives the car its own paint back.
@@ -135,6 +138,16 @@ private:
     bool upgradeFlag = true;
     bool suspensionFlag = true;
     bool rimtexFlag = true;
+    // Which sliders the player (or a garage operation) moved since the garage started.
+    struct MovedSliders {
+        bool frontSuspension = false;
+        bool rearSuspension = false;
+        bool frontTyres = false;
+        bool rearTyres = false;
+    };
+    MovedSliders moved_;
+    std::array<PanelTouches, 5> panelTouches_;  // per panel, in switchPanel's order
+    bool restoring_ = false;  // set while start() puts the stored values back
     [[maybe_unused]] int num = 0;  // kept with the garage's fields; no operation uses it
 };
 

@@ -1,9 +1,11 @@
 #include "game/garage/suspensionSetting.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/profile/ProfileKeys.h"
+#include "game/settings/GarageSettings.h"
 #include "game/profile/ProfileStore.h"
 #include "vehicle/CarController.h"
 
@@ -13,13 +15,25 @@
 namespace game {
 namespace {
 
+// A wheel collider's radius the garage's tables can give, m, with room for the largest tyre.
+constexpr float kSmallestRadius = 0.1f;
+constexpr float kLargestRadius = 1.0f;
+
 // The stored value, or nothing when the garage never stored one: reading an absent key as 0.0
-// would give the car no suspension, wheels scaled to nothing and no tyre radius.
-std::optional<float> stored(std::string_view key) {
+// would give the car no suspension, wheels scaled to nothing and no tyre radius. A value that is
+// not a number or lies outside what the garage can set (a hand-edited profile) is logged and
+// counts as never stored, so the car keeps its designed value and never gets a NaN position.
+std::optional<float> stored(std::string_view key, float lowest, float highest) {
     if (!ProfileStore::contains(key)) {
         return std::nullopt;
     }
-    return ProfileStore::readFloat(key);
+    const float value = ProfileStore::readFloat(key);
+    if (!(value >= lowest && value <= highest)) {
+        engine::Log::warn("garage", "stored '{}' = {} is not in {}..{}; the car keeps its designed value", key, value,
+                          lowest, highest);
+        return std::nullopt;
+    }
+    return value;
 }
 
 void setSuspension(vehicle::CarController* ctrl, std::size_t first, std::optional<float> distance) {
@@ -70,12 +84,15 @@ engine::Sequence suspensionSetting::applyAgain() {
 }
 
 void suspensionSetting::apply() {
-    setSuspension(car_ctrl, 0, stored(ProfileKeys::kFrontSuspension));
-    setSuspension(car_ctrl, 2, stored(ProfileKeys::kRearSuspension));
-    setScale(F_Wheels, stored(ProfileKeys::kFrontSize));
-    setScale(R_Wheels, stored(ProfileKeys::kRearSize));
-    setRadius(R_colliders, stored(ProfileKeys::kRearCollider));
-    setRadius(F_colliders, stored(ProfileKeys::kFrontCollider));
+    const GarageSettings garage = garageSettings();
+    const SliderRange& s = garage.suspension;
+    const SliderRange& w = garage.wheelScale;
+    setSuspension(car_ctrl, 0, stored(ProfileKeys::kFrontSuspension, s.min, s.max));
+    setSuspension(car_ctrl, 2, stored(ProfileKeys::kRearSuspension, s.min, s.max));
+    setScale(F_Wheels, stored(ProfileKeys::kFrontSize, w.min, w.max));
+    setScale(R_Wheels, stored(ProfileKeys::kRearSize, w.min, w.max));
+    setRadius(R_colliders, stored(ProfileKeys::kRearCollider, kSmallestRadius, kLargestRadius));
+    setRadius(F_colliders, stored(ProfileKeys::kFrontCollider, kSmallestRadius, kLargestRadius));
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/level/SetShown.h"
 #include "game/level/StoredCoins.h"
 #include "game/level/LevelSeletion.h"
+#include "game/level/PlayerScript.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/playerscript1.h"
 #include "game/menu/MainMenu.h"
@@ -133,6 +134,14 @@ void GamePlay::Resume() {
     setShown(pausePanel, false);
 }
 
+void GamePlay::TogglePause() {
+    if (pausePanel != nullptr && pausePanel->activeSelf()) {
+        Resume();
+    } else {
+        Pause();
+    }
+}
+
 void GamePlay::Restart() { leave(kLoadReplay); }
 
 void GamePlay::Menu() { leave(kLoadMenu); }
@@ -152,6 +161,9 @@ void GamePlay::QuickRetry() {
 void GamePlay::LevelFail() { setShown(levelFailPanel, true); }
 
 void GamePlay::LevelComplete() {
+    // A camera-view shot may have slowed the game; its sequence ends with the car it runs on,
+    // which leaves at the finish, so the normal speed would never come back.
+    time().setTimeScale(1.0f);
     startSequence(LevelCompleteCall());
     CheckpointController::isCheckpoint = false;
 }
@@ -322,6 +334,12 @@ engine::Sequence GamePlay::LevelCompleteCall() {
     co_await engine::seconds(3.0);
     setShown(levelCompletePanel, true);
     addStoredCoins(kLevelReward);
+    // The car that keeps the coin display current has left: the reward is shown from here.
+    engine::Object* car =
+        CarSelection::instance != nullptr ? numbered(CarSelection::instance->cars, MainMenu::carNumber) : nullptr;
+    if (auto* player = car != nullptr ? car->get<PlayerScript>() : nullptr) {
+        player->showCoins();
+    }
 }
 
 }  // namespace game

@@ -65,6 +65,8 @@ public:
     void StartEngineSound();
     void Pause();
     void Resume();
+    // The pause control (and its keys P, Escape and the pad's Start): pauses, or resumes a paused run.
+    void TogglePause();
     void Restart();
     void Menu();
     void Next();

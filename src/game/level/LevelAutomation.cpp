@@ -152,6 +152,7 @@ void registerLevelAutomation(engine::Automation& a) {
     a.addOperation<GamePlay>("GamePlay", "StartEngineSound", &GamePlay::StartEngineSound);
     a.addOperation<GamePlay>("GamePlay", "Pause", &GamePlay::Pause);
     a.addOperation<GamePlay>("GamePlay", "Resume", &GamePlay::Resume);
+    a.addOperation<GamePlay>("GamePlay", "TogglePause", &GamePlay::TogglePause);
     a.addOperation<GamePlay>("GamePlay", "Restart", &GamePlay::Restart);
     a.addOperation<GamePlay>("GamePlay", "Menu", &GamePlay::Menu);
     a.addOperation<GamePlay>("GamePlay", "Next", &GamePlay::Next);

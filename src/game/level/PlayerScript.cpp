@@ -97,7 +97,9 @@ void PlayerScript::start() {
     }
 }
 
-void PlayerScript::update() {
+void PlayerScript::update() { showCoins(); }
+
+void PlayerScript::showCoins() {
     if (Coins != nullptr) {
         Coins->text = std::to_string(ProfileStore::readInt(ProfileKeys::kCoins));
     }

@@ -48,6 +48,8 @@ public:
     void start() override;
     // Every frame: the coin display.
     void update() override;
+    // The stored balance into the coin display (also once the car is gone, for the reward).
+    void showCoins();
     // A solid body tagged "fail" fails the level.
     void onCollisionEnter(const engine::Collision& collision) override;
     // Each trigger entry runs its own sequence; several may overlap.

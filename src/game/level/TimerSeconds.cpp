@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -22,6 +23,10 @@ void TimerSeconds::start() {
         } else {
             engine::Log::error("level", "no time limit for level {}", MainMenu::levelNo);
         }
+    }
+    // Through the intro and the countdown the clock shows the time the run will have.
+    if (timeText != nullptr) {
+        timeText->text = restingClockText(timeRemaining);
     }
 }
 
@@ -49,6 +54,11 @@ void TimerSeconds::DisplayTime(float timeToDisplay) {
     if (timeText != nullptr) {
         timeText->text = clockText(timeToDisplay);
     }
+}
+
+std::string TimerSeconds::restingClockText(float t) {
+    const int whole = static_cast<int>(std::ceil(std::max(t, 0.0f)));
+    return fmt::format("{:02d}:{:02d}", whole / 60, whole % 60);
 }
 
 std::string TimerSeconds::clockText(float t) {

@@ -28,13 +28,16 @@ public:
     static constexpr float kWarningTime = 5.0f;
 
     // Before the first frame, ahead of the run controller: stops the clock and, outside a
-    // checkpoint restart, takes the level's limit.
+    // checkpoint restart, takes the level's limit; the clock shows the time left until it runs.
     void start() override;
     // Every frame while the clock runs: counts game time down, fails the level at 0.
     void update() override;
 
     // The clock text for t seconds left: whole seconds plus one, as minutes and seconds.
     static std::string clockText(float t);
+    // The clock text while it stands: t seconds rounded up, so a 90 s limit reads 01:30 (the
+    // running clock reads the same once the first fraction of a second has gone).
+    static std::string restingClockText(float t);
 
 private:
     void DisplayTime(float timeToDisplay);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Slider.h"
+#include "game/menu/AudioSystemSet.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 
@@ -32,6 +33,7 @@ void AudioSystem::update() {
         if (UISoundClip != nullptr) {
             UISoundClip->volume = volumessss;
         }
+        AudioSystemSet::applyEffectsVolume(engine(), volumessss);
     }
 }
 

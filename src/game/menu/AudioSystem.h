@@ -22,7 +22,8 @@ public:
 
     // Before the first frame: each slider takes its stored volume, if one was ever stored.
     void start() override;
-    // Every frame: the selected slider's value goes to its source and into the profile.
+    // Every frame: the selected slider's value goes to its source and into the profile; the
+    // effects value also to every game sound (AudioSystemSet::applyEffectsVolume).
     void update() override;
 
     // Selects the slider being adjusted: 1 music, 2 interface sounds, anything else none.

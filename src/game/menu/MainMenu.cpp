@@ -33,6 +33,12 @@ void setShown(engine::Object* o, bool shown) {
 void MainMenu::start() {
     // A menu reached from a paused level must run.
     time().setTimeScale(1.0f);
+    const std::array<const std::string*, 4> urls{&policyUrl, &rateusUrl, &moreUrl, &adUrl};
+    for (std::size_t k = 0; k < urls.size(); ++k) {
+        if (pageButtons[k] != nullptr && urls[k]->empty()) {
+            pageButtons[k]->setActive(false);
+        }
+    }
     PlayerScript::camView = 0;
     // An advert flag raised in another scene belongs to no menu visit.
     RewardedAd = false;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     std::string rateusUrl;  // the game's own store page ("rateus")
     std::string moreUrl;    // the maker's page ("more")
     std::string adUrl;      // the advertised game's store page ("ad")
+    // The buttons of those four pages, in the same order; a button whose address is empty is
+    // hidden at start, so no button leads nowhere.
+    std::array<engine::Object*, 4> pageButtons{};
 
     // Before the first frame: time scale 1, camera-view counter 0, advert flags cleared, the
     // stored control mode applied.

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
-#include "game/controls/buttonsetGamePlay.h"
 #include "game/level/CameraChange.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
@@ -99,7 +98,6 @@ ScenePieces buildPieces(engine::Scene& scene, const LevelSettings& levels, const
     using namespace gameplay;
     ScenePieces p;
     p.canvas = buildDrivingCanvas(scene);
-    p.canvas.root->add<buttonsetGamePlay>().btn = p.canvas.buttons;  // the player's layout from the editor, at each showing
     p.cars = buildCars(scene, p.canvas.controls);
     p.cams = buildCameras(scene, *p.cars.holder, levels.CamViewsString);
     vehicle::CarController* selectedController = p.cars.controllers[static_cast<std::size_t>(selected - 1)];
@@ -259,7 +257,7 @@ void wireDrivingControls(const ScenePieces& p, const RunParts& parts, int select
             beams->setActive(!beams->activeSelf());
         }
     });
-    trigger(buttons[11]).pointerClick.push_back([&run](const engine::PointerEvent&) { run.Pause(); });
+    trigger(buttons[11]).pointerClick.push_back([&run](const engine::PointerEvent&) { run.TogglePause(); });
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
         const ControlPlace& place = kControlPlaces[k];
         Object& o = widget(s, place.name, &canvas, place.position, place.size);
         o.transform().setLocalScale(glm::vec3(kLayoutScale));
-        fill(o, palette::kControl, place.shape, 60.0f);
+        fill(o, {1.0f, 1.0f, 1.0f, kControlOpacity}, place.shape, 60.0f);
         if (place.caption[0] != '\0') {
             label(s, "Label", &o, {0.0f, 0.0f}, place.size, place.caption, place.size.y * 0.27f, {0.05f, 0.07f, 0.15f, 1.0f});
         }

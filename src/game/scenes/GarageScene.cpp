@@ -454,7 +454,7 @@ void buildGaragePanel(Scene& s, Object& garage, MainMenu& menu, engine::AudioSou
 
     auto& vs = garage.add<VehicleSelection>();
     auto& sounds = garage.add<engine::AudioSource>();
-    sounds.category = engine::AudioCategory::Interface;
+    sounds.category = engine::AudioCategory::Effects;  // the purchase chimes follow the effects volume
     vs.upgrade = standardClip("upgrade");
     vs.error = standardClip("error");
     vs.bodyMat = paint.bodyMaterials();

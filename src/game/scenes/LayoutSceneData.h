@@ -17,7 +17,7 @@ struct LayoutSliderRange {
 struct LayoutSceneData {
     // Opacity of a button's picture, 0..1. Never quite transparent: a control the player cannot
     // see is a control the player cannot find again.
-    LayoutSliderRange opacity{0.2f, 1.0f, 1.0f};
+    LayoutSliderRange opacity{0.2f, 1.0f, kControlOpacity};
     // Size, a scale factor > 0. The designed value is the default size, so a first visit to the
     // editor (which stores every slider's value) leaves every control as designed.
     LayoutSliderRange size{0.25f, 0.75f, kLayoutScale};

@@ -223,6 +223,9 @@ void buildHome(Scene& s, Object& root, MainMenu& menu) {
     rate.onClick.push_back([&menu] { menu.MenuSelection("rateus"); });
     more.onClick.push_back([&menu] { menu.MenuSelection("more"); });
     ad.onClick.push_back([&menu] { menu.MenuSelection("ad"); });
+    menu.pageButtons[1] = &rate.object();
+    menu.pageButtons[2] = &more.object();
+    menu.pageButtons[3] = &ad.object();
 
     // Said on screen as well as in the log: a player who never reads the log must not believe a run is saved.
     if (const std::string notice = ProfileStore::saveNotice(); !notice.empty()) {
@@ -435,6 +438,7 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
 
     auto& policy = button(s, "Policy", &settings, {kWidth * 0.5f, 70.0f}, {260.0f, 52.0f}, "PRIVACY POLICY", palette::kQuiet, 20.0f);
     policy.onClick.push_back([&menu] { menu.MenuSelection("policy"); });
+    menu.pageButtons[0] = &policy.object();
 }
 
 void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {

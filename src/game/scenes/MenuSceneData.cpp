@@ -41,6 +41,9 @@ void readUrl(const nlohmann::json& urls, const char* key, std::string& out) {
         return;
     }
     const std::string url = it->get<std::string>();
+    if (url.empty()) {
+        return;  // not configured: its button is hidden
+    }
     if (!engine::Application::isWebAddress(url)) {
         engine::Log::error("data", "game.json menu.urls.{} '{}' is not an http or https address", key, url);
         return;

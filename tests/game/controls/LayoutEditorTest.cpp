@@ -85,7 +85,9 @@ TEST(LayoutEditor, ADragStoresThePlaceEveryFrameAndTheNextStartPutsTheButtonTher
     }
 }
 
-TEST(LayoutEditor, ResetShowsTheDefaultsUntilAButtonIsPressedAndDeletesNothing) {
+// A reset forgets the arranged layout: a press afterwards only selects, and what the player then
+// moves is stored on its own while every other button stays at its default.
+TEST(LayoutEditor, AResetStaysUntilThePlayerMovesSomethingAndThenOnlyThatIsStored) {
     LayoutWorld w;
     w.openEditor();
     w.seconds(1.0);
@@ -95,6 +97,7 @@ TEST(LayoutEditor, ResetShowsTheDefaultsUntilAButtonIsPressedAndDeletesNothing) 
     const glm::vec3 arranged = w.position(3);
     ASSERT_EQ(arranged, designedPosition(3) + glm::vec3(0.0f, 100.0f, 0.0f));
     w.events().setSliderValue(w.sizeSlider(3).object(), 0.6f);
+    w.events().setSliderValue(w.opacitySlider(3).object(), 0.3f);
     w.host.runFrames(1);
     ASSERT_EQ(w.scale(3), glm::vec3(0.6f, 0.6f, game::kLayoutScale));
 
@@ -103,56 +106,57 @@ TEST(LayoutEditor, ResetShowsTheDefaultsUntilAButtonIsPressedAndDeletesNothing) 
     for (int k = 0; k < kButtons; ++k) {
         EXPECT_EQ(w.position(k), designedPosition(k)) << k;
         EXPECT_EQ(w.scale(k), glm::vec3(game::kLayoutScale)) << k;
-        EXPECT_EQ(w.opacity(k), 1.0f) << k;
+        EXPECT_EQ(w.opacity(k), game::kControlOpacity) << k;
     }
-    EXPECT_EQ(storedPosition(3), arranged);
-    EXPECT_EQ(ProfileStore::readFloat("s3"), 0.6f);
-    EXPECT_EQ(ProfileStore::readFloat("s33"), 1.0f);
     EXPECT_EQ(w.sizeSlider(3).value(), 0.6f);
+    EXPECT_EQ(w.opacitySlider(3).value(), 0.3f);
 
-    // In the defaults' mode a slider neither applies nor stores.
-    w.events().setSliderValue(w.sizeSlider(3).object(), 0.7f);
-    w.host.runFrames(2);
-    EXPECT_EQ(w.scale(3), glm::vec3(game::kLayoutScale));
-    EXPECT_EQ(ProfileStore::readFloat("s3"), 0.6f);
-
-    // Pressing any button returns to the player's layout: the shown sliders apply at once.
+    // Taps select without bringing anything back, in the editor or at its next start.
     w.tap(3);
+    w.tap(5);
+    w.host.runFrames(3);
+    EXPECT_EQ(ProfileStore::readFloat("Choice"), 2.0f);
+    EXPECT_EQ(w.position(3), designedPosition(3));
+    EXPECT_EQ(w.scale(3), glm::vec3(game::kLayoutScale));
+    w.openEditor();
+    EXPECT_EQ(w.position(3), designedPosition(3));
+    EXPECT_EQ(w.scale(3), glm::vec3(game::kLayoutScale));
+    EXPECT_EQ(w.opacity(3), game::kControlOpacity);
+
+    // The player sizes button 5: that size alone is the player's; button 3 keeps its defaults,
+    // here and at the next start.
+    w.seconds(1.0);
+    w.tap(5);
+    w.events().setSliderValue(w.sizeSlider(5).object(), 0.7f);
+    w.host.runFrames(1);
     EXPECT_EQ(ProfileStore::readFloat("Choice"), 0.0f);
-    EXPECT_EQ(w.scale(3), glm::vec3(0.7f, 0.7f, game::kLayoutScale));
-    EXPECT_EQ(ProfileStore::readFloat("s3"), 0.7f);
+    EXPECT_EQ(w.scale(5), glm::vec3(0.7f, 0.7f, game::kLayoutScale));
+    EXPECT_EQ(ProfileStore::readFloat(keys::sizeFlag(5)), 1.0f);
+    for (const std::string& flag : {keys::positionFlag(3), keys::sizeFlag(3), keys::opacityFlag(3)}) {
+        EXPECT_NE(ProfileStore::readFloat(flag), 1.0f) << flag;
+    }
+    w.openEditor();
+    EXPECT_EQ(w.scale(5), glm::vec3(0.7f, 0.7f, game::kLayoutScale));
+    EXPECT_EQ(w.position(3), designedPosition(3));
+    EXPECT_EQ(w.scale(3), glm::vec3(game::kLayoutScale));
+    EXPECT_EQ(w.opacity(3), game::kControlOpacity);
 }
 
-TEST(LayoutEditor, TheModeDecidesWhereTheNextStartPutsTheButtons) {
+// The editor opened, left alone past its first second (while every slider row shows) and closed
+// stores no look: the controls in play keep their designed opacity and size.
+TEST(LayoutEditor, AnEditorOpenedAndClosedStoresNothing) {
     LayoutWorld w;
     w.openEditor();
-    w.tap(3);
-    w.events().drag(w.button(3), {0.0f, 120.0f}, 6);
-    w.host.runFrames(7);
-    const glm::vec3 arranged = w.position(3);
-    w.events().setSliderValue(w.sizeSlider(3).object(), 0.6f);
-    w.host.runFrames(1);
-    w.click("MainMenu/Layout/Reset");
-
-    // Left without a press: the defaults, whatever the sliders say.
-    engine::Log::clear();
-    w.openEditor();
+    w.seconds(2.0);
+    w.click("MainMenu/Layout/Back");
+    w.host.runFrames(2);
     for (int k = 0; k < kButtons; ++k) {
-        EXPECT_EQ(w.position(k), designedPosition(k)) << k;
-        EXPECT_EQ(w.scale(k), glm::vec3(game::kLayoutScale)) << k;
-        EXPECT_EQ(w.opacity(k), 1.0f) << k;
+        EXPECT_EQ(w.opacity(k), game::kControlOpacity) << k;
+        for (const std::string& key : {keys::opacityFlag(k), keys::sizeFlag(k), keys::positionFlag(k),
+                                       keys::buttonOpacity(k), keys::buttonSize(k)}) {
+            EXPECT_FALSE(ProfileStore::contains(key)) << key;
+        }
     }
-    EXPECT_EQ(linesEqualTo("[controls] NothingAlpha"), kButtons);
-    EXPECT_EQ(linesEqualTo("[controls] NothingScaleing"), kButtons);
-
-    // A press, and the next start brings back what was stored before the reset. (A press within
-    // the first second, while every slider shows, would store every slider's current value.)
-    w.seconds(1.0);
-    w.tap(0);
-    w.openEditor();
-    EXPECT_EQ(w.position(3), arranged);
-    EXPECT_EQ(w.scale(3), glm::vec3(0.6f, 0.6f, game::kLayoutScale));
-    EXPECT_EQ(w.sizeSlider(3).value(), 0.6f);
 }
 
 TEST(LayoutEditor, AResetBeforeTheDefaultsExistOnlySwitchesTheMode) {
@@ -195,7 +199,7 @@ TEST(LayoutEditor, APressSelectsOnlyItsSliderPairAndTheReleaseShowsItsMarker) {
     for (int k = 0; k < kButtons; ++k) {
         EXPECT_FALSE(w.markerShown(k)) << k;
     }
-    EXPECT_EQ(ProfileStore::readFloat("Choice"), 0.0f);
+    EXPECT_EQ(ProfileStore::readFloat("Choice"), 2.0f);  // a press changes no mode
     w.events().release(w.button(5));
     for (int k = 0; k < kButtons; ++k) {
         EXPECT_EQ(w.markerShown(k), k == 5) << k;

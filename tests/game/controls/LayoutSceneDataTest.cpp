@@ -20,7 +20,9 @@ TEST(LayoutSceneData, TheShippedSlidersOpenOnTheDefaultLookAndNeverReachInvisibl
     EXPECT_TRUE(engine::Log::lines().empty());
     EXPECT_GT(data.opacity.min, 0.0f);
     EXPECT_EQ(data.opacity.max, 1.0f);
-    EXPECT_EQ(data.opacity.value, 1.0f);
+    // The editor opens on the opacity the controls in play are drawn at.
+    EXPECT_EQ(data.opacity.value, game::kControlOpacity);
+    EXPECT_EQ(LayoutSceneData{}.opacity.value, game::kControlOpacity);
     EXPECT_EQ(data.size.value, game::kLayoutScale);
     EXPECT_LT(data.size.min, data.size.value);
     EXPECT_GT(data.size.max, data.size.value);

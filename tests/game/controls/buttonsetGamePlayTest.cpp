@@ -106,6 +106,44 @@ TEST(buttonsetGamePlay, WithNothingStoredNoControlChanges) {
     }
 }
 
+// A hand-edited profile: values that are not numbers, or lie off the screen or outside any size a
+// control can have, leave that control as designed and are logged; a sound value still applies.
+TEST(buttonsetGamePlay, DamagedStoredValuesLeaveTheControlAsDesigned) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int control;
+        float opacity, size, x, y;
+    };
+    const std::array<Case, 4> cases{{{0, nan, inf, nan, 100.0f},
+                                     {1, -0.5f, 40.0f, 5000.0f, 100.0f},
+                                     {2, inf, -1.0f, 100.0f, -inf},
+                                     {3, 1.5f, 0.0f, -20.0f, 100.0f}}};
+    PlayWorld w;
+    for (const Case& c : cases) {
+        const std::string kk = std::to_string(c.control) + std::to_string(c.control);
+        ProfileStore::writeFloat("t" + std::to_string(c.control), c.opacity);
+        ProfileStore::writeFloat("t" + kk, 1.0f);
+        ProfileStore::writeFloat("s" + std::to_string(c.control), c.size);
+        ProfileStore::writeFloat("s" + kk, 1.0f);
+        ProfileStore::writeFloat("ButtonX" + std::to_string(c.control), c.x);
+        ProfileStore::writeFloat("ButtonY" + std::to_string(c.control), c.y);
+        ProfileStore::writeFloat("ButtonX" + kk, 1.0f);
+    }
+    ProfileStore::writeFloat("t5", 0.3f);  // a sound value beside them
+    ProfileStore::writeFloat("t55", 1.0f);
+    w.enterLevel();
+    w.showControls();
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.position(c.control), designed(c.control)) << c.control;
+        EXPECT_EQ(w.scale(c.control), w.designedScale(c.control)) << c.control;
+        EXPECT_EQ(w.alpha(c.control), kDesignedAlpha) << c.control;
+    }
+    EXPECT_EQ(w.alpha(5), 0.3f);
+    EXPECT_TRUE(engine::Log::contains("off the screen"));
+    EXPECT_TRUE(engine::Log::contains("not in 0..1"));
+}
+
 TEST(buttonsetGamePlay, ThePlayersLayoutAppliesEachPropertyOnlyWhereItsFlagIsSetInEitherControlMode) {
     for (const auto mode : {vehicle::ControlMode::SteeringWheel, vehicle::ControlMode::Buttons}) {
         PlayWorld w;
@@ -157,7 +195,7 @@ TEST(buttonsetGamePlay, AfterAResetEveryControlTakesTheDefaultsWhateverItWasDesi
     for (int k = 0; k < kLayoutButtonCount; ++k) {
         EXPECT_EQ(w.position(k), glm::vec3(100.0f + 10.0f * static_cast<float>(k), 200.0f, 0.0f)) << k;
         EXPECT_EQ(w.scale(k), glm::vec3(kLayoutScale)) << k;
-        EXPECT_EQ(w.alpha(k), 1.0f) << k;
+        EXPECT_EQ(w.alpha(k), game::kControlOpacity) << k;
     }
 }
 

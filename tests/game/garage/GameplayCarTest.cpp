@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 using game::ProfileStore;
 
@@ -148,6 +149,31 @@ TEST(suspensionSetting, ChoicesNeverStoredLeaveTheCarAsDesignedAndStandingOnItsW
     EXPECT_GT(car.height(), -0.05f);
 }
 
+// A hand-edited profile: a value that is not a number or lies outside what the garage can set
+// leaves that part of the car as designed (logged); the car stands on its wheels, never at NaN.
+TEST(suspensionSetting, DamagedStoredValuesFallBackToTheDesignedCar) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {nan, inf, -inf, -1.0f, 0.0f, 1e9f}) {
+        Profile profile;
+        engine::Log::setEcho(false);
+        engine::Log::clear();
+        storeChoices(bad, bad, bad, bad, bad, bad);
+        PlayCar car(5);
+        const vehicle::CarSettings& designed = vehicle_test::cars()[4];
+        car.parts.root->setActive(true);
+        car.seconds(2.0);
+        for (int w = 0; w < 4; ++w) {
+            EXPECT_FLOAT_EQ(car.suspension(w), designed.suspensionDistance) << bad << " wheel " << w;
+            EXPECT_FLOAT_EQ(car.radius(w), designed.wheelRadius) << bad << " wheel " << w;
+            EXPECT_FLOAT_EQ(car.scale(w), 1.0f) << bad << " wheel " << w;
+        }
+        EXPECT_TRUE(std::isfinite(car.height())) << bad;
+        EXPECT_EQ(car.parts.controller->wheelsOnGround(), 4) << bad;
+        EXPECT_TRUE(engine::Log::contains("the car keeps its designed value")) << bad;
+    }
+}
+
 TEST(suspensionSetting, SuspensionAndTyreRadiusSetTheRideHeightInPlay) {
     struct Case {
         float suspension, radius;
@@ -269,6 +295,9 @@ TEST(suspensionSetting, ATyreChosenOnOneCarReachesTheCarDrivenNext) {
     EXPECT_FLOAT_EQ(car.scale(3), 1.35f);
     EXPECT_FLOAT_EQ(car.radius(2), 0.52f);
     EXPECT_FLOAT_EQ(car.radius(3), 0.52f);
-    EXPECT_FLOAT_EQ(car.radius(0), 0.3536373f);  // the front slider never moved this visit
-    EXPECT_FLOAT_EQ(car.suspension(0), menu.slider("FrontSuspension").value());
+    // The front sliders never moved: the front keeps the car's designed radius and suspension.
+    EXPECT_FALSE(ProfileStore::contains("F_Collider"));
+    EXPECT_FALSE(ProfileStore::contains("f_suspention"));
+    EXPECT_FLOAT_EQ(car.radius(0), vehicle_test::cars()[2].wheelRadius);
+    EXPECT_FLOAT_EQ(car.suspension(0), vehicle_test::cars()[2].suspensionDistance);
 }

@@ -5,6 +5,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/garage/CarSpecs.h"
 #include "game/garage/Rim_selector.h"
 #include "game/profile/ProfileKeys.h"
@@ -12,6 +13,7 @@
 #include "vehicle/CarController.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using game::MainMenu;
@@ -37,15 +39,7 @@ TEST(VehicleSelection, FirstOpeningOnAFreshProfile) {
     EXPECT_EQ(w.click("MainMenu/Home/Garage"), "MainMenu/Home/Garage");
     w.host.runFrames(1);
     EXPECT_EQ(ProfileStore::readInt("car0"), 1);
-    EXPECT_FLOAT_EQ(ProfileStore::readFloat("F_Collider"), 0.3536373f);
-    EXPECT_FLOAT_EQ(ProfileStore::readFloat("R_Collider"), 0.3536373f);
     EXPECT_EQ(w.text("MainMenu/Garage/Wallet/YouHave"), "$0");
-    // Stored suspension 0.0 clamps to each slider's minimum; the tyres keep the scene's value.
-    EXPECT_FLOAT_EQ(w.slider("FrontSuspension").value(), w.slider("FrontSuspension").minValue());
-    EXPECT_FLOAT_EQ(w.slider("RearSuspension").value(), w.slider("RearSuspension").minValue());
-    EXPECT_FLOAT_EQ(ProfileStore::readFloat("f_suspention"), w.slider("FrontSuspension").minValue());
-    EXPECT_FLOAT_EQ(ProfileStore::readFloat("f_size"), w.slider("FrontTyres").value());
-    EXPECT_FLOAT_EQ(ProfileStore::readFloat("r_size"), w.slider("RearTyres").value());
     // The garage opens over the showroom's car, car 1 when none was chosen yet.
     EXPECT_EQ(MainMenu::carNumber, 1);
     EXPECT_TRUE(w.shown("MainMenu/Showroom/Turntable/Car1"));
@@ -55,22 +49,51 @@ TEST(VehicleSelection, FirstOpeningOnAFreshProfile) {
     }
 }
 
-TEST(VehicleSelection, StartUpRestoresTheStoredSuspensionAndShowsTheBalance) {
+// A garage opened, looked through and closed stores no suspension or tyre key, so every car in
+// play keeps its designed stance; a slider the player moves stores its own key only.
+TEST(VehicleSelection, OnlyAMovedSliderStoresItsKey) {
+    GarageWorld w;
+    w.openGarage();
+    w.click("MainMenu/Garage/Tabs/Suspension");
+    w.host.runFrames(3);
+    w.click("MainMenu/Garage/Tabs/Suspension");
+    w.host.runFrames(3);
+    for (std::string_view key : {game::ProfileKeys::kFrontSuspension, game::ProfileKeys::kRearSuspension,
+                                 game::ProfileKeys::kFrontSize, game::ProfileKeys::kRearSize,
+                                 game::ProfileKeys::kFrontCollider, game::ProfileKeys::kRearCollider}) {
+        EXPECT_FALSE(ProfileStore::contains(key)) << key;
+    }
+    w.slider("RearTyres").setValue(1.2f);
+    w.host.runFrames(1);
+    EXPECT_FLOAT_EQ(ProfileStore::readFloat("r_size"), 1.2f);
+    EXPECT_TRUE(ProfileStore::contains("R_Collider"));
+    for (const char* key : {"f_suspention", "r_suspention", "f_size", "F_Collider"}) {
+        EXPECT_FALSE(ProfileStore::contains(key)) << key;
+    }
+}
+
+TEST(VehicleSelection, StartUpRestoresTheStoredSuspensionAndTyresAndShowsTheBalance) {
     GarageWorld w;
     ProfileStore::writeFloat("f_suspention", 0.31f);
     ProfileStore::writeFloat("r_suspention", 0.22f);
     ProfileStore::writeFloat("f_size", 1.3f);
+    ProfileStore::writeFloat("F_Collider", 0.46f);
     ProfileStore::writeInt("coins", 4321);
     w.openGarage();
+    w.host.runFrames(2);
     EXPECT_FLOAT_EQ(w.slider("FrontSuspension").value(), 0.31f);
     EXPECT_FLOAT_EQ(w.slider("RearSuspension").value(), 0.22f);
-    // The wheel-scale sliders are not restored, so the stored sizes become the scene's values.
-    EXPECT_FLOAT_EQ(ProfileStore::readFloat("f_size"), 1.0f);
+    // The tyre choice survives the visit: the slider shows it and neither it nor the radius is reset.
+    EXPECT_FLOAT_EQ(w.slider("FrontTyres").value(), 1.3f);
+    EXPECT_FLOAT_EQ(ProfileStore::readFloat("f_size"), 1.3f);
+    EXPECT_FLOAT_EQ(ProfileStore::readFloat("F_Collider"), 0.46f);
+    EXPECT_FALSE(ProfileStore::contains("r_size"));
     EXPECT_EQ(w.text("MainMenu/Garage/Wallet/YouHave"), "$4321");
-    // Restoring the slider is a change like a drag: the shown car's wheels follow.
+    // Restoring the slider moves the shown car as a drag would: its wheels follow.
     vehicle::CarController& car1 = *w.garage().Cars[0];
     EXPECT_FLOAT_EQ(car1.wheels[0]->suspensionDistance(), 0.31f);
     EXPECT_FLOAT_EQ(car1.wheels[3]->suspensionDistance(), 0.22f);
+    EXPECT_FLOAT_EQ(w.garage().My_cars[0].F_Wheels[0]->transform().localScale().x, 1.3f);
 }
 
 TEST(VehicleSelection, PanelButtonsOpenCloseAndSwitch) {
@@ -120,6 +143,33 @@ TEST(VehicleSelection, PanelButtonsOpenCloseAndSwitch) {
     EXPECT_FALSE(w.at("MainMenu/Showroom").activeSelf());
     EXPECT_TRUE(vs.left->activeSelf());
     EXPECT_EQ(clipOf(w, "BodyPaintPanel"), "specsBack");
+}
+
+// A touch at a Buy button of a panel that is sliding out reaches what lies beneath, never the
+// button; reopened, the panel takes touches again.
+TEST(VehicleSelection, APanelSlidingOutTakesNoTouches) {
+    GarageWorld w;
+    w.openGarage();
+    ProfileStore::writeInt("coins", 5000);
+    const std::string buy = "MainMenu/Garage/UpgradePanel/Rows/Engine/Buy";
+    auto& events = w.engine.system<engine::EventSystem>();
+    w.click("MainMenu/Garage/Tabs/Upgrade");
+    w.host.runFrames(30);
+    const glm::vec2 at = w.at(buy).get<engine::RectTransform>()->center();
+    ASSERT_EQ(events.receiverAt(at), &w.at(buy));
+    w.click("MainMenu/Garage/Tabs/Upgrade");
+    ASSERT_EQ(clipOf(w, "UpgradePanel"), "specsBack");
+    EXPECT_NE(events.receiverAt(at), &w.at(buy));
+    w.engine.input().pushPointer({1, engine::PointerPhase::Down, at});
+    w.host.runFrames(1);
+    w.engine.input().pushPointer({1, engine::PointerPhase::Up, at});
+    w.host.runFrames(1);
+    EXPECT_EQ(ProfileStore::readInt("LvlEngine0"), 0);
+    EXPECT_EQ(ProfileStore::readInt("coins"), 5000);
+
+    w.click("MainMenu/Garage/Tabs/Upgrade");
+    w.host.runFrames(30);
+    EXPECT_EQ(events.receiverAt(at), &w.at(buy));
 }
 
 TEST(VehicleSelection, BodyPaintByExactNameOnTheShownCarsMaterial) {
@@ -327,6 +377,25 @@ TEST(VehicleSelection, UpgradePurchaseAndItsRefusalsInOrder) {
         }
         // The other kinds are untouched.
         EXPECT_EQ(ProfileStore::readInt("LvlEngine" + std::to_string(n)), 0) << c.why;
+    }
+}
+
+// Hand-edited prices at the ends of the stored range: neither the balance nor the next price wraps.
+TEST(VehicleSelection, APurchaseNeverWrapsTheBalanceOrThePrice) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t coins, price, coinsAfter, priceAfter;
+    };
+    for (const Case c : {Case{kMax, kMax - 10, 10, kMax}, Case{5, kMin, kMax, kMin + 1000}}) {
+        GarageWorld w;
+        w.openGarage();
+        ProfileStore::writeInt("coins", c.coins);
+        ProfileStore::writeInt("priceSpeed0", c.price);
+        w.garage().SpeedUpgrade();
+        EXPECT_EQ(ProfileStore::readInt("coins"), c.coinsAfter) << c.price;
+        EXPECT_EQ(ProfileStore::readInt("priceSpeed0"), c.priceAfter) << c.price;
+        EXPECT_EQ(ProfileStore::readInt("LvlSpeed0"), 1) << c.price;
     }
 }
 

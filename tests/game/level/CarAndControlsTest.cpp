@@ -8,6 +8,8 @@
 #include "game/menu/MainMenu.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "game/controls/ControlPlaces.h"
+#include "game/controls/buttonsetGamePlay.h"
 #include "game/level/CarSelection.h"
 #include "game/level/GamePlay.h"
 #include "game/level/healthbar.h"
@@ -46,6 +48,17 @@ TEST(CarSelection, ShowsOnlyTheSelectedCarAndTheFollowCameraFollowsIt) {
     }
     EXPECT_EQ(r.at("CarCam").get<vehicle::CarCamera>()->target(), r.car(3).get<vehicle::CarController>());
     EXPECT_EQ(vehicle::CarController::findPlayer(r.scene()), r.car(3).get<vehicle::CarController>());
+}
+
+// One layout component lays the controls out, and a control without a stored opacity is drawn at
+// the opacity the layout editor opens on.
+TEST(DrivingControls, OneLayoutComponentAndTheEditorsDesignedOpacity) {
+    Driving r;
+    EXPECT_EQ(r.scene().findComponents<game::buttonsetGamePlay>().size(), 1u);
+    for (const game::ControlPlace& place : game::kControlPlaces) {
+        EXPECT_EQ(r.at(std::string("CarCanvas/") + place.name).get<engine::Image>()->color.a, game::kControlOpacity)
+            << place.name;
+    }
 }
 
 TEST(CarSelection, CarOneWearsItsStandardPaintOnLevelOne) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/level/CarSelection.h"
 #include "game/level/GamePlay.h"
+#include "game/level/ControlMode.h"
 #include "game/level/LevelSeletion.h"
 #include "game/menu/MainMenu.h"
 #include "vehicle/CarController.h"
@@ -171,6 +172,50 @@ TEST(RunFlow, PauseFreezesTheCountdownAndTheClockAndResumeGoesOn) {
     EXPECT_NEAR(left - TimerSeconds::timeRemaining, 1.0f, 0.02f);
 }
 
+// P, Escape and the pad's Start pause a run and resume it, each by a tap shorter than a frame
+// (down and up before the frame that reads them).
+TEST(RunFlow, PauseKeysTogglePauseEvenWithTapsBetweenTwoFrames) {
+    GameplayRun r;
+    r.frames(1);
+    run().skip();
+    r.seconds(8.6);
+    ASSERT_TRUE(r.shown("CarCanvas"));
+    engine::Input& input = r.engine.input();
+    for (const char* key : {"P", "Escape", "pad:start"}) {
+        for (const bool paused : {true, false}) {
+            input.setKey(key, true);
+            input.setKey(key, false);
+            r.frames(2);
+            EXPECT_EQ(r.shown("PausePanel"), paused) << key;
+            EXPECT_FLOAT_EQ(r.engine.time().timeScale(), paused ? 0.0f : 1.0f) << key;
+        }
+    }
+}
+
+// The stored effects volume reaches every sound of a run (engines, countdown voices, chimes,
+// coins) through the mixer; only the music and the click keep volumes of their own.
+TEST(RunFlow, EveryGameSoundFollowsTheEffectsVolume) {
+    GameplayRun r;
+    ProfileStore::writeFloat("UISound", 0.3f);
+    ProfileStore::writeFloat("UISound00", 1.0f);
+    r.frames(1);
+    EXPECT_FLOAT_EQ(r.engine.system<engine::AudioMixer>().categoryVolume(engine::AudioCategory::Effects), 0.3f);
+    int effects = 0;
+    for (engine::AudioSource* s : r.scene().findComponents<engine::AudioSource>()) {
+        if (s->category == engine::AudioCategory::Effects) {
+            ++effects;
+        } else {
+            EXPECT_TRUE(s->category == engine::AudioCategory::Music || s->volume == 0.3f) << s->object().path();
+        }
+    }
+    EXPECT_GT(effects, 0);
+    for (const char* path : {"Counting/Three", "Counting/Go", "Cars/Car #1"}) {
+        const auto* source = r.at(path).get<engine::AudioSource>();
+        ASSERT_NE(source, nullptr) << path;
+        EXPECT_EQ(source->category, engine::AudioCategory::Effects) << path;
+    }
+}
+
 TEST(RunFlow, ClockShowsSecondsLeftPlusOneWarnsUnderFiveAndFailsAtZero) {
     struct Case {
         float left;
@@ -182,12 +227,16 @@ TEST(RunFlow, ClockShowsSecondsLeftPlusOneWarnsUnderFiveAndFailsAtZero) {
         EXPECT_EQ(TimerSeconds::clockText(c.left), c.text) << c.left;
     }
 
+    EXPECT_EQ(TimerSeconds::restingClockText(60.0f), "01:00");
+    EXPECT_EQ(TimerSeconds::restingClockText(89.5f), "01:30");
+
     GameplayRun r;
     r.frames(1);
+    EXPECT_EQ(r.text("HUD/Top/Clock"), "01:00") << "the intro shows the level's 60 s";
     run().skip();
     r.seconds(8.5);
     ASSERT_TRUE(TimerSeconds::timerIsRunning);
-    EXPECT_EQ(r.text("HUD/Top/Clock"), "00:00") << "the scene's text until the clock's first running frame";
+    EXPECT_EQ(r.text("HUD/Top/Clock"), "01:00") << "the countdown shows it too, up to the first running frame";
     r.frames(1);
     EXPECT_EQ(r.text("HUD/Top/Clock"), "01:00") << "level 1 has 60 s";
 
@@ -249,8 +298,15 @@ TEST(RunFlow, PanelButtonsLeaveAfterNineTenthsOfASecond) {
         r.frames(1);
         r.at(c.button).parent()->parent()->setActive(true);  // the panel is shown
         run().Pause();                                       // and the game paused under it
+        // A run that was itself a checkpoint restart, with its clock and engines running.
+        GamePlay::isCheck = true;
+        TimerSeconds::timerIsRunning = true;
+        ProfileStore::writeInt("EngineSound", 1);
         const int loads = r.engine.scenes().loadsDone();
+        engine::AudioSource& clickSound = *run().object().get<engine::AudioSource>();
+        clickSound.stop();
         r.click(c.button);
+        EXPECT_TRUE(clickSound.isPlaying()) << c.button << " clicks";
         EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f) << c.button;
         EXPECT_TRUE(r.shown("Loading")) << c.button;
         r.seconds(0.85);
@@ -260,6 +316,17 @@ TEST(RunFlow, PanelButtonsLeaveAfterNineTenthsOfASecond) {
         EXPECT_EQ(r.scene().buildIndex(), c.scene) << c.button;
         EXPECT_EQ(game::MainMenu::levelNo, c.nextLevel) << c.button;
         EXPECT_EQ(ProfileStore::readInt("load"), 0) << c.button;
+        EXPECT_FALSE(GamePlay::isCheck) << c.button << ": a chosen scene change is no checkpoint restart";
+        if (c.scene == game::kGameplayScene) {
+            // The new run's set-up: clock stopped for the intro, engines silent.
+            EXPECT_FALSE(TimerSeconds::timerIsRunning) << c.button;
+            EXPECT_EQ(ProfileStore::readInt("EngineSound"), 0) << c.button;
+            // And normal speed, whatever speed the run before it left behind.
+            r.engine.time().setTimeScale(0.4f);
+            r.engine.scenes().loadScene(game::kGameplayScene);
+            r.frames(2);
+            EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f) << c.button;
+        }
     }
 }
 
@@ -279,6 +346,38 @@ TEST(RunFlow, ChangeControlTogglesTheStoredModeAndTheVehicleSetting) {
         r.click("HUD/Control");
         EXPECT_EQ(ProfileStore::readInt("control"), c.after);
         EXPECT_EQ(vehicle::DriveControls::controlMode(r.engine), c.mode);
+    }
+}
+
+// The stored mode is applied at a run's start over whatever the engine held.
+TEST(RunFlow, TheStoredControlModeIsAppliedAtTheRunsStart) {
+    struct Case {
+        int stored;
+        game::ControlModeChoice before;
+        vehicle::ControlMode after;
+    };
+    const std::array<Case, 2> cases{{{0, game::ControlModeChoice::Buttons, vehicle::ControlMode::SteeringWheel},
+                                     {1, game::ControlModeChoice::SteeringWheel, vehicle::ControlMode::Buttons}}};
+    for (const Case& c : cases) {
+        GameplayRun r;
+        game::setControlMode(r.engine, c.before);
+        ProfileStore::writeInt("control", c.stored);
+        r.frames(1);
+        EXPECT_EQ(vehicle::DriveControls::controlMode(r.engine), c.after) << c.stored;
+    }
+}
+
+// Each level shows its two-digit number (level 10 reads "10"); the ship sails on levels 3 and 9
+// only, from the countdown on.
+TEST(RunFlow, EachLevelShowsItsNumberAndTheShipSailsOnLevelsThreeAndNineOnly) {
+    for (int level = 1; level <= 10; ++level) {
+        GameplayRun r(level);
+        r.frames(1);
+        EXPECT_EQ(r.text("HUD/Top/LevelNo"), level < 10 ? "0" + std::to_string(level) : "10") << level;
+        EXPECT_EQ(r.scene().find("Ship"), nullptr) << level;
+        run().skip();
+        r.frames(2);
+        EXPECT_EQ(r.scene().find("Ship") != nullptr, level == 3 || level == 9) << level;
     }
 }
 

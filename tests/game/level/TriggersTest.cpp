@@ -114,6 +114,27 @@ TEST(Triggers, AFailZoneShowsTheFailPanelAndTheRunGoesOnBehindIt) {
     EXPECT_LT(TimerSeconds::timeRemaining, left - 0.9f);
 }
 
+// A solid obstacle tagged "fail" (not a trigger) fails the run when the car hits it; a solid
+// body without the tag does not.
+TEST(Triggers, ASolidFailObstacleFailsTheRunOnContact) {
+    for (const bool tagged : {false, true}) {
+        Driving r;
+        r.seconds(8.5);
+        const glm::vec3 at{0.0f, 300.0f, 0.0f};  // clear of the course
+        engine::Object& block = r.scene().createObject("Block");
+        block.transform().setPosition(at);
+        block.add<engine::BoxCollider>(glm::vec3(20.0f, 2.0f, 20.0f));
+        if (tagged) {
+            block.setTag("fail");
+        }
+        r.controller().teleport(at + glm::vec3(0.0f, 3.0f, 0.0f), glm::quat(1, 0, 0, 0));
+        r.seconds(1.5);
+        EXPECT_LT(r.car().transform().position().y, at.y + 3.0f) << "the car came down on the block";
+        EXPECT_GT(r.car().transform().position().y, at.y) << "and stands on it";
+        EXPECT_EQ(r.shown("LevelFailPanel"), tagged);
+    }
+}
+
 TEST(Triggers, AnAnimatedPropStartsWhenTheCarPasses) {
     Driving r;
     engine::Animator* animator = r.at(kItems + "AnimOn1").child(0)->get<engine::Animator>();
@@ -132,6 +153,23 @@ TEST(Triggers, ASlowZoneLocksThePitchAndSlowsTheGameForAMoment) {
     r.seconds(1.3);
     EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f);
     EXPECT_EQ(r.controller().body()->constraints(), engine::RigidbodyConstraints::None);
+}
+
+// A camera-view shot slows the game; the car crossing the finish inside it takes the shot's
+// sequence away with it. The finish gives the normal speed back, and the HUD shows the reward.
+TEST(Triggers, TheFinishInsideASlowShotRestoresTheSpeedAndTheHudShowsTheReward) {
+    Driving r;
+    r.seconds(8.5);
+    ProfileStore::writeInt("coins", 100);
+    r.enter("CamView1");
+    r.seconds(0.3);
+    ASSERT_FLOAT_EQ(r.engine.time().timeScale(), 0.3f);
+    r.enter("Finish");
+    r.seconds(6.0);
+    ASSERT_TRUE(r.shown("LevelCompletePanel"));
+    EXPECT_FLOAT_EQ(r.engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(ProfileStore::readInt("coins"), 2100);
+    EXPECT_EQ(r.text("HUD/CoinBox/Coins"), "2100");
 }
 
 TEST(Triggers, TheFinishStopsTheClockBrakesAndCompletesTheLevel) {

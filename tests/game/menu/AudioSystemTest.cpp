@@ -1,6 +1,7 @@
 // The sound settings: sliders restored from and stored into the profile, sources given the volumes.
 #include "MenuTestSupport.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/ui/Slider.h"
 #include "game/menu/AudioSystemSet.h"
 #include "game/profile/ProfileStore.h"
@@ -63,6 +64,10 @@ TEST(AudioSystem, HoldingASliderAppliesAndStoresItsValueEveryFrame) {
     EXPECT_EQ(ProfileStore::readFloat("UISound00"), 1.0f);
     EXPECT_FLOAT_EQ(w.clickSource().volume, 0.45f);
     EXPECT_FLOAT_EQ(ProfileStore::readFloat("Music"), 0.3f);
+    // Every game sound follows the effects setting, the music does not.
+    auto& mixer = w.engine.system<engine::AudioMixer>();
+    EXPECT_FLOAT_EQ(mixer.categoryVolume(engine::AudioCategory::Effects), 0.45f);
+    EXPECT_FLOAT_EQ(mixer.categoryVolume(engine::AudioCategory::Music), 1.0f);
 
     // The next visit restores both sliders and gives the menu's sources the stored volumes.
     w.enterMenu();

@@ -7,6 +7,8 @@
 #include "game/profile/ProfileStore.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using game::DateTimeExtension;
@@ -61,6 +63,32 @@ TEST(DateTimeExtension, WritesTheNeutralFormAndReadsExactlyThatBack) {
                             "03/07/2021 18:05:60", "03-07-2021 18:05:09", "ab/cd/efgh ij:kl:mn"}) {
         EXPECT_FALSE(DateTimeExtension::parse(bad).has_value()) << '"' << bad << '"';
     }
+}
+
+// The saved date is the device's local time: the same instant reads five hours later in a zone
+// five hours east of UTC, and reads back to the same instant there.
+TEST(DateTimeExtension, TheSavedDateIsWrittenInTheDevicesLocalTime) {
+    const char* previous = std::getenv("TZ");
+    const std::string kept = previous != nullptr ? previous : "";
+    const auto instant = engine::Application::Clock::from_time_t(1772906709);  // 2026-03-07 18:05:09 UTC
+    struct Zone {
+        const char* tz;
+        const char* text;
+    };
+    for (const Zone z : {Zone{"UTC0", "03/07/2026 18:05:09"}, Zone{"SKY-5", "03/07/2026 23:05:09"},
+                         Zone{"SKY+7", "03/07/2026 11:05:09"}}) {
+        setenv("TZ", z.tz, 1);
+        tzset();
+        EXPECT_EQ(DateTimeExtension::format(instant), z.text) << z.tz;
+        ASSERT_TRUE(DateTimeExtension::parse(z.text).has_value()) << z.tz;
+        EXPECT_EQ(*DateTimeExtension::parse(z.text), instant) << z.tz;
+    }
+    if (previous != nullptr) {
+        setenv("TZ", kept.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(DateTimeExtension, AnAbsentOrUnreadableDateReadsAsNow) {

@@ -69,6 +69,10 @@ TEST(MainMenu, YesQuitsAndTheFourLinksOpenTheirConfiguredAddresses) {
         return true;
     });
     w.enterMenu();
+    w.menu().policyUrl = "https://example.org/privacy";
+    w.menu().rateusUrl = "https://example.org/store";
+    w.menu().moreUrl = "https://example.org/more";
+    w.menu().adUrl = "https://example.org/ad";
     for (const char* c : {"policy", "rateus", "more", "ad"}) {
         w.menu().MenuSelection(c);
     }
@@ -88,6 +92,21 @@ TEST(MainMenu, YesQuitsAndTheFourLinksOpenTheirConfiguredAddresses) {
     EXPECT_FALSE(w.engine.app().quitRequested());
     w.menu().MenuSelection("yes");
     EXPECT_TRUE(w.engine.app().quitRequested());
+}
+
+// The shipped data configures no web address, so none of the four link buttons shows; a
+// configured address shows its button.
+TEST(MainMenu, ALinkButtonShowsOnlyWithAConfiguredAddress) {
+    MenuWorld w;
+    w.enterMenu();
+    for (const char* path : {"MainMenu/Settings/Policy", "MainMenu/Home/RateUs", "MainMenu/Home/More", "MainMenu/Home/Ad"}) {
+        EXPECT_FALSE(w.at(path).activeSelf()) << path;
+    }
+    w.engine.scenes().loadSceneNow(game::kMenuScene);
+    w.at("MainMenu").get<MainMenu>()->moreUrl = "https://example.org/more";
+    w.host.runFrames(1);
+    EXPECT_TRUE(w.at("MainMenu/Home/More").activeSelf());
+    EXPECT_FALSE(w.at("MainMenu/Home/Ad").activeSelf());
 }
 
 TEST(MainMenu, SceneEntryResetsTimeCameraViewsAndAdvertFlags) {
@@ -190,7 +209,9 @@ TEST(MainMenu, BuyingAtExactlyThePriceSucceedsAndOneCoinShortChangesNothing) {
         ASSERT_GT(price, 0);
         ProfileStore::writeInt("coins", price - c.coinsShort);
         w.host.runFrames(1);
+        w.clickSource().stop();
         w.click("MainMenu/Showroom/Buy");
+        EXPECT_TRUE(w.clickSource().isPlaying()) << "the purchase clicks, bought or not";
         w.host.runFrames(1);
         EXPECT_EQ(ProfileStore::readInt("car1"), c.bought ? 1 : 0);
         EXPECT_EQ(ProfileStore::readInt("coins"), c.bought ? 0 : price - c.coinsShort);
@@ -271,7 +292,9 @@ TEST(MainMenu, ALevelButtonRecordsTheLevelAtOnceAndLoadsTheLevelSixTenthsLater) 
     MenuWorld w;
     w.enterMenu();
     w.menu().MenuSelection("Levels");
+    w.clickSource().stop();
     w.click("MainMenu/LevelMap/Level1");
+    EXPECT_TRUE(w.clickSource().isPlaying());
     EXPECT_EQ(MainMenu::levelNo, 1);
     EXPECT_TRUE(w.shown("MainMenu/Loading"));
     w.host.runFrames(34);  // 0.57 s
@@ -285,7 +308,9 @@ TEST(MainMenu, ALevelButtonRecordsTheLevelAtOnceAndLoadsTheLevelSixTenthsLater) 
     // No level outside 1..10 is ever started.
     w.enterMenu();
     for (int bad : {0, 11, -3}) {
+        w.clickSource().stop();
         w.menu().LevelFunction(bad);
+        EXPECT_TRUE(w.clickSource().isPlaying()) << "a refused level still clicks: " << bad;
     }
     w.seconds(1.0);
     EXPECT_EQ(w.scene().buildIndex(), game::kMenuScene);

@@ -9,8 +9,11 @@ using game::MenuSceneData;
 using game::readMenuSceneData;
 using nlohmann::json;
 
-TEST(MenuSceneData, TheShippedPricesRiseFromAFreeFirstCarAndEveryLinkIsAWebAddress) {
+TEST(MenuSceneData, TheShippedPricesRiseFromAFreeFirstCarAndNoLinkIsConfigured) {
+    engine::Log::setEcho(false);
+    engine::Log::clear();
     const MenuSceneData data = readMenuSceneData(game::gameSection("menu"));
+    EXPECT_TRUE(engine::Log::lines().empty()) << "an empty address is no fault";
     ASSERT_EQ(data.Carprice.size(), 10u);
     EXPECT_EQ(data.Carprice[0], 0);
     for (std::size_t i = 1; i < data.Carprice.size(); ++i) {
@@ -18,7 +21,7 @@ TEST(MenuSceneData, TheShippedPricesRiseFromAFreeFirstCarAndEveryLinkIsAWebAddre
     }
     EXPECT_EQ(data.dayCoins, (std::vector<std::int32_t>{200, 300, 400, 500, 600}));
     for (const std::string* url : {&data.policyUrl, &data.rateusUrl, &data.moreUrl, &data.adUrl}) {
-        EXPECT_EQ(url->rfind("https://", 0), 0u) << *url;
+        EXPECT_TRUE(url->empty()) << *url;
     }
 }
 
