@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
@@ -50,7 +51,8 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// The lit fragment shader after its "#version" and "#define SOFT_SHADOWS" lines.
+const char* kLitFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -91,13 +93,17 @@ float sunShadow() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel * 1.3;
+    // One lookup is already a 2x2 comparison filtered by the hardware (linear compare mode);
+    // soft shadows add four more around it for wider edges, which a software rasteriser pays for.
     float s = texture(uShadow, p);
+#if SOFT_SHADOWS
+    float t = uShadowTexel * 1.3;
     s += texture(uShadow, p + vec3(-t, -t, 0.0));
     s += texture(uShadow, p + vec3( t, -t, 0.0));
     s += texture(uShadow, p + vec3(-t,  t, 0.0));
     s += texture(uShadow, p + vec3( t,  t, 0.0));
     s /= 5.0;
+#endif
     float fade = smoothstep(0.75, 1.0, length(vWorld - uShadowFade.xyz) / uShadowFade.w);
     return mix(s, 1.0, fade);
 }
@@ -279,8 +285,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init() {
-    if (!lit_.build("lit", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment) ||
-        !sky_.build("sky", kSkyVertex, kSkyFragment) || !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment)) {
+    const std::string litFragment = std::string("#version 330 core\n#define SOFT_SHADOWS ") +
+                                    (options_.softShadows ? "1" : "0") + kLitFragmentBody;
+    const ProgramCache* cache = options_.programCache;
+    if (!lit_.build("lit", kLitVertex, litFragment.c_str(), cache) ||
+        !depth_.build("shadow", kDepthVertex, kDepthFragment, cache) || !sky_.build("sky", kSkyVertex, kSkyFragment, cache) ||
+        !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment, cache)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);

@@ -19,6 +19,7 @@ class Mesh;
 class Texture;
 class MeshRenderer;
 class Camera;
+class ProgramCache;
 struct FrameContext;
 
 // The numbers of the last drawn frame (benchmarks and the smoke test read them).
@@ -36,6 +37,8 @@ public:
         int shadowMapSize = 2048;  // texels per side, 0 turns shadows off
         int samples = 4;           // multisampling of the 3D picture, 1 = off
         bool fxaa = false;         // smooth edges with a post pass where multisampling is off
+        bool softShadows = true;   // five filtered shadow lookups per pixel instead of one
+        const ProgramCache* programCache = nullptr;  // linked programs kept between runs (may be null)
     };
 
     GlRenderer();

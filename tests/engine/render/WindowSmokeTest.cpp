@@ -280,7 +280,9 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     // that are not ours (the headless tests cover our own code under LeakSanitizer).
     // xvfb-run -a alone starts every search at display 99, so parallel runs can end up sharing one
     // server that goes away under them; a start number from the process id keeps them apart.
-    const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") +
+    // The children keep their shader programs in a cache folder of their own, not the user's.
+    const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME='") + testing::TempDir() +
+                                "skyramp-smoke-cache-" + std::to_string(getpid()) + "' xvfb-run -a -n " +
                                 std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x720x24\" '" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
     std::string output;
@@ -303,5 +305,5 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     }
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
 }
