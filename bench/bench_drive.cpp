@@ -2,7 +2,8 @@
 // `LP_NUM_THREADS=2 taskset -c 0,1 bench_drive`): the autopilot drives car 1 from the start, the
 // frame limiter is off, and every frame's wall time is kept. Counters: mean, median and 99th
 // percentile frame time (ms), CPU-seconds per frame, and the draw calls of the last frame.
-// `bench_drive --seconds S` drives that long (default 20 s of game time).
+// `bench_drive --seconds S` drives that long (default 20 s); `--quality low|high` overrides the
+// quality the window host picks for the driver (Auto); `--shadow N` sets the shadow map size.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/WindowHost.h"
@@ -29,6 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double gSeconds = 20.0;
+engine::RenderQuality gQuality = engine::RenderQuality::Auto;
+int gShadowMapSize = 2048;
 
 double cpuSeconds() {
     timespec t{};
@@ -44,7 +47,7 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     game::GamePlay::isCheck = false;
     game::installGame(e);
     e.app().setTargetFrameRate(0);
-    engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false,
+    engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .shadowMapSize = gShadowMapSize, .quality = gQuality,
                                                      .pauseOnFocusLoss = false, .sound = false});
     if (!host.create()) {
         state.SkipWithError("no window (run under xvfb-run)");
@@ -79,6 +82,7 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99) * 1e3;
     state.counters["cpu_s_per_frame_ms"] = cpu / (state.iterations() * frames.size()) * 1e3;
     state.counters["draw_calls"] = host.renderer()->stats().drawCalls;
+    state.counters["high_quality"] = host.quality() == engine::RenderQuality::High ? 1 : 0;
     vehicle::DriveControls::releaseInputs(e);
     e.scenes().unloadAll();
     engine::KeyValueStore::setCurrent(nullptr);
@@ -91,6 +95,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--seconds" && i + 1 < argc) {
             gSeconds = std::max(1.0, std::atof(argv[++i]));
+        } else if (std::string(argv[i]) == "--shadow" && i + 1 < argc) {
+            gShadowMapSize = std::atoi(argv[++i]);
+        } else if (std::string(argv[i]) == "--quality" && i + 1 < argc) {
+            const std::string q = argv[++i];
+            gQuality = q == "low" ? engine::RenderQuality::Low : q == "high" ? engine::RenderQuality::High : engine::RenderQuality::Auto;
         } else {
             rest.push_back(argv[i]);
         }

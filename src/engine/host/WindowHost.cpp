@@ -15,6 +15,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -23,6 +25,9 @@ namespace engine {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+// The 3D view's share of the picture's width and height at Low quality: half the pixels to shade
+// on a software rasteriser, while the UI over it keeps the full resolution.
+constexpr float kLowRenderScale = 0.7f;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
@@ -128,6 +133,7 @@ bool WindowHost::create() {
                                                                  .samples = samples,
                                                                  .fxaa = options_.smoothEdges,
                                                                  .softShadows = quality_ == RenderQuality::High,
+                                                                 .renderScale = quality_ == RenderQuality::High ? 1.0f : kLowRenderScale,
                                                                  .programCache = programCache_.get()});
     Log::info("render", "{} quality{}", quality_ == RenderQuality::High ? "high" : "low",
               options_.quality == RenderQuality::Auto ? (software ? " (a software rasteriser)" : " (a GPU)") : "");
@@ -391,6 +397,16 @@ void WindowHost::pollEvents() {
 void WindowHost::draw(Scene& scene) {
     const auto start = Clock::now();
     drewThisFrame_ = true;
+    if (&scene != lastScene_) {
+        // The last scene is gone: its meshes' GPU buffers go now, and the memory its objects
+        // held goes back to the system instead of staying in the allocator's free lists (the
+        // background scene builds leave it spread over their own arenas).
+        lastScene_ = &scene;
+        renderer_->releaseUnused();
+        malloc_trim(0);
+        Log::info("render", "scene '{}': {} meshes and {} textures kept on the GPU from before", scene.name(),
+                  renderer_->cachedMeshes(), renderer_->cachedTextures());
+    }
     // A frame that would look exactly like the last one is not drawn: the picture stays as it
     // is (screenshots read it) and nothing new is presented.
     ui_->prepare(scene, viewport_);

@@ -121,6 +121,7 @@ private:
     bool pictureChanged_ = false;      // this frame drew a new picture
     bool presentAgain_ = false;        // the window system asks for the picture again
     bool warmedUp_ = false;
+    const Scene* lastScene_ = nullptr;  // drawn last frame (compared only, never dereferenced)
     long presentedFrames_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point nextDeadline_{};

@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -344,13 +345,45 @@ void GlRenderer::releaseTargets() {
         glDeleteTextures(1, &sceneColor_);
         sceneFbo_ = sceneColor_ = 0;
     }
+    if (lowFbo_ != 0) {
+        glDeleteFramebuffers(1, &lowFbo_);
+        glDeleteRenderbuffers(1, &lowColor_);
+        glDeleteRenderbuffers(1, &lowDepth_);
+        lowFbo_ = lowColor_ = lowDepth_ = 0;
+    }
     if (picFbo_ != 0) {
         glDeleteFramebuffers(1, &picFbo_);
         glDeleteTextures(1, &picColor_);
         glDeleteRenderbuffers(1, &picDepth_);
         picFbo_ = picColor_ = picDepth_ = 0;
     }
-    targetWidth_ = targetHeight_ = 0;
+    targetWidth_ = targetHeight_ = viewWidth_ = viewHeight_ = 0;
+}
+
+void GlRenderer::makeScaledTarget() {
+    const float scale = std::clamp(options_.renderScale, 0.25f, 1.0f);
+    viewWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetWidth_) * scale)));
+    viewHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight_) * scale)));
+    glGenFramebuffers(1, &lowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
+    glGenRenderbuffers(1, &lowColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, lowColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewWidth_, viewHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowColor_);
+    glGenRenderbuffers(1, &lowDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, lowDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, viewWidth_, viewHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, lowDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::warn("render", "the {}x{} scaled 3D target is refused by the driver; drawing at full size", viewWidth_,
+                  viewHeight_);
+        glDeleteFramebuffers(1, &lowFbo_);
+        glDeleteRenderbuffers(1, &lowColor_);
+        glDeleteRenderbuffers(1, &lowDepth_);
+        lowFbo_ = lowColor_ = lowDepth_ = 0;
+        viewWidth_ = targetWidth_;
+        viewHeight_ = targetHeight_;
+    }
 }
 
 void GlRenderer::ensureTargets(int width, int height) {
@@ -360,8 +393,8 @@ void GlRenderer::ensureTargets(int width, int height) {
         return;
     }
     releaseTargets();
-    targetWidth_ = width;
-    targetHeight_ = height;
+    targetWidth_ = viewWidth_ = width;
+    targetHeight_ = viewHeight_ = height;
     glGenFramebuffers(1, &picFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
     glGenTextures(1, &picColor_);
@@ -396,6 +429,9 @@ void GlRenderer::ensureTargets(int width, int height) {
             glDeleteTextures(1, &sceneColor_);
             sceneFbo_ = sceneColor_ = 0;
         }
+    }
+    if (samples_ <= 1 && sceneFbo_ == 0 && options_.renderScale < 1.0f) {
+        makeScaledTarget();
     }
     if (samples_ > 1) {
         glGenFramebuffers(1, &msFbo_);
@@ -482,7 +518,7 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     return g.id;
 }
 
-void GlRenderer::sweepCaches() {
+void GlRenderer::releaseUnused() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -519,7 +555,7 @@ void GlRenderer::bindPicture() {
 void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     ++frames_;
     if (frames_ % 120 == 0) {
-        sweepCaches();
+        releaseUnused();
     }
     stats_ = RenderStats{};
     ensureTargets(width, height);

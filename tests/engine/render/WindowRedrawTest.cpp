@@ -1,6 +1,6 @@
 // Run only by WindowSmoke (WindowSmokeTest.cpp) inside xvfb-run: a frame in which nothing changed
-// presents nothing new, a change is drawn on the next frame, and a screenshot taken on a still
-// frame shows the last picture.
+// presents nothing new, a change is drawn on the next frame, a screenshot taken on a still frame
+// shows the last picture, and a scene's GPU meshes leave with the scene.
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -63,4 +63,11 @@ TEST(DISABLED_WindowChild, AStillFrameIsNotDrawnAgain) {
     const std::size_t mid = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
     EXPECT_GT(rgba[mid], 180);
     EXPECT_LT(rgba[mid + 1], 80);
+
+    // When the scene ends, the GPU copy of its road goes with it at the next scene's first frame.
+    EXPECT_EQ(host.renderer()->cachedMeshes(), 1u);
+    e.scenes().registerScene(1, "empty", [](engine::Scene& s) { s.createObject("Camera").add<engine::Camera>(); });
+    e.scenes().loadSceneNow(1);
+    ASSERT_TRUE(host.runFrames(1));
+    EXPECT_EQ(host.renderer()->cachedMeshes(), 0u);
 }
