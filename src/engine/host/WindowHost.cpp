@@ -404,7 +404,8 @@ void WindowHost::draw(Scene& scene) {
         lastScene_ = &scene;
         renderer_->releaseUnused();
         malloc_trim(0);
-        Log::info("render", "scene '{}': {} meshes and {} textures kept on the GPU from before", scene.name(),
+        Log::info("render", "scene '{}' first drawn {:.0f} ms after the engine started; {} meshes and {} textures "
+                  "kept on the GPU from before", scene.name(), engine().time().realTime() * 1e3,
                   renderer_->cachedMeshes(), renderer_->cachedTextures());
     }
     // A frame that would look exactly like the last one is not drawn: the picture stays as it
@@ -433,9 +434,10 @@ void WindowHost::warmUpShaders() {
     DemoSceneOptions options;
     options.hud = false;
     renderDemoScene(stage, options);
-    renderer_->renderScene(stage, drawableWidth_, drawableHeight_, 0.0);
+    // A small picture: the driver's code depends on how things are drawn, not on how many pixels.
+    renderer_->renderScene(stage, 64, 36, 0.0);
     glFinish();
-    pictureValid_ = false;  // the picture now holds the warm-up; the next frame draws its own
+    pictureValid_ = false;  // the targets now hold the warm-up; the next frame draws its own
     Log::info("render", "shaders warmed up in {:.0f} ms", std::chrono::duration<double>(Clock::now() - start).count() * 1e3);
 }
 
