@@ -53,6 +53,9 @@ std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& op
     window.width = options.windowWidth;
     window.height = options.windowHeight;
     window.fullscreen = options.fullscreen;
+    window.quality = options.quality == "low"    ? engine::RenderQuality::Low
+                     : options.quality == "high" ? engine::RenderQuality::High
+                                                 : engine::RenderQuality::Auto;
     auto host = std::make_unique<engine::WindowHost>(engine, window);
     if (!host->create()) {
         return nullptr;

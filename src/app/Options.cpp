@@ -20,6 +20,8 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--fps", o.fps, "Headless frames per second (default 60)")->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--window", window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    cli.add_option("--quality", o.quality, "3D quality: auto (low on a software renderer), low or high")
+        ->check(CLI::IsMember({"auto", "low", "high"}));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window at --at seconds, then exit");
     cli.add_option("--at", o.at, "Seconds after start for --screenshot (default 2)")->check(CLI::Range(0.0, 3600.0));
     cli.add_option("--level", o.level, "Start level N (1-10) directly")->check(CLI::Range(1, 10));

@@ -16,6 +16,7 @@ struct Options {
     int windowWidth = 1280;              // px
     int windowHeight = 720;              // px
     bool fullscreen = false;
+    std::string quality = "auto";        // 3D picture cost: auto (low on a software rasteriser), low, high
     std::string screenshot;              // write a PNG of the window at `at` seconds, then exit
     double at = 2.0;                     // s of real time from start for `screenshot`
     int level = 0;                       // 1..10: start this level directly (0: the normal boot)

@@ -4,13 +4,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/FrameSignature.h"
+#include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiRenderer.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <string>
@@ -20,6 +25,9 @@ namespace engine {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+// The 3D view's share of the picture's width and height at Low quality: half the pixels to shade
+// on a software rasteriser, while the UI over it keeps the full resolution.
+constexpr float kLowRenderScale = 0.7f;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
@@ -109,17 +117,28 @@ bool WindowHost::create() {
         SDL_GL_SetSwapInterval(0);
     }
 
+    const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = rendererName.find("llvmpipe") != std::string::npos ||
+                          rendererName.find("softpipe") != std::string::npos ||
+                          rendererName.find("swrast") != std::string::npos;
+    quality_ = options_.quality != RenderQuality::Auto ? options_.quality
+               : software                              ? RenderQuality::Low
+                                                       : RenderQuality::High;
     int samples = options_.samples;
     if (samples <= 0) {
-        const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                              name.find("swrast") != std::string::npos;
         samples = software ? 1 : 4;
     }
-    renderer_ = std::make_unique<GlRenderer>(
-        GlRenderer::Options{.shadowMapSize = options_.shadowMapSize, .samples = samples, .fxaa = options_.smoothEdges});
+    programCache_ = std::make_unique<ProgramCache>(options_.shaderCacheFolder.value_or(ProgramCache::defaultFolder()));
+    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = options_.shadowMapSize,
+                                                                 .samples = samples,
+                                                                 .fxaa = options_.smoothEdges,
+                                                                 .softShadows = quality_ == RenderQuality::High,
+                                                                 .renderScale = quality_ == RenderQuality::High ? 1.0f : kLowRenderScale,
+                                                                 .programCache = programCache_.get()});
+    Log::info("render", "{} quality{}", quality_ == RenderQuality::High ? "high" : "low",
+              options_.quality == RenderQuality::Auto ? (software ? " (a software rasteriser)" : " (a GPU)") : "");
     ui_ = std::make_unique<UiRenderer>();
-    if (!renderer_->init() || !ui_->init()) {
+    if (!renderer_->init() || !ui_->init(programCache_.get())) {
         Log::error("render", "the GL driver refused Skyramp's shaders; run with --headless instead");
         destroyWindow();
         return false;
@@ -166,6 +185,7 @@ void WindowHost::destroyWindow() {
         SDL_GL_MakeCurrent(window_, context_);
         ui_.reset();
         renderer_.reset();
+        programCache_.reset();
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
     }
@@ -265,6 +285,8 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: updateViewport(); break;
+                // The window system lost what we showed: show the kept picture again.
+                case SDL_WINDOWEVENT_EXPOSED: presentAgain_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained(); break;
                 default: break;
@@ -374,10 +396,58 @@ void WindowHost::pollEvents() {
 
 void WindowHost::draw(Scene& scene) {
     const auto start = Clock::now();
-    renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time());
-    ui_->render(scene, *renderer_, viewport_);
     drewThisFrame_ = true;
+    if (&scene != lastScene_) {
+        // The last scene is gone: its meshes' GPU buffers go now, and the memory its objects
+        // held goes back to the system instead of staying in the allocator's free lists (the
+        // background scene builds leave it spread over their own arenas).
+        lastScene_ = &scene;
+        renderer_->releaseUnused();
+        malloc_trim(0);
+        Log::info("render", "scene '{}' first drawn {:.0f} ms after the engine started; {} meshes and {} textures "
+                  "kept on the GPU from before", scene.name(), engine().time().realTime() * 1e3,
+                  renderer_->cachedMeshes(), renderer_->cachedTextures());
+    }
+    // A frame that would look exactly like the last one is not drawn: the picture stays as it
+    // is (screenshots read it) and nothing new is presented.
+    ui_->prepare(scene, viewport_);
+    const std::uint64_t signature = frameSignature(stageSignature(scene, engine().time().time()),
+                                                   uiSignature(ui_->geometry()));
+    if (signature != lastSignature_ || !pictureValid_) {
+        renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time());
+        ui_->draw(*renderer_, viewport_);
+        lastSignature_ = signature;
+        pictureValid_ = true;
+        pictureChanged_ = true;
+    }
     lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void WindowHost::warmUpShaders() {
+    // The driver builds the code of a program for each way it is drawn at its first such draw
+    // (hundreds of ms on a software rasteriser). A scene without a 3D view (the boot splash) is
+    // the time to pay for that: draw the demo course once, unseen, while the boot waits, so the
+    // menu's first frame does not.
+    warmedUp_ = true;
+    const auto start = Clock::now();
+    Scene stage(engine(), -1, "shader warm-up");
+    DemoSceneOptions options;
+    options.hud = false;
+    renderDemoScene(stage, options);
+    // A small picture: the driver's code depends on how things are drawn, not on how many pixels.
+    renderer_->renderScene(stage, 64, 36, 0.0);
+    glFinish();
+    pictureValid_ = false;  // the targets now hold the warm-up; the next frame draws its own
+    Log::info("render", "shaders warmed up in {:.0f} ms", std::chrono::duration<double>(Clock::now() - start).count() * 1e3);
+}
+
+std::uint64_t WindowHost::frameSignature(std::uint64_t stage, std::uint64_t ui) const {
+    FrameSignature s;
+    s.add(stage);
+    s.add(ui);
+    s.add(drawableWidth_);
+    s.add(drawableHeight_);
+    return s.value();
 }
 
 bool WindowHost::runFrame() {
@@ -407,20 +477,36 @@ bool WindowHost::runFrame() {
     frameTime_ = options_.fixedFrameTime > 0.0 ? options_.fixedFrameTime : real;
 
     drewThisFrame_ = false;
+    pictureChanged_ = false;
     engine().frame(frameTime_);
     if (!drewThisFrame_) {
         // No active scene yet: show the sky colour rather than whatever the buffer held.
-        renderer_->clearPicture(drawableWidth_, drawableHeight_, glm::vec3(0.72f, 0.86f, 0.96f));
+        const std::uint64_t blank = frameSignature(0, 0);
+        if (blank != lastSignature_ || !pictureValid_) {
+            renderer_->clearPicture(drawableWidth_, drawableHeight_, glm::vec3(0.72f, 0.86f, 0.96f));
+            lastSignature_ = blank;
+            pictureValid_ = true;
+            pictureChanged_ = true;
+        }
     }
-    const auto swapStart = Clock::now();
-    renderer_->present(drawableWidth_, drawableHeight_);
-    SDL_GL_SwapWindow(window_);
-    renderer_->checkErrors();
-    lastDrawTime_ += std::chrono::duration<double>(Clock::now() - swapStart).count();
+    if (pictureChanged_ || presentAgain_) {
+        const auto swapStart = Clock::now();
+        renderer_->present(drawableWidth_, drawableHeight_);
+        SDL_GL_SwapWindow(window_);
+        renderer_->checkErrors();
+        lastDrawTime_ += std::chrono::duration<double>(Clock::now() - swapStart).count();
+        presentAgain_ = false;
+        ++presentedFrames_;
+        if (!warmedUp_ && drewThisFrame_ && !renderer_->stats().hadCamera) {
+            warmUpShaders();
+        }
+    }
 
     // Frame limiter on top of vsync, for displays faster than the game's target and for
     // drivers (Xvfb, some laptops) that do not wait at all.
-    const int fps = engine().app().targetFrameRate();
+    // Without a target rate a frame that presented nothing still waits a 60th of a second rather
+    // than spin.
+    const int fps = engine().app().targetFrameRate() > 0 ? engine().app().targetFrameRate() : (pictureChanged_ ? 0 : 60);
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         nextDeadline_ += period;

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "engine/host/Host.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/UiViewport.h"
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -18,6 +21,7 @@ struct _SDL_GameController;
 namespace engine {
 
 class GlRenderer;
+class ProgramCache;
 class UiRenderer;
 class Scene;
 
@@ -29,6 +33,7 @@ struct WindowOptions {
     int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
                                    // on a software rasteriser, where it would halve the frame rate)
     int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
+    RenderQuality quality = RenderQuality::Auto;  // Low: one shadow lookup per pixel; High: five (softer edges)
     bool smoothEdges = false;      // a post pass that smooths edges where multisampling is off: prettier
                                    // screenshots, but a quarter more frame time on a software rasteriser
     bool pauseOnFocusLoss = true;  // time scale 0 and audio paused while another window has focus
@@ -37,6 +42,9 @@ struct WindowOptions {
     bool allowOffscreen = false;   // accept SDL's invisible "offscreen" driver when there is no display
                                    // (screenshots without Xvfb); otherwise no display fails create()
     std::string title = "Skyramp";
+    // Where linked shader programs are cached between runs; empty turns the cache off. Unset
+    // (the default) means the user's cache folder ($XDG_CACHE_HOME/skyramp, else ~/.cache/skyramp).
+    std::optional<std::filesystem::path> shaderCacheFolder{};
 };
 
 class WindowHost : public Host {
@@ -68,12 +76,18 @@ public:
     GlRenderer* renderer() const { return renderer_.get(); }
     // Real time spent on the last frame's drawing and buffer swap, s.
     double lastDrawTime() const { return lastDrawTime_; }
+    // Frames that showed a new picture; a frame in which nothing visible changed presents none.
+    long presentedFrames() const { return presentedFrames_; }
+    // The quality in use (Auto resolved at create()).
+    RenderQuality quality() const { return quality_; }
 
 private:
     void destroyWindow();
     void pollEvents();
     void handleEvent(const SDL_Event& e);
     void draw(Scene& scene);
+    std::uint64_t frameSignature(std::uint64_t stage, std::uint64_t ui) const;
+    void warmUpShaders();
     void updateViewport();
     void focusLost();
     void focusGained();
@@ -83,6 +97,7 @@ private:
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::unique_ptr<ProgramCache> programCache_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
     UiViewport viewport_;
@@ -100,6 +115,14 @@ private:
     float scaleBeforeFocusLoss_ = 1.0f;
     double frameTime_ = 1.0 / 60.0;
     double lastDrawTime_ = 0.0;
+    RenderQuality quality_ = RenderQuality::High;
+    std::uint64_t lastSignature_ = 0;  // of the picture in the offscreen target
+    bool pictureValid_ = false;        // that picture exists (false after create and resizes)
+    bool pictureChanged_ = false;      // this frame drew a new picture
+    bool presentAgain_ = false;        // the window system asks for the picture again
+    bool warmedUp_ = false;
+    const Scene* lastScene_ = nullptr;  // drawn last frame (compared only, never dereferenced)
+    long presentedFrames_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point nextDeadline_{};
     std::map<std::int64_t, int> fingers_;

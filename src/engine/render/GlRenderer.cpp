@@ -12,7 +12,9 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
@@ -50,7 +52,8 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// The lit fragment shader after its "#version" and "#define SOFT_SHADOWS" lines.
+const char* kLitFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -91,13 +94,17 @@ float sunShadow() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel * 1.3;
+    // One lookup is already a 2x2 comparison filtered by the hardware (linear compare mode);
+    // soft shadows add four more around it for wider edges, which a software rasteriser pays for.
     float s = texture(uShadow, p);
+#if SOFT_SHADOWS
+    float t = uShadowTexel * 1.3;
     s += texture(uShadow, p + vec3(-t, -t, 0.0));
     s += texture(uShadow, p + vec3( t, -t, 0.0));
     s += texture(uShadow, p + vec3(-t,  t, 0.0));
     s += texture(uShadow, p + vec3( t,  t, 0.0));
     s /= 5.0;
+#endif
     float fade = smoothstep(0.75, 1.0, length(vWorld - uShadowFade.xyz) / uShadowFade.w);
     return mix(s, 1.0, fade);
 }
@@ -279,8 +286,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init() {
-    if (!lit_.build("lit", kLitVertex, kLitFragment) || !depth_.build("shadow", kDepthVertex, kDepthFragment) ||
-        !sky_.build("sky", kSkyVertex, kSkyFragment) || !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment)) {
+    const std::string litFragment = std::string("#version 330 core\n#define SOFT_SHADOWS ") +
+                                    (options_.softShadows ? "1" : "0") + kLitFragmentBody;
+    const ProgramCache* cache = options_.programCache;
+    if (!lit_.build("lit", kLitVertex, litFragment.c_str(), cache) ||
+        !depth_.build("shadow", kDepthVertex, kDepthFragment, cache) || !sky_.build("sky", kSkyVertex, kSkyFragment, cache) ||
+        !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment, cache)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -334,13 +345,45 @@ void GlRenderer::releaseTargets() {
         glDeleteTextures(1, &sceneColor_);
         sceneFbo_ = sceneColor_ = 0;
     }
+    if (lowFbo_ != 0) {
+        glDeleteFramebuffers(1, &lowFbo_);
+        glDeleteRenderbuffers(1, &lowColor_);
+        glDeleteRenderbuffers(1, &lowDepth_);
+        lowFbo_ = lowColor_ = lowDepth_ = 0;
+    }
     if (picFbo_ != 0) {
         glDeleteFramebuffers(1, &picFbo_);
         glDeleteTextures(1, &picColor_);
         glDeleteRenderbuffers(1, &picDepth_);
         picFbo_ = picColor_ = picDepth_ = 0;
     }
-    targetWidth_ = targetHeight_ = 0;
+    targetWidth_ = targetHeight_ = viewWidth_ = viewHeight_ = 0;
+}
+
+void GlRenderer::makeScaledTarget() {
+    const float scale = std::clamp(options_.renderScale, 0.25f, 1.0f);
+    viewWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetWidth_) * scale)));
+    viewHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight_) * scale)));
+    glGenFramebuffers(1, &lowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
+    glGenRenderbuffers(1, &lowColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, lowColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewWidth_, viewHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowColor_);
+    glGenRenderbuffers(1, &lowDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, lowDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, viewWidth_, viewHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, lowDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::warn("render", "the {}x{} scaled 3D target is refused by the driver; drawing at full size", viewWidth_,
+                  viewHeight_);
+        glDeleteFramebuffers(1, &lowFbo_);
+        glDeleteRenderbuffers(1, &lowColor_);
+        glDeleteRenderbuffers(1, &lowDepth_);
+        lowFbo_ = lowColor_ = lowDepth_ = 0;
+        viewWidth_ = targetWidth_;
+        viewHeight_ = targetHeight_;
+    }
 }
 
 void GlRenderer::ensureTargets(int width, int height) {
@@ -350,8 +393,8 @@ void GlRenderer::ensureTargets(int width, int height) {
         return;
     }
     releaseTargets();
-    targetWidth_ = width;
-    targetHeight_ = height;
+    targetWidth_ = viewWidth_ = width;
+    targetHeight_ = viewHeight_ = height;
     glGenFramebuffers(1, &picFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
     glGenTextures(1, &picColor_);
@@ -386,6 +429,9 @@ void GlRenderer::ensureTargets(int width, int height) {
             glDeleteTextures(1, &sceneColor_);
             sceneFbo_ = sceneColor_ = 0;
         }
+    }
+    if (samples_ <= 1 && sceneFbo_ == 0 && options_.renderScale < 1.0f) {
+        makeScaledTarget();
     }
     if (samples_ > 1) {
         glGenFramebuffers(1, &msFbo_);
@@ -472,7 +518,7 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     return g.id;
 }
 
-void GlRenderer::sweepCaches() {
+void GlRenderer::releaseUnused() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -509,7 +555,7 @@ void GlRenderer::bindPicture() {
 void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     ++frames_;
     if (frames_ % 120 == 0) {
-        sweepCaches();
+        releaseUnused();
     }
     stats_ = RenderStats{};
     ensureTargets(width, height);

@@ -19,6 +19,7 @@ class Mesh;
 class Texture;
 class MeshRenderer;
 class Camera;
+class ProgramCache;
 struct FrameContext;
 
 // The numbers of the last drawn frame (benchmarks and the smoke test read them).
@@ -36,6 +37,10 @@ public:
         int shadowMapSize = 2048;  // texels per side, 0 turns shadows off
         int samples = 4;           // multisampling of the 3D picture, 1 = off
         bool fxaa = false;         // smooth edges with a post pass where multisampling is off
+        bool softShadows = true;   // five filtered shadow lookups per pixel instead of one
+        float renderScale = 1.0f;  // 3D view pixels per picture pixel, 0.25..1; the UI stays sharp.
+                                   // Used without multisampling and edge smoothing only.
+        const ProgramCache* programCache = nullptr;  // linked programs kept between runs (may be null)
     };
 
     GlRenderer();
@@ -65,6 +70,11 @@ public:
 
     // GPU copies of CPU data, made at first use and dropped when the CPU object is gone.
     GLuint textureFor(const std::shared_ptr<Texture>& texture);
+    // Drops the GPU copies whose meshes and textures are gone (also done every 120 frames); the
+    // window host calls it when a scene ends, so a level's buffers leave with the level.
+    void releaseUnused();
+    std::size_t cachedMeshes() const { return meshes_.size(); }
+    std::size_t cachedTextures() const { return textures_.size(); }
 
 private:
     struct GpuMesh {
@@ -99,7 +109,7 @@ private:
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     void ensureTargets(int width, int height);
     void releaseTargets();
-    void sweepCaches();
+    void makeScaledTarget();
 
     Options options_;
     GlShader lit_, depth_, sky_, fxaa_;
@@ -109,7 +119,9 @@ private:
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint picFbo_ = 0, picColor_ = 0, picDepth_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0;  // the 3D view before edge smoothing (fxaa only)
+    GLuint lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;  // the 3D view at renderScale (below 1 only)
     int targetWidth_ = 0, targetHeight_ = 0;
+    int viewWidth_ = 0, viewHeight_ = 0;    // the 3D view's pixels: the picture's, or fewer
     int samples_ = 1;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

@@ -1,7 +1,11 @@
 // GlShader: one linked GL program with cached uniform locations (only with a live GL context).
 #pragma once
 
+#include "engine/render/ProgramCache.h"
+
 #include <epoxy/gl.h>
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -18,9 +22,14 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    // Compiles and links; false (and a log line naming `name`) on a compile or link error.
-    bool build(std::string_view name, const char* vertexSource, const char* fragmentSource);
+    // Compiles and links; false (and a log line naming `name`) on a compile or link error. With
+    // a cache (and a driver that offers program binaries) a cached binary is used instead, and a
+    // freshly linked program is stored; a refused binary is dropped and the sources compiled.
+    bool build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+               const ProgramCache* cache = nullptr);
     bool valid() const { return program_ != 0; }
+    // The last build came from the program cache.
+    bool fromCache() const { return fromCache_; }
     void use() const { glUseProgram(program_); }
 
     GLint location(const char* uniform);
@@ -33,7 +42,12 @@ public:
     void set(const char* uniform, const glm::mat4& m) { glUniformMatrix4fv(location(uniform), 1, GL_FALSE, &m[0][0]); }
 
 private:
+    static std::string driverName();
+    bool loadBinary(std::string_view name, const ProgramCache& cache, std::uint64_t key);
+    void storeBinary(std::string_view name, const ProgramCache& cache, std::uint64_t key) const;
+
     GLuint program_ = 0;
+    bool fromCache_ = false;
     std::unordered_map<std::string, GLint> locations_;
 };
 

@@ -228,8 +228,8 @@ void GlRenderer::drawLit(const std::vector<DrawItem>& items, bool transparentPas
 
 // Main pass into the multisampled picture (or straight into the plain one).
 void GlRenderer::opaquePass(const FrameContext& frame) {
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : sceneFbo_ != 0 ? sceneFbo_ : picFbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : sceneFbo_ != 0 ? sceneFbo_ : lowFbo_ != 0 ? lowFbo_ : picFbo_);
+    glViewport(0, 0, viewWidth_, viewHeight_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -282,10 +282,14 @@ void GlRenderer::transparentPass(const FrameContext& frame) {
     glDisable(GL_DEPTH_TEST);
 }
 
-// The 3D view into the single-sample picture: resolved from the multisampled one, or smoothed
-// by the edge filter.
+// The 3D view into the single-sample picture: resolved from the multisampled one, smoothed by
+// the edge filter, or stretched from the scaled view.
 void GlRenderer::resolvePass() {
-    if (msFbo_ != 0) {
+    if (lowFbo_ != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
+        glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else if (msFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
         glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,

@@ -118,10 +118,10 @@ UiRenderer::~UiRenderer() {
     }
 }
 
-bool UiRenderer::init() {
+bool UiRenderer::init(const ProgramCache* cache) {
     regular_.load(SKYRAMP_FONT_FILE);
     bold_.load(SKYRAMP_FONT_BOLD_FILE);
-    if (!shader_.build("ui", kUiVertex, kUiFragment)) {
+    if (!shader_.build("ui", kUiVertex, kUiFragment, cache)) {
         return false;
     }
     glGenVertexArrays(1, &vao_);
@@ -145,7 +145,15 @@ bool UiRenderer::init() {
 }
 
 void UiRenderer::render(Scene& scene, GlRenderer& renderer, const UiViewport& viewport) {
+    prepare(scene, viewport);
+    draw(renderer, viewport);
+}
+
+void UiRenderer::prepare(const Scene& scene, const UiViewport& viewport) {
     geometry_.build(scene, viewport, &scene.engine().system<TextureLibrary>());
+}
+
+void UiRenderer::draw(GlRenderer& renderer, const UiViewport& viewport) {
     const auto& verts = geometry_.vertices();
     if (verts.empty()) {
         return;

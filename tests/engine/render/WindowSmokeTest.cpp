@@ -278,10 +278,14 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     ASSERT_GT(n, 0);
     // The child checks no leaks: Mesa's software driver and D-Bus keep a few allocations past exit
     // that are not ours (the headless tests cover our own code under LeakSanitizer).
+    // -noreset: Xvfb would otherwise reset when the last window of one child test closes, and a
+    // window opened during that reset finds no display.
     // xvfb-run -a alone starts every search at display 99, so parallel runs can end up sharing one
     // server that goes away under them; a start number from the process id keeps them apart.
-    const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") +
-                                std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x720x24\" '" + self +
+    // The children keep their shader programs in a cache folder of their own, not the user's.
+    const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME='") + testing::TempDir() +
+                                "skyramp-smoke-cache-" + std::to_string(getpid()) + "' xvfb-run -a -n " +
+                                std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x720x24 -noreset\" '" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
     std::string output;
     int status = 0;
@@ -303,5 +307,5 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     }
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
 }
