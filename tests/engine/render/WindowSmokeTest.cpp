@@ -280,12 +280,17 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     // that are not ours (the headless tests cover our own code under LeakSanitizer).
     // xvfb-run -a alone starts every search at display 99, so parallel runs can end up sharing one
     // server that goes away under them; a start number from the process id keeps them apart.
+    // -noreset: the child opens three windows one after another, and by default Xvfb resets itself
+    // each time its last client leaves. A window opened while the server is still resetting finds
+    // no display, and SDL falls back to its offscreen driver; on a loaded machine the reset lasts
+    // long enough for that to happen in about half the runs.
     const std::string command = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -n ") +
-                                std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x720x24\" '" + self +
-                                "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
+                                std::to_string(100 + getpid() % 20000) + " -s \"-screen 0 1280x720x24 -noreset\" '" +
+                                self + "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
     std::string output;
     int status = 0;
-    // xvfb-run -a can race another test for the same display number; such a start is retried.
+    // xvfb-run -a can race another test for the same display number; such a start is retried. A
+    // window that found no display is a failure of the child, not of the start, and is not retried.
     for (int attempt = 0; attempt < 3; ++attempt) {
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
@@ -295,8 +300,7 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
             output += buf.data();
         }
         status = pclose(pipe);
-        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos &&
-            output.find("no display to open a window on") == std::string::npos) {
+        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos) {
             break;
         }
         sleep(1);
