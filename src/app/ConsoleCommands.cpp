@@ -12,6 +12,8 @@
 #include "game/profile/ProfileStore.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,60 @@ using Args = std::vector<std::string>;
 using Json = nlohmann::json;
 
 constexpr const char* kClockUsage = "clock set YYYY-MM-DDTHH:MM:SS | clock +SECONDS | clock stop | clock run";
+
+// The longest run one command plays: ten hours, as seconds or as frames at 60 frames a second, so
+// that a slip of the keyboard never locks the console for days.
+constexpr float kMaxSeconds = 36000;
+constexpr int kMaxFrames = 36000 * 60;
+
+// The device clock is the system clock plus an offset, both counted in the clock's ticks
+// (nanoseconds in 64 bits: about 292 years either side of 1970). Both the device time and the
+// offset must fit, so the console keeps the device time within half of that reach of 1970
+// (1824 to 2116), which leaves the system clock a century and more of room.
+constexpr std::int64_t kClockReachSeconds =
+    std::chrono::duration_cast<std::chrono::seconds>(engine::Application::Clock::duration::max()).count() / 2;
+
+bool clockCanHold(std::int64_t secondsSinceEpoch) {
+    return secondsSinceEpoch > -kClockReachSeconds && secondsSinceEpoch < kClockReachSeconds;
+}
+
+std::string clockRangeText() {
+    using namespace std::chrono;
+    const auto day = [](std::int64_t s) {
+        const year_month_day d{floor<days>(sys_seconds(seconds(s)))};
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                      static_cast<unsigned>(d.day()));
+        return std::string(text);
+    };
+    // A day in from each end: local time is up to a day away from UTC.
+    return day(-kClockReachSeconds + 86400) + " to " + day(kClockReachSeconds - 86400);
+}
+
+// Seconds since 1970 (UTC) of the date at the start of "YYYY-MM-DDT...", without the clock's
+// ticks, so that a far year is measured before it can overflow them; nullopt if not digits.
+std::optional<std::int64_t> dateSeconds(const std::string& text) {
+    auto digits = [&](std::size_t pos, std::size_t len) -> std::optional<int> {
+        int v = 0;
+        if (text.size() < pos + len) {
+            return std::nullopt;
+        }
+        for (std::size_t i = pos; i < pos + len; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    const auto y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (!y || !m || !d) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const sys_days date{year(*y) / month(static_cast<unsigned>(*m)) / day(static_cast<unsigned>(*d))};
+    return static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400;
+}
 
 engine::Object* objectAt(CommandContext& c, const std::string& path) {
     engine::Scene* scene = c.engine().activeScene();
@@ -44,8 +100,8 @@ Json touchJson(const engine::EventSystem::TouchReport& r) {
 
 AutomationResult frames(CommandContext& c, const Args& a) {
     int n = 0;
-    if (!Automation::parseInt(a[0], n) || n < 0) {
-        return AutomationResult::fail("frames expects a whole number of frames, 0 or more");
+    if (!Automation::parseInt(a[0], n) || n < 0 || n > kMaxFrames) {
+        return AutomationResult::fail("frames expects a whole number of frames from 0 to " + std::to_string(kMaxFrames));
     }
     if (!c.runFrames(n)) {
         c.endSession();
@@ -55,7 +111,7 @@ AutomationResult frames(CommandContext& c, const Args& a) {
 
 AutomationResult seconds(CommandContext& c, const Args& a) {
     float s = 0;
-    if (!Automation::parseFloat(a[0], s) || s < 0 || s > 36000) {
+    if (!Automation::parseFloat(a[0], s) || s < 0 || s > kMaxSeconds) {
         return AutomationResult::fail("seconds expects a number of seconds from 0 to 36000");
     }
     if (!c.runSeconds(s)) {
@@ -231,18 +287,28 @@ AutomationResult scene(CommandContext& c, const Args&) {
 AutomationResult clock(CommandContext& c, const Args& a) {
     engine::Application& app = c.engine().app();
     if (a.size() == 2 && a[0] == "set") {
+        const auto date = dateSeconds(a[1]);
+        if (date && !clockCanHold(*date)) {
+            return AutomationResult::fail("clock set expects a time from " + clockRangeText());
+        }
         engine::Application::Clock::time_point t;
-        if (!engine::Application::parseLocalTime(a[1], t)) {
+        if (!date || !engine::Application::parseLocalTime(a[1], t)) {
             return AutomationResult::fail("clock set expects YYYY-MM-DDTHH:MM:SS");
         }
         app.setNow(t);
         return AutomationResult::ok(a[1]);
     }
     const std::string& word = a[0];
-    if (a.size() == 1 && !word.empty() && (word.front() == '+' || word.front() == '-')) {
+    if (a.size() == 1 && word.size() > 1 && (word.front() == '+' || word.front() == '-')) {
         int s = 0;
-        if (!Automation::parseInt(word.front() == '+' ? word.substr(1) : word, s)) {
+        const std::string digits = word.substr(1);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || !Automation::parseInt(digits, s)) {
             return AutomationResult::fail("clock expects +SECONDS or -SECONDS");
+        }
+        s = word.front() == '-' ? -s : s;
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(app.now().time_since_epoch()).count();
+        if (!clockCanHold(static_cast<std::int64_t>(now) + s)) {
+            return AutomationResult::fail("clock " + word + " leaves the times the clock holds: " + clockRangeText());
         }
         app.advanceClock(std::chrono::seconds(s));
         return AutomationResult::ok(s);
@@ -297,12 +363,13 @@ void registerConsoleCommands(Automation& a) {
     a.addCommand("active", "active PATH", 1, 1, active);
     a.addCommand("text", "text PATH", 1, 1, text);
     a.addCommand("find", "find TAG", 1, 1, find);
-    // scene, log, quit and help take no words and, as ever, ignore any that follow.
+    // scene, log and help take no words and, as ever, ignore any that follow.
     a.addCommand("scene", "scene", 0, any, scene);
     a.addCommand("clock", kClockUsage, 1, 2, clock);
     a.addCommand("log", "log", 0, any, log);
     a.addCommand("screenshot", "screenshot FILE", 1, 1, screenshot);
-    a.addCommand("quit", "quit", 0, any, quit);
+    // A word after quit is a typing slip, not a quit: the run goes on.
+    a.addCommand("quit", "quit", 0, 0, quit);
     a.addCommand("help", "help", 0, any, help);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/level/LevelAutomation.h"
 #include "game/scenes/GameSetup.h"
+#include "vehicle/DrivingState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,7 @@ TEST(Console, AWrongNumberOfWordsAnswersTheCommandsUsage) {
         {"waitscene 1 2 3", "usage: waitscene INDEX [MAXSECONDS]"},
         {"rect", "usage: rect PATH"},
         {"teleport", "usage: teleport PATH"},
+        {"quit now", "usage: quit"},
         {"bogus", "unknown command 'bogus'"},
     };
     for (const Case& c : cases) {
@@ -124,6 +126,45 @@ TEST(Console, AWrongNumberOfWordsAnswersTheCommandsUsage) {
     // The commands without words ignore any that follow, as they always have.
     EXPECT_EQ(w.run("scene now")["result"]["index"], game::kBootScene);
     EXPECT_TRUE(w.run("log all")["result"].is_array());
+}
+
+// Runs and clock moves beyond what a session can use, or than the clock can hold, are refused and
+// change nothing; the edges themselves are taken.
+TEST(Console, RefusesRunsAndClockTimesOutOfRange) {
+    ConsoleWorld w;
+    ASSERT_TRUE(w.run("clock stop").contains("result"));
+    const auto stopped = w.engine.app().now();
+    for (const char* line : {"frames 2160001", "frames 2147483647", "seconds 36001", "clock set 9999-12-31T23:59:59",
+                             "clock set 0001-01-01T00:00:00", "clock set 1800-06-01T12:00:00", "clock set 2200-01-01T00:00:00",
+                             "clock +-5", "clock ++5"}) {
+        const json answer = w.run(line);
+        EXPECT_TRUE(answer.contains("error")) << line << " -> " << answer.dump();
+    }
+    EXPECT_EQ(w.engine.time().frameCount(), 0);
+    EXPECT_EQ(w.engine.app().now(), stopped);
+    // Repeated moves stop at the far end instead of wrapping round to the past.
+    int taken = 0;
+    while (taken < 100 && w.run("clock +2000000000").contains("result")) {
+        ++taken;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, 100);
+    EXPECT_GT(w.engine.app().now(), stopped);
+    for (const char* line : {"clock set 2100-01-01T00:00:00", "clock -86400", "frames 0"}) {
+        EXPECT_TRUE(w.run(line).contains("result")) << line;
+    }
+    // 68 years on from 2099 is past what the clock holds; back from there is not.
+    EXPECT_TRUE(w.run("clock +2147483647").contains("error"));
+    EXPECT_TRUE(w.run("clock -2147483647").contains("result"));
+}
+
+TEST(Console, ValueControlModeFollowsTheDrivingState) {
+    ConsoleWorld w;
+    auto& driving = w.engine.system<vehicle::DrivingState>();
+    driving.setControlMode(vehicle::ControlMode::Buttons);
+    EXPECT_EQ(w.run("value controlMode")["result"], 1);
+    driving.setControlMode(vehicle::ControlMode::SteeringWheel);
+    EXPECT_EQ(w.run("value controlMode")["result"], 0);
 }
 
 TEST(Console, HelpListsEveryCommandWithItsUsage) {

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+#include <exception>
+
 namespace engine {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
@@ -77,9 +79,17 @@ void SceneManager::startBackground(const Entry& e, std::shared_ptr<AsyncLoad> lo
     Background* bg = background_.get();
     Builder builder = e.builder;
     bg->worker = std::thread([bg, builder]() {
-        bg->scene->beginBuild();
-        if (builder) {
-            builder(*bg->scene);
+        try {
+            bg->scene->beginBuild();
+            if (builder) {
+                builder(*bg->scene);
+            }
+        } catch (const std::exception& e) {
+            Log::error("scenes", "building scene '{}' failed: {}", bg->scene->name(), e.what());
+            bg->load->failed_.store(true);
+        } catch (...) {
+            Log::error("scenes", "building scene '{}' failed: an unknown exception", bg->scene->name());
+            bg->load->failed_.store(true);
         }
         bg->load->done_.store(true);
     });
@@ -90,7 +100,11 @@ void SceneManager::completeBackground() {
         background_->worker.join();
     }
     std::unique_ptr<Background> done = std::move(background_);
-    if (done->discard) {
+    if (done->load->failed()) {
+        Log::warn("scenes", "background load of '{}' discarded: its build failed; '{}' stays", done->scene->name(),
+                  active_ ? active_->name() : std::string("no scene"));
+        done->load->discarded_.store(true);
+    } else if (done->discard) {
         Log::info("scenes", "background load of '{}' discarded: a direct scene change came first",
                   done->scene->name());
     } else {

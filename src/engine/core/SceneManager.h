@@ -20,13 +20,16 @@ class AsyncLoad {
 public:
     // The load is over: its scene was built, or it was given up (see `discarded`).
     bool isDone() const { return done_.load(); }
-    // A direct scene change won, so this load's scene never became active.
+    // A direct scene change won, or the build failed, so this load's scene never became active.
     bool discarded() const { return discarded_.load(); }
+    // The scene's builder threw: the load is done and discarded, and the log says why.
+    bool failed() const { return failed_.load(); }
 
 private:
     friend class SceneManager;
     std::atomic<bool> done_{false};
     std::atomic<bool> discarded_{false};
+    std::atomic<bool> failed_{false};
 };
 
 class SceneManager {
@@ -52,6 +55,9 @@ public:
     // - loadSceneAsync while another background load runs: the new one waits in a queue and starts
     //   when the running one has switched in (or was discarded).
     // - Two loadScene calls in one frame: the later index is the one loaded.
+    // A background builder that throws ends its load as failed and discarded, with a log line
+    // naming the scene; the active scene stays (an exception must not end the loader thread, and
+    // with it the game).
     // Every request is made on the main thread (asserted).
 
     // Replaces the active scene at the end of the current frame. An unknown index is logged

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
-// The keys are the game's stored format, letter for letter, with one deliberate exception: the flag keys of
-// layout button 1. The layout forms a flag by writing the button number twice, so button 1's flags
+// The names are fixed: every stored profile holds its values under them, letter for letter, so a
+// renamed key would lose what players saved. One deliberate exception: the flag keys of layout
+// button 1. The layout forms a flag by writing the button number twice, so button 1's flags
 // ("ButtonX" 1 1, "t" 1 1, "s" 1 1) are the very strings of button 11's values ("ButtonX11", "t11",
-// "s11"), and one would overwrite the other. Button 11's values keep the plain keys, so profiles stay
-// readable as specified; button 1's flags get a key of their own, the plain form plus "#flag":
+// "s11"), and one would overwrite the other. Button 11's values keep the plain keys, so the layouts
+// in existing profiles still read back; button 1's flags get a key of their own, the plain form plus "#flag":
 // "ButtonX11#flag", "t11#flag", "s11#flag". No other key contains '#', so nothing else can meet them.
 // docs/profile.md lists every key.
 namespace game::ProfileKeys {
@@ -19,7 +20,7 @@ inline constexpr std::string_view kControl = "control";          // 0 steering w
 inline constexpr std::string_view kLevels = "levels";            // highest open level, 2..10; 0/1: only level 1
 inline constexpr std::string_view kRim = "rim";                  // rim style 0..6
 inline constexpr std::string_view kLoad = "load";                // pending scene change 0..3
-inline constexpr std::string_view kStartGame = "StartGame";      // 1: the intro ended (Parts 1.2, 2.1)
+inline constexpr std::string_view kStartGame = "StartGame";      // 1: the intro ended; the run starts and clears it
 inline constexpr std::string_view kEngineSound = "EngineSound";  // 1: engine sounds run (vehicle package)
 
 // Floats.
@@ -61,7 +62,8 @@ std::string_view upgradeName(Upgrade upgrade);       // "Engine", "Nitro", "Hand
 std::string upgradeLevel(Upgrade upgrade, int index);  // "LvlEngine" + i: level 0..10
 std::string upgradePrice(Upgrade upgrade, int index);  // "priceEngine" + i: price of the next level, coins
 
-// Layout families, float, k = layout button number (0..11) (Parts 5.1 to 5.4).
+// Layout families, float, k = layout button number (0..11): where the player put each driving
+// control, how opaque and how large, and the defaults a reset goes back to.
 std::string buttonX(int button);        // "ButtonX" + k: player's position x, px
 std::string buttonY(int button);        // "ButtonY" + k: position y, px
 std::string buttonZ(int button);        // "ButtonZ" + k: depth z

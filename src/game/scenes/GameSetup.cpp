@@ -52,6 +52,8 @@ void registerValues(engine::Automation& a) {
     a.addValue("RewardedAdfail", [](engine::Engine&) { return Json(MainMenu::RewardedAdfail); });
     a.addValue("timeScale", [](engine::Engine& e) { return Json(e.time().timeScale()); });
     a.addValue("audioPaused", [](engine::Engine& e) { return Json(e.system<engine::AudioMixer>().paused()); });
+    a.addValue("controlMode",
+               [](engine::Engine& e) { return Json(static_cast<int>(e.system<vehicle::DrivingState>().controlMode())); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 
 using engine::Engine;
 using engine::Log;
@@ -99,4 +100,33 @@ TEST(SceneManager, PendingChangeWinsOverABackgroundLoadThatFinishesInTheSameFram
     EXPECT_EQ(w.active(), "B");
     EXPECT_TRUE(a->isDone() && a->discarded());
     EXPECT_TRUE(Log::contains("background load of 'A' gives way to 'B'"));
+}
+
+// A builder that throws on the loader thread costs its own load only: the game stays where it
+// is, the log names the scene, and a load waiting behind it still runs.
+TEST(SceneManager, ABackgroundBuildThatThrowsLeavesTheActiveSceneAndIsReported) {
+    Scenes w;
+    w.releaseA();
+    w.scenes().registerScene(3, "Broken", [](Scene& s) {
+        s.createObject("half built");
+        throw std::runtime_error("no track file");
+    });
+    w.scenes().registerScene(4, "Odd", [](Scene&) { throw 42; });
+    for (const char* name : {"Broken", "Odd"}) {
+        SCOPED_TRACE(name);
+        auto load = w.scenes().loadSceneAsync(name);
+        auto next = w.scenes().loadSceneAsync("B");
+        EXPECT_TRUE(w.scenes().finishBackgroundLoad());
+        EXPECT_EQ(w.active(), "direct");
+        EXPECT_TRUE(load->isDone() && load->failed() && load->discarded());
+        EXPECT_TRUE(Log::contains(std::string("building scene '") + name + "' failed"));
+        EXPECT_EQ(w.engine.activeScene()->findPath("half built"), nullptr);
+        // The load behind it runs as usual.
+        EXPECT_TRUE(w.scenes().finishBackgroundLoad());
+        EXPECT_EQ(w.active(), "B");
+        EXPECT_FALSE(next->failed() || next->discarded());
+        w.scenes().loadSceneNow(0);
+    }
+    EXPECT_TRUE(Log::contains("building scene 'Broken' failed: no track file"));
+    EXPECT_TRUE(Log::contains("building scene 'Odd' failed: an unknown exception"));
 }

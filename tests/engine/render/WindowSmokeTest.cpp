@@ -278,8 +278,10 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     ASSERT_GT(n, 0);
     // The child checks no leaks: Mesa's software driver and D-Bus keep a few allocations past exit
     // that are not ours (the headless tests cover our own code under LeakSanitizer).
-    // -noreset: Xvfb would otherwise reset when the last window of one child test closes, and a
-    // window opened during that reset finds no display.
+    // -noreset: the child opens three windows one after another, and by default Xvfb resets itself
+    // each time its last client leaves. A window opened while the server is still resetting finds
+    // no display, and SDL falls back to its offscreen driver; on a loaded machine the reset lasts
+    // long enough for that to happen in about half the runs.
     // xvfb-run -a alone starts every search at display 99, so parallel runs can end up sharing one
     // server that goes away under them; a start number from the process id keeps them apart.
     // The children keep their shader programs in a cache folder of their own, not the user's.
@@ -289,7 +291,8 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
                                 "' --gtest_also_run_disabled_tests --gtest_filter='DISABLED_WindowChild.*' 2>&1";
     std::string output;
     int status = 0;
-    // xvfb-run -a can race another test for the same display number; such a start is retried.
+    // xvfb-run -a can race another test for the same display number; such a start is retried. A
+    // window that found no display is a failure of the child, not of the start, and is not retried.
     for (int attempt = 0; attempt < 3; ++attempt) {
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
@@ -299,8 +302,7 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
             output += buf.data();
         }
         status = pclose(pipe);
-        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos &&
-            output.find("no display to open a window on") == std::string::npos) {
+        if (output.find("Xvfb failed to start") == std::string::npos && output.find("Server is already active") == std::string::npos) {
             break;
         }
         sleep(1);

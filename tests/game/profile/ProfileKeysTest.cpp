@@ -51,9 +51,9 @@ TEST(ProfileKeys, FormTheGamesStoredKeys) {
         {keys::sizeFlag(11), "s1111", ""},
         {keys::positionFlag(11), "ButtonX1111", ""},
         // The layout key clash: button 11's values keep the plain keys ...
-        {keys::buttonX(11), "ButtonX11", "button 11's x, as specified"},
-        {keys::buttonOpacity(11), "t11", "button 11's opacity, as specified"},
-        {keys::buttonSize(11), "s11", "button 11's size, as specified"},
+        {keys::buttonX(11), "ButtonX11", "button 11's x, under the name stored profiles use"},
+        {keys::buttonOpacity(11), "t11", "button 11's opacity, under the name stored profiles use"},
+        {keys::buttonSize(11), "s11", "button 11's size, under the name stored profiles use"},
         // ... and button 1's flags get keys of their own.
         {keys::positionFlag(1), "ButtonX11#flag", "button 1's position flag"},
         {keys::opacityFlag(1), "t11#flag", "button 1's opacity flag"},
