@@ -35,12 +35,12 @@ std::vector<T> readList(const Json& section, const char* key, std::size_t minSiz
     bool refused = false;
     auto builtIn = [&](const std::string& why) {
         refused = true;
-        engine::Log::error("levels", "game.json: level.{} {}; using the built-in list", key, why);
+        engine::Log::error("levels", "game.json: level.{}{}; using the built-in list", key, why);
         out.clear();
     };
     if (it != section.end() && it->is_array()) {
         if (it->size() > maxSize) {
-            builtIn(fmt::format("has {} entries, but there are only {} levels", it->size(), maxSize));
+            builtIn(fmt::format(" has {} entries, but there are only {} levels", it->size(), maxSize));
         } else {
             for (std::size_t k = 0; k < it->size(); ++k) {
                 const Json& v = (*it)[k];
