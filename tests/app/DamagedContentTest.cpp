@@ -80,6 +80,9 @@ TEST_P(DamagedContent, TheGameStartsAndTheLogNamesTheFile) {
     fs::remove_all(dir);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << out;
     EXPECT_NE(out.find(d.logged), std::string::npos) << out;
+    // The level played stays playable: the built-in values of a refused file agree with the courses.
+    EXPECT_EQ(out.find("level 1 is not registered"), std::string::npos) << out;
+    EXPECT_NE(out.find("level 2: \"Sunset Switchback\" registered"), std::string::npos) << out;
 }
 
 const std::string kDeepLog = "nests lists and objects deeper than 64 levels";

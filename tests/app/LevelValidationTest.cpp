@@ -1,6 +1,10 @@
 // `skyramp --validate-levels` and the headless demo, run through the program as CI and a player
 // without a display would.
+#include "app/LevelValidation.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -111,6 +115,34 @@ TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
     EXPECT_NE(o.out.find("levels/02.json: piece 5 (curve): field \"radius\""), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("0 of 10 levels won with every car (1 of 20 runs)"), std::string::npos) << o.out;
     fs::remove_all(dir);
+}
+
+// A run whose process dies is reported as the crash it was, with its signal, not as a level that
+// never started. The handler is reset first: the sanitizers' own would turn the signal into an abort.
+TEST(LevelValidation, AChildThatCrashesIsReportedAsCrashedWithItsSignal) {
+    const app::LevelRun run = app::runInChild(3, 1, [](int, int) -> app::LevelRun {
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+        return {};
+    });
+    EXPECT_EQ(run.crashSignal, SIGSEGV);
+    EXPECT_FALSE(run.won(app::kWinMargin));
+    const std::string line = app::runReport(run, 0.5);
+    EXPECT_EQ(line.rfind("level  3, car  1: crashed (signal 11 SIGSEGV)", 0), 0u) << line;
+    EXPECT_EQ(line.find("did not start"), std::string::npos) << line;
+
+    // A child that reports comes back whole.
+    const app::LevelRun reported = app::runInChild(4, 2, [](int level, int car) {
+        app::LevelRun r;
+        r.level = level;
+        r.car = car;
+        r.fileOk = true;
+        r.started = true;
+        return r;
+    });
+    EXPECT_EQ(reported.crashSignal, 0);
+    EXPECT_EQ(reported.level, 4);
+    EXPECT_TRUE(reported.started);
 }
 
 // With no arguments and no display the game plays level 1 with the autopilot and tells the run.

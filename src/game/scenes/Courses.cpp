@@ -138,7 +138,8 @@ LevelSettings readLevelSettings(const Json& section) {
     const std::size_t n = kLevelCount;
     s.leveltime = readList<float>(section, "leveltime", n, n, isTimeLimit, [](int) { return 120.0f; });
     s.AssignCamviews = readList<int>(section, "AssignCamviews", n, n, isViewIndex, [](int i) { return 4 * i; });
-    s.CamViewsString = readList<std::string>(section, "CamViewsString", 0, 10000, isName,
+    // As many views as the built-in AssignCamviews gives out, so the built-in lists agree.
+    s.CamViewsString = readList<std::string>(section, "CamViewsString", 4 * n, 10000, isName,
                                              [](int i) { return fmt::format("cam{}", i + 1); });
     s.Levels = readList<std::string>(section, "Levels", n, n, isName,
                                      [](int i) { return fmt::format("Course{:02}", i + 1); });
