@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,33 +57,63 @@ void endlessDevice(const fs::path& p) {
 void oversize(const fs::path& p) { writeText(p, "{}" + std::string(9u * 1024u * 1024u, ' ')); }
 void deep(const fs::path& p) { writeText(p, "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"); }
 
+// A copy of the shipped data folder, removed with the fixture; the profile goes to a folder of its own.
+struct DataCopy {
+    explicit DataCopy(const std::string& name)
+        : dir(fs::temp_directory_path() / ("skyramp-damaged-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::copy(fs::path(SKYRAMP_TEST_DIR) / "../data", dir, fs::copy_options::recursive);
+        fs::create_directories(dir / "home");
+    }
+    ~DataCopy() { fs::remove_all(dir); }
+
+    // Runs the game on the copy; its exit status and everything it wrote.
+    std::pair<int, std::string> run(const std::string& args) const {
+        const std::string command = "SKYRAMP_DATA_DIR=" + dir.string() + " XDG_DATA_HOME=" + (dir / "home").string() +
+                                    " timeout 120 " + SKYRAMP_BINARY + " " + args + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return {-1, out};
+        }
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            out += buffer.data();
+        }
+        return {pclose(pipe), out};
+    }
+    fs::path dir;
+};
+
 class DamagedContent : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedContent, TheGameStartsAndTheLogNamesTheFile) {
     const Damage& d = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("skyramp-damaged-" + std::string(d.name) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(fs::path(SKYRAMP_TEST_DIR) / "../data", dir, fs::copy_options::recursive);
-    d.apply(dir / d.file);
-
-    // The profile goes to a folder of the test's own.
-    fs::create_directories(dir / "home");
-    const std::string command = "SKYRAMP_DATA_DIR=" + dir.string() + " XDG_DATA_HOME=" + (dir / "home").string() +
-                                " timeout 120 " + SKYRAMP_BINARY + " --headless --level 1 --frames 120 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    fs::remove_all(dir);
+    const DataCopy data(d.name);
+    d.apply(data.dir / d.file);
+    const auto [status, out] = data.run("--headless --level 1 --frames 120");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << out;
     EXPECT_NE(out.find(d.logged), std::string::npos) << out;
     // The level played stays playable: the built-in values of a refused file agree with the courses.
     EXPECT_EQ(out.find("level 1 is not registered"), std::string::npos) << out;
     EXPECT_NE(out.find("level 2: \"Sunset Switchback\" registered"), std::string::npos) << out;
+}
+
+// On the level map a refused course's tile says it cannot be played, and a tap on it starts nothing.
+TEST(DamagedContentMap, ARefusedCourseShowsAsUnplayableAndCannotBeStarted) {
+    const DataCopy data("map");
+    fifo(data.dir / "levels" / "03.json");
+    std::ofstream(data.dir / "script.txt") << "set levels int 5\nwaitscene 1\nclick MainMenu/Home/Play\nseconds 1\n"
+                                              "click MainMenu/Showroom/Select\nseconds 1\nclick MainMenu/Mode/Career\n"
+                                              "seconds 1\nactive MainMenu/LevelMap/Level3/Unplayable\n"
+                                              "active MainMenu/LevelMap/Level2/Unplayable\n"
+                                              "click MainMenu/LevelMap/Level3\nseconds 1\nvalue levelNo\nscene\nquit\n";
+    const auto [status, out] = data.run("--headless --script " + (data.dir / "script.txt").string());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find(R"({"cmd":"active MainMenu/LevelMap/Level3/Unplayable","result":true})"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("cmd":"active MainMenu/LevelMap/Level2/Unplayable","error")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"({"cmd":"value levelNo","result":0})"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"({"cmd":"scene","result":{"index":1)"), std::string::npos) << out;
 }
 
 const std::string kDeepLog = "nests lists and objects deeper than 64 levels";
