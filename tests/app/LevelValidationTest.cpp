@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include <array>
@@ -78,7 +80,7 @@ TEST(LevelValidation, EveryShippedLevelIsWonWithTimeToSpareByTheSlowestAndTheFas
 TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(SKYRAMP_DATA_DIR);
-    const fs::path dir = fs::temp_directory_path() / "skyramp-validation-test";
+    const fs::path dir = fs::temp_directory_path() / ("skyramp-validation-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(data, dir, fs::copy_options::recursive);
     for (int level = 3; level <= 10; ++level) {
@@ -148,7 +150,7 @@ TEST(LevelValidation, AChildThatCrashesIsReportedAsCrashedWithItsSignal) {
 // With no arguments and no display the game plays level 1 with the autopilot and tells the run.
 TEST(HeadlessDemo, PlaysLevelOneToTheRewardWithoutADisplay) {
     // The demo keeps its reward in the default profile: a folder of the test's own.
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "skyramp-demo-test";
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("skyramp-demo-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     const Outcome o = runSkyramp("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home.string(), "");
