@@ -23,12 +23,16 @@
 
 #include <poll.h>
 #include <sched.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -341,6 +345,12 @@ bool decode(const std::string& text, LevelRun& r) {
     return true;
 }
 
+// "crashed (signal 11 SIGSEGV)".
+std::string crashText(int signal) {
+    const char* abbrev = sigabbrev_np(signal);
+    return fmt::format("crashed (signal {} {})", signal, abbrev != nullptr ? fmt::format("SIG{}", abbrev) : "unknown");
+}
+
 struct Child {
     int level = 0;
     int car = 1;
@@ -349,8 +359,8 @@ struct Child {
     std::chrono::steady_clock::time_point started;
 };
 
-// Starts a process for `level`; pid -1 when the system refuses one.
-Child spawn(int level, int car) {
+// Starts a process that runs `drive` for `level`; pid -1 when the system refuses one.
+Child spawn(int level, int car, const ChildDrive& drive) {
     Child c;
     c.level = level;
     c.car = car;
@@ -367,7 +377,7 @@ Child spawn(int level, int car) {
     }
     if (pid == 0) {
         close(fds[0]);
-        const std::string text = encode(driveInFreshEngine(level, car));
+        const std::string text = encode(drive(level, car));
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
@@ -416,20 +426,32 @@ LevelRun collect(Child& c) {
     }
     close(c.fd);
     int status = 0;
-    waitpid(c.pid, &status, 0);
+    while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
     LevelRun r;
     if (!decode(text, r)) {
         r = LevelRun{};
         r.level = c.level;
         r.car = c.car;
         r.fileOk = true;
-        engine::Log::error("validate", "level {}, car {}: its run ended without a report (exit status {})", c.level,
-                           c.car, status);
+        if (WIFSIGNALED(status)) {
+            // A crash, not a level that never started: the report says which signal ended it.
+            r.crashSignal = WTERMSIG(status);
+            engine::Log::error("validate", "level {}, car {}: {}", c.level, c.car, crashText(r.crashSignal));
+        } else {
+            engine::Log::error("validate", "level {}, car {}: its run ended without a report (exit status {})",
+                               c.level, c.car, WIFEXITED(status) ? WEXITSTATUS(status) : status);
+        }
     }
     return r;
 }
 
 void printRun(std::ostream& out, const LevelRun& r, double wall) {
+    if (r.crashSignal != 0) {
+        out << fmt::format("level {:2}, car {:2}: {}  [{:.2f} s wall]  <- not won\n", r.level, r.car,
+                           crashText(r.crashSignal), wall);
+        return;
+    }
     if (!r.fileOk) {
         out << fmt::format("level {:2}, car {:2}: FORMAT ERROR\n", r.level, r.car);
         std::istringstream lines(r.fileError);
@@ -465,6 +487,20 @@ int validationWorkers() {
     return static_cast<int>(std::clamp(cpus, 1u, 16u));
 }
 
+LevelRun runInChild(int level, int car, const ChildDrive& drive) {
+    Child c = spawn(level, car, drive);
+    if (c.pid < 0) {
+        return drive(level, car);
+    }
+    return collect(c);
+}
+
+std::string runReport(const LevelRun& run, double wall) {
+    std::ostringstream out;
+    printRun(out, run, wall);
+    return out.str();
+}
+
 int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     const int levelCount = static_cast<int>(game::levelSettings().Levels.size());
     struct Job {
@@ -497,7 +533,7 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
             const Job& job = jobs[next];
-            Child c = spawn(job.level, job.car);
+            Child c = spawn(job.level, job.car, driveInFreshEngine);
             if (c.pid < 0) {
                 // No process to spare: drive this one here, after the others.
                 const auto t0 = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // LevelValidation: drives every level headless with the autopilot and says whether each can be won.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct LevelRun {
     int falls = 0;                // fail zones and solid fail bodies touched
     long frames = 0;              // frames run for this level, scene load to the end
     double gameSeconds = 0.0;     // s the frames stand for at the host's frame time
+    int crashSignal = 0;          // the signal that ended the run's process before it reported, 0 when none
 
     // Won with at least `margin` (0..1) of the time limit to spare and no fall.
     bool won(float margin) const;
@@ -47,6 +49,16 @@ struct RunSettings {
 // Loads `level` into the host's engine (the game must be installed on it) and lets the autopilot
 // drive it from the countdown to the finish, a fall or the end of the clock.
 LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings);
+
+// Drives one level in a child process: `drive` runs there and its run comes back over a pipe. A
+// child that dies on a signal before it reports gives a run with crashSignal set. Runs `drive`
+// here when the system has no process to spare.
+using ChildDrive = std::function<LevelRun(int level, int car)>;
+LevelRun runInChild(int level, int car, const ChildDrive& drive);
+
+// The report's line for one run: "level  3, car  1: crashed (signal 11 SIGSEGV) ...", or its
+// times, coins and verdict; `wall` is the run's wall time in s.
+std::string runReport(const LevelRun& run, double wall);
 
 // The share of the time limit a level must leave to spare to count as won.
 inline constexpr float kWinMargin = 0.10f;

@@ -1,20 +1,21 @@
 #include "vehicle/CarSettings.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <limits>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
 
 namespace vehicle {
 
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 struct FloatField {
     const char* key;
@@ -23,9 +24,10 @@ struct FloatField {
     float max;
 };
 
-// Every number a car may set, with the range that keeps the physics sane.
+// Every number a car may set, with the range that keeps the physics sane: each admits every
+// shipped car with room to tune, and each is finite (docs/physics.md lists them).
 const FloatField kFloatFields[] = {
-    {"mass", &CarSettings::mass, 1.0f, 100000.0f},
+    {"mass", &CarSettings::mass, 50.0f, 20000.0f},
     {"centerOfMassHeight", &CarSettings::centerOfMassHeight, 0.0f, 5.0f},
     {"wheelBase", &CarSettings::wheelBase, 0.5f, 10.0f},
     {"trackWidth", &CarSettings::trackWidth, 0.3f, 5.0f},
@@ -33,29 +35,29 @@ const FloatField kFloatFields[] = {
     {"suspensionDistance", &CarSettings::suspensionDistance, 0.02f, 2.0f},
     {"suspensionFrequency", &CarSettings::suspensionFrequency, 0.2f, 10.0f},
     {"suspensionDamping", &CarSettings::suspensionDamping, 0.0f, 1.0f},
-    {"antiRoll", &CarSettings::antiRoll, 0.0f, kInf},
+    {"antiRoll", &CarSettings::antiRoll, 0.0f, 200000.0f},
     {"grip", &CarSettings::grip, 0.01f, 20.0f},
     {"rearGrip", &CarSettings::rearGrip, 0.0f, 2.0f},
     {"rollInfluence", &CarSettings::rollInfluence, 0.0f, 1.0f},
-    {"enginePower", &CarSettings::enginePower, 1.0f, kInf},
-    {"maxDriveForce", &CarSettings::maxDriveForce, 1.0f, kInf},
+    {"enginePower", &CarSettings::enginePower, 1000.0f, 5000000.0f},
+    {"maxDriveForce", &CarSettings::maxDriveForce, 100.0f, 200000.0f},
     {"frontDriveShare", &CarSettings::frontDriveShare, 0.0f, 1.0f},
-    {"topSpeed", &CarSettings::topSpeed, 0.1f, 500.0f},
-    {"reverseSpeed", &CarSettings::reverseSpeed, 0.1f, 500.0f},
-    {"dragCoefficient", &CarSettings::dragCoefficient, 0.0f, kInf},
-    {"rollingResistance", &CarSettings::rollingResistance, 0.0f, kInf},
-    {"brakeForce", &CarSettings::brakeForce, 0.0f, kInf},
+    {"topSpeed", &CarSettings::topSpeed, 1.0f, 200.0f},
+    {"reverseSpeed", &CarSettings::reverseSpeed, 0.1f, 100.0f},
+    {"dragCoefficient", &CarSettings::dragCoefficient, 0.0f, 20.0f},
+    {"rollingResistance", &CarSettings::rollingResistance, 0.0f, 20000.0f},
+    {"brakeForce", &CarSettings::brakeForce, 0.0f, 200000.0f},
     {"frontBrakeShare", &CarSettings::frontBrakeShare, 0.0f, 1.0f},
-    {"handbrakeForce", &CarSettings::handbrakeForce, 0.0f, kInf},
+    {"handbrakeForce", &CarSettings::handbrakeForce, 0.0f, 200000.0f},
     {"handbrakeGrip", &CarSettings::handbrakeGrip, 0.0f, 1.0f},
     {"steeringAngle", &CarSettings::steeringAngle, 0.0f, 80.0f},
     {"highSpeedSteeringAngle", &CarSettings::highSpeedSteeringAngle, 0.0f, 80.0f},
     {"steeringSpeed", &CarSettings::steeringSpeed, 0.1f, 100.0f},
-    {"downforce", &CarSettings::downforce, 0.0f, kInf},
+    {"downforce", &CarSettings::downforce, 0.0f, 50.0f},
     {"airAngularDamping", &CarSettings::airAngularDamping, 0.0f, 1.0f},
     {"groundAngularDamping", &CarSettings::groundAngularDamping, 0.0f, 1.0f},
-    {"boostForce", &CarSettings::boostForce, 0.0f, kInf},
-    {"boostTopSpeed", &CarSettings::boostTopSpeed, 0.1f, 500.0f},
+    {"boostForce", &CarSettings::boostForce, 0.0f, 200000.0f},
+    {"boostTopSpeed", &CarSettings::boostTopSpeed, 0.1f, 250.0f},
     {"idlePitch", &CarSettings::idlePitch, 0.01f, 4.0f},
     {"maxPitch", &CarSettings::maxPitch, 0.01f, 4.0f},
     {"engineVolume", &CarSettings::engineVolume, 0.0f, 1.0f},
@@ -64,31 +66,54 @@ const FloatField kFloatFields[] = {
 struct VecField {
     const char* key;
     glm::vec3 CarSettings::*member;
+    float min;  // every component
+    float max;
 };
-const VecField kVecFields[] = {{"bodySize", &CarSettings::bodySize}, {"bodyCenter", &CarSettings::bodyCenter}};
+const VecField kVecFields[] = {{"bodySize", &CarSettings::bodySize, 0.1f, 20.0f},
+                               {"bodyCenter", &CarSettings::bodyCenter, -10.0f, 10.0f}};
 
-void warnField(const std::string& source, std::size_t index, const char* key, const std::string& why) {
-    engine::Log::warn("vehicle", "{}: car {} field '{}' {}; default kept", source, index, key, why);
+// A JSON number as a float when it lies in [lo, hi]. Compared as a double first: a double past
+// a float's range (1e300) would not convert.
+bool numberIn(const nlohmann::json& v, float lo, float hi, float& out) {
+    if (!v.is_number()) {
+        return false;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
 }
 
-CarSettings parseCar(const nlohmann::json& j, std::size_t index, const std::string& source) {
+bool knownField(const std::string& key) {
+    return key == "name" || key == "model" ||
+           std::any_of(std::begin(kFloatFields), std::end(kFloatFields), [&](const FloatField& f) { return key == f.key; }) ||
+           std::any_of(std::begin(kVecFields), std::end(kVecFields), [&](const VecField& f) { return key == f.key; });
+}
+
+// Reads one car; every field of the wrong type or out of range is one error.
+CarSettings parseCar(const nlohmann::json& j, std::size_t index, const std::string& source, std::vector<std::string>& errors) {
     CarSettings c;
+    auto fail = [&](const char* key, const std::string& why) {
+        errors.push_back(fmt::format("{}: car {} field '{}' {}", source, index, key, why));
+    };
     if (!j.is_object()) {
-        engine::Log::warn("vehicle", "{}: car {} is not an object; defaults used", source, index);
+        errors.push_back(fmt::format("{}: car {} is not an object", source, index));
         return c;
     }
     if (auto it = j.find("name"); it != j.end()) {
         if (it->is_string()) {
             c.name = it->get<std::string>();
         } else {
-            warnField(source, index, "name", "is not a text");
+            fail("name", "is not a text");
         }
     }
     if (auto it = j.find("model"); it != j.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 9) {
-            c.model = it->get<int>();
+        if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 9) {
+            c.model = static_cast<int>(it->get<std::int64_t>());
         } else {
-            warnField(source, index, "model", "is not a whole number 0..9");
+            fail("model", "is not a whole number 0..9");
         }
     }
     for (const FloatField& f : kFloatFields) {
@@ -97,40 +122,43 @@ CarSettings parseCar(const nlohmann::json& j, std::size_t index, const std::stri
             continue;
         }
         if (!it->is_number()) {
-            warnField(source, index, f.key, "is not a number");
-            continue;
+            fail(f.key, "is not a number");
+        } else if (!numberIn(*it, f.min, f.max, c.*f.member)) {
+            fail(f.key, fmt::format("= {} is outside {}..{}", it->get<double>(), f.min, f.max));
         }
-        const float v = it->get<float>();
-        if (!(v >= f.min && v <= f.max)) {
-            warnField(source, index, f.key, fmt::format("= {} is outside {}..{}", v, f.min, f.max));
-            continue;
-        }
-        c.*f.member = v;
     }
     for (const VecField& f : kVecFields) {
         auto it = j.find(f.key);
         if (it == j.end()) {
             continue;
         }
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
-            warnField(source, index, f.key, "is not a list of three numbers");
-            continue;
+        glm::vec3 v(0.0f);
+        const bool ok = it->is_array() && it->size() == 3 && numberIn((*it)[0], f.min, f.max, v.x) &&
+                        numberIn((*it)[1], f.min, f.max, v.y) && numberIn((*it)[2], f.min, f.max, v.z);
+        if (ok) {
+            c.*f.member = v;
+        } else {
+            fail(f.key, fmt::format("is not a list of three numbers within {}..{}", f.min, f.max));
         }
-        c.*f.member = glm::vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
-    }
-    if (!glm::all(glm::greaterThan(c.bodySize, glm::vec3(0.0f)))) {
-        warnField(source, index, "bodySize", "has a side that is not positive");
-        c.bodySize = CarSettings{}.bodySize;
     }
     for (const auto& [key, value] : j.items()) {
-        const bool known = key == "name" || key == "model" ||
-                           std::any_of(std::begin(kFloatFields), std::end(kFloatFields), [&](const FloatField& f) { return key == f.key; }) ||
-                           std::any_of(std::begin(kVecFields), std::end(kVecFields), [&](const VecField& f) { return key == f.key; });
-        if (!known) {
+        if (!knownField(key)) {
             engine::Log::warn("vehicle", "{}: car {} has an unknown field '{}' (ignored)", source, index, key);
         }
     }
     return c;
+}
+
+// The cars of a read table, or none when it was refused (each error logged).
+std::vector<CarSettings> acceptedCars(CarTableRead read, const std::string& source) {
+    if (read.ok()) {
+        return std::move(read.cars);
+    }
+    for (const std::string& e : read.errors) {
+        engine::Log::error("vehicle", "{}", e);
+    }
+    engine::Log::error("vehicle", "{}: refused, no car is read from it", source);
+    return {};
 }
 
 }  // namespace
@@ -146,38 +174,36 @@ glm::vec3 CarSettings::wheelMount(int wheel) const {
     return glm::vec3(x, wheelRadius + suspensionDistance - restSag(), z);
 }
 
-std::vector<CarSettings> parseCarSettings(const std::string& json, const std::string& source) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::error("vehicle", "{}: not valid JSON: {}", source, e.what());
-        return {};
-    }
+CarTableRead readCarTable(const nlohmann::json& root, const std::string& source) {
+    CarTableRead out;
     const nlohmann::json* cars = &root;
     if (root.is_object() && root.contains("cars")) {
         cars = &root["cars"];
     }
     if (!cars->is_array()) {
-        engine::Log::error("vehicle", "{}: expected a list of cars under \"cars\"", source);
-        return {};
+        out.errors.push_back(fmt::format("{}: expected a list of cars under \"cars\"", source));
+        return out;
     }
-    std::vector<CarSettings> out;
     for (std::size_t i = 0; i < cars->size(); ++i) {
-        out.push_back(parseCar((*cars)[i], i, source));
+        out.cars.push_back(parseCar((*cars)[i], i, source, out.errors));
     }
     return out;
 }
 
-std::vector<CarSettings> loadCarSettings(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::error("vehicle", "{}: cannot be read", path.string());
-        return {};
+std::vector<CarSettings> parseCarSettings(const std::string& json, const std::string& source) {
+    engine::JsonRead read = engine::parseJson(json);
+    if (!read.ok()) {
+        return acceptedCars({{}, {fmt::format("{}: {}", source, read.error)}}, source);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseCarSettings(text.str(), path.string());
+    return acceptedCars(readCarTable(read.value, source), source);
+}
+
+std::vector<CarSettings> loadCarSettings(const std::filesystem::path& path) {
+    engine::JsonRead read = engine::readJsonFile(path);
+    if (!read.ok()) {
+        return acceptedCars({{}, {fmt::format("{}: {}", path.string(), read.error)}}, path.string());
+    }
+    return acceptedCars(readCarTable(read.value, path.string()), path.string());
 }
 
 }  // namespace vehicle

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <string>
@@ -72,9 +73,21 @@ struct CarSettings {
     float restSag() const;
 };
 
-// Reads every car of a cars.json file, in file order. An unreadable file or one that is not a
-// list of cars gives an empty list; a field of the wrong type or out of range keeps its default
-// (both logged under "vehicle" with the file, the car index and the field).
+// A cars.json document read: its cars in file order, or the errors that refuse it.
+struct CarTableRead {
+    std::vector<CarSettings> cars;
+    std::vector<std::string> errors;  // "<source>: car 2 field 'mass' = -5 is outside 50..20000"
+    bool ok() const { return errors.empty(); }
+};
+
+// Reads every car of a parsed cars.json ({"cars": [...]} or a bare list). A field of the wrong
+// type or outside its range is an error: a car is never built from a value it cannot drive on.
+// Unknown fields are logged and ignored.
+CarTableRead readCarTable(const nlohmann::json& root, const std::string& source);
+
+// Reads every car of a cars.json file (engine::readJsonFile's limits), in file order. A file that
+// cannot be read or has any error gives an empty list; each error is logged under "vehicle"
+// with the file, the car index and the field.
 std::vector<CarSettings> loadCarSettings(const std::filesystem::path& path);
 // The same from JSON text; `source` names it in the log.
 std::vector<CarSettings> parseCarSettings(const std::string& json, const std::string& source);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -103,7 +106,7 @@ TEST(LevelValidation, DrivesAsManyRunsAtOnceAsTheProcessHasCpus) {
 TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(SKYRAMP_DATA_DIR);
-    const fs::path dir = fs::temp_directory_path() / "skyramp-validation-test";
+    const fs::path dir = fs::temp_directory_path() / ("skyramp-validation-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(data, dir, fs::copy_options::recursive);
     for (int level = 3; level <= 10; ++level) {
@@ -142,10 +145,38 @@ TEST(LevelValidation, ABadFileAndATooTightLimitFailTheRun) {
     fs::remove_all(dir);
 }
 
+// A run whose process dies is reported as the crash it was, with its signal, not as a level that
+// never started. The handler is reset first: the sanitizers' own would turn the signal into an abort.
+TEST(LevelValidation, AChildThatCrashesIsReportedAsCrashedWithItsSignal) {
+    const app::LevelRun run = app::runInChild(3, 1, [](int, int) -> app::LevelRun {
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+        return {};
+    });
+    EXPECT_EQ(run.crashSignal, SIGSEGV);
+    EXPECT_FALSE(run.won(app::kWinMargin));
+    const std::string line = app::runReport(run, 0.5);
+    EXPECT_EQ(line.rfind("level  3, car  1: crashed (signal 11 SIGSEGV)", 0), 0u) << line;
+    EXPECT_EQ(line.find("did not start"), std::string::npos) << line;
+
+    // A child that reports comes back whole.
+    const app::LevelRun reported = app::runInChild(4, 2, [](int level, int car) {
+        app::LevelRun r;
+        r.level = level;
+        r.car = car;
+        r.fileOk = true;
+        r.started = true;
+        return r;
+    });
+    EXPECT_EQ(reported.crashSignal, 0);
+    EXPECT_EQ(reported.level, 4);
+    EXPECT_TRUE(reported.started);
+}
+
 // With no arguments and no display the game plays level 1 with the autopilot and tells the run.
 TEST(HeadlessDemo, PlaysLevelOneToTheRewardWithoutADisplay) {
     // The demo keeps its reward in the default profile: a folder of the test's own.
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "skyramp-demo-test";
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("skyramp-demo-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     const Outcome o = runSkyramp("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home.string(), "");

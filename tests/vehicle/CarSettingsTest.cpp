@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 using namespace vehicle_test;
@@ -55,34 +59,43 @@ struct BadCase {
 
 class BadCarFiles : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadCarFiles, LogTheProblemAndKeepSafeValues) {
+// A value a car cannot drive on refuses the whole file, named with the car and the field; only a
+// misspelt field name is let through, with a warning.
+TEST_P(BadCarFiles, AreRefusedWithTheFieldNamed) {
     const BadCase& c = GetParam();
     engine::Log::clear();
     const auto parsed = parseCarSettings(c.json, "test.json");
     EXPECT_EQ(parsed.size(), c.cars) << c.comment;
     EXPECT_TRUE(engine::Log::contains(c.logged)) << c.comment;
-    for (const CarSettings& s : parsed) {
-        EXPECT_GT(s.mass, 0.0f);
-        EXPECT_GT(s.topSpeed, 0.0f);
-    }
+    EXPECT_EQ(engine::Log::contains("test.json: refused"), c.cars == 0) << c.comment;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadCarFiles,
     ::testing::Values(BadCase{"{ not json", 0, "test.json: not valid JSON", "broken syntax"},
                       BadCase{"{\"cars\": 3}", 0, "expected a list of cars", "not a list"},
-                      BadCase{"{\"cars\": [{\"mass\": \"heavy\"}]}", 1, "car 0 field 'mass' is not a number", "wrong type"},
-                      BadCase{"{\"cars\": [{}, {\"mass\": -5}]}", 2, "car 1 field 'mass' = -5 is outside", "out of range"},
-                      BadCase{"{\"cars\": [{\"bodySize\": [1, 2]}]}", 1, "'bodySize' is not a list of three numbers", "short list"},
+                      BadCase{"{\"cars\": [{\"mass\": \"heavy\"}]}", 0, "car 0 field 'mass' is not a number", "wrong type"},
+                      BadCase{"{\"cars\": [{}, {\"mass\": -5}]}", 0, "car 1 field 'mass' = -5 is outside", "out of range"},
+                      BadCase{"{\"cars\": [{\"bodySize\": [1, 2]}]}", 0, "'bodySize' is not a list of three numbers", "short list"},
                       BadCase{"{\"cars\": [{\"topSped\": 40}]}", 1, "unknown field 'topSped'", "misspelt field"},
-                      BadCase{"{\"cars\": [7]}", 1, "car 0 is not an object", "a number for a car"}));
+                      BadCase{"{\"cars\": [7]}", 0, "car 0 is not an object", "a number for a car"},
+                      BadCase{"{\"cars\": [{\"mass\": 1e999}]}", 0, "test.json: not valid JSON", "past a double"},
+                      BadCase{"{\"cars\": [{\"dragCoefficient\": 1e300}]}", 0, "'dragCoefficient' = 1e+300 is outside",
+                              "past a float"},
+                      BadCase{"{\"cars\": [{\"brakeForce\": 1e30}]}", 0, "'brakeForce' = 1e+30 is outside", "endless force"},
+                      BadCase{"{\"cars\": [{\"bodySize\": [1.8, 0, 4]}]}", 0, "'bodySize' is not a list of three numbers within",
+                              "flat body"},
+                      BadCase{"{\"cars\": [{\"model\": 1e20}]}", 0, "'model' is not a whole number", "model past an int"},
+                      BadCase{"{\"cars\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                              0, "deeper than 64 levels", "deep nesting"}));
 
-TEST(CarsJson, BadFieldKeepsItsDefaultAndTheRestLoads) {
-    const auto parsed = parseCarSettings("[{\"name\": \"x\", \"mass\": \"heavy\", \"topSpeed\": 33}]", "inline");
-    ASSERT_EQ(parsed.size(), 1u);
-    EXPECT_EQ(parsed[0].name, "x");
-    EXPECT_FLOAT_EQ(parsed[0].mass, CarSettings{}.mass);
-    EXPECT_FLOAT_EQ(parsed[0].topSpeed, 33.0f);
+// The ranges admit every shipped car: none of data/cars.json is refused.
+TEST(CarsJson, EveryShippedCarIsWithinTheRanges) {
+    std::ifstream in(SKYRAMP_TEST_DIR "/../data/cars.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const vehicle::CarTableRead read = vehicle::readCarTable(nlohmann::json::parse(text), "cars.json");
+    EXPECT_TRUE(read.ok()) << (read.errors.empty() ? "" : read.errors.front());
+    EXPECT_EQ(read.cars.size(), 10u);
 }
 
 TEST(CarsJson, MissingFileGivesNoCars) {

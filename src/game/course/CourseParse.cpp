@@ -1,5 +1,6 @@
 #include "game/course/CourseReader.h"
 
+#include "engine/core/JsonFile.h"
 #include "game/course/CourseChecks.h"
 #include "game/course/CourseFields.h"
 #include "game/settings/GameSettings.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -499,17 +499,16 @@ CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) 
 }
 
 CourseLoad loadCourseFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        return {std::nullopt, {shortName(file) + ": cannot be read"}};
+    engine::JsonRead read = engine::readJsonFile(file);
+    if (!read.ok()) {
+        return {std::nullopt, {fmt::format("{}: {}", shortName(file), read.error)}};
     }
-    Json document;
     try {
-        document = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        return {std::nullopt, {fmt::format("{}: not valid JSON: {}", shortName(file), e.what())}};
+        return parseCourse(read.value, file);
+    } catch (const Json::exception& e) {
+        // Every field is type-checked before it is read; this keeps a slip there a refusal, not a crash.
+        return {std::nullopt, {fmt::format("{}: {}", shortName(file), e.what())}};
     }
-    return parseCourse(document, file);
 }
 
 }  // namespace game

@@ -12,6 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,26 +24,38 @@ namespace {
 
 using Json = nlohmann::json;
 
+// One list of game.json's "level" section. An entry that fails `valid` (or does not convert to T)
+// refuses the whole list, as does a per-level list longer than there are levels (`maxSize`):
+// the built-in list is used, logged with the field. A short list is filled with defaults.
 template <typename T>
-std::vector<T> readList(const Json& section, const char* key, std::size_t minSize, const T& fill,
-                        const std::function<T(int)>& defaultOf) {
+std::vector<T> readList(const Json& section, const char* key, std::size_t minSize, std::size_t maxSize,
+                        const std::function<bool(const Json&)>& valid, const std::function<T(int)>& defaultOf) {
     std::vector<T> out;
     const auto it = section.find(key);
+    bool refused = false;
+    auto builtIn = [&](const std::string& why) {
+        refused = true;
+        engine::Log::error("levels", "game.json: level.{}{}; using the built-in list", key, why);
+        out.clear();
+    };
     if (it != section.end() && it->is_array()) {
-        for (const Json& v : *it) {
-            try {
+        if (it->size() > maxSize) {
+            builtIn(fmt::format(" has {} entries, but there are only {} levels", it->size(), maxSize));
+        } else {
+            for (std::size_t k = 0; k < it->size(); ++k) {
+                const Json& v = (*it)[k];
+                if (!valid(v)) {
+                    builtIn(fmt::format("[{}] = {} is not a valid entry", k, v.dump().substr(0, 80)));
+                    break;
+                }
                 out.push_back(v.get<T>());
-            } catch (const Json::exception&) {
-                engine::Log::error("levels", "game.json: level.{} holds {}, which is not the right type; using {}", key,
-                                   v.dump(), Json(fill).dump());
-                out.push_back(fill);
             }
         }
     } else if (it != section.end()) {
         engine::Log::error("levels", "game.json: level.{} must be a list", key);
     }
     if (out.size() < minSize) {
-        if (it != section.end()) {
+        if (it != section.end() && !refused) {
             engine::Log::warn("levels", "game.json: level.{} has {} entries, {} expected; the rest are defaults", key,
                               out.size(), minSize);
         }
@@ -50,6 +65,13 @@ std::vector<T> readList(const Json& section, const char* key, std::size_t minSiz
     }
     return out;
 }
+
+// A time limit: positive, finite and within an hour (no level is driven for longer).
+bool isTimeLimit(const Json& v) { return v.is_number() && v.get<double>() > 0.0 && v.get<double>() <= 3600.0; }
+bool isViewIndex(const Json& v) {
+    return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 10000;
+}
+bool isName(const Json& v) { return v.is_string(); }
 
 // A level's share of camera views, as the settings number them.
 std::optional<int> plannedViews(const LevelSettings& s, int level) {
@@ -102,22 +124,32 @@ std::string agreementErrors(const CourseDesc& course, const std::filesystem::pat
     return out;
 }
 
+// Written on the main thread by registerCourses, read by the menu builder on the loader thread.
+std::array<std::atomic<bool>, kLevelCount> refusedLevels{};
+
 }  // namespace
 
+bool courseRefused(int level) {
+    return level >= 1 && level <= kLevelCount && refusedLevels[static_cast<std::size_t>(level - 1)].load();
+}
+
+LevelSettings readLevelSettings(const Json& section) {
+    LevelSettings s;
+    const std::size_t n = kLevelCount;
+    s.leveltime = readList<float>(section, "leveltime", n, n, isTimeLimit, [](int) { return 120.0f; });
+    s.AssignCamviews = readList<int>(section, "AssignCamviews", n, n, isViewIndex, [](int i) { return 4 * i; });
+    // As many views as the built-in AssignCamviews gives out, so the built-in lists agree.
+    s.CamViewsString = readList<std::string>(section, "CamViewsString", 4 * n, 10000, isName,
+                                             [](int i) { return fmt::format("cam{}", i + 1); });
+    s.Levels = readList<std::string>(section, "Levels", n, n, isName,
+                                     [](int i) { return fmt::format("Course{:02}", i + 1); });
+    s.StartScenes = readList<std::string>(section, "StartScenes", n, n, isName,
+                                          [](int i) { return fmt::format("Intro{:02}", i + 1); });
+    return s;
+}
+
 const LevelSettings& levelSettings() {
-    static const LevelSettings settings = [] {
-        const Json& section = gameSection("level");
-        LevelSettings s;
-        const std::size_t n = kLevelCount;
-        s.leveltime = readList<float>(section, "leveltime", n, 120.0f, [](int) { return 120.0f; });
-        s.AssignCamviews = readList<int>(section, "AssignCamviews", n, 0, [](int i) { return 4 * i; });
-        s.CamViewsString = readList<std::string>(section, "CamViewsString", 0, "",
-                                                 [](int i) { return fmt::format("cam{}", i + 1); });
-        s.Levels = readList<std::string>(section, "Levels", n, "", [](int i) { return fmt::format("Course{:02}", i + 1); });
-        s.StartScenes = readList<std::string>(section, "StartScenes", n, "",
-                                              [](int i) { return fmt::format("Intro{:02}", i + 1); });
-        return s;
-    }();
+    static const LevelSettings settings = readLevelSettings(gameSection("level"));
     return settings;
 }
 
@@ -144,12 +176,15 @@ void registerCourses(engine::Engine& engine) {
         const std::size_t i = static_cast<std::size_t>(level - 1);
         if (!std::filesystem::exists(file)) {
             engine::Log::warn("levels", "levels/{:02}.json is not there; level {} cannot be played", level, level);
+            refusedLevels[i] = true;
             continue;
         }
         CourseLoad load = loadCourseFile(file);
         std::string problems = load.ok() ? agreementErrors(*load.course, file) : load.errorText();
         if (!problems.empty()) {
-            engine::Log::error("levels", "level {} is not registered; its file has problems:", level);
+            engine::Log::error("levels", "level {} is not registered and cannot be played; its file levels/{:02}.json is refused:",
+                               level, level);
+            refusedLevels[i] = true;
             std::size_t start = 0;
             while (start < problems.size()) {
                 const std::size_t end = problems.find('\n', start);
@@ -158,6 +193,7 @@ void registerCourses(engine::Engine& engine) {
             }
             continue;
         }
+        refusedLevels[i] = false;
         auto assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i]);
         auto poses = std::make_shared<const std::vector<IntroPose>>(introPoses(
             *assets->course(), *assets->path(), courseStartDistance(*assets->course(), *assets->path())));

@@ -2,6 +2,8 @@
 // named resources; also the level settings of data/game.json that must agree with the courses.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,9 +26,12 @@ struct LevelSettings {
     std::vector<std::string> StartScenes;      // resource names of the intros
 };
 
-// Read once from data/game.json; missing or malformed entries are logged and filled with
-// defaults ("Course01", "Intro01", 120 s).
+// Read once from data/game.json; missing or short lists are filled with defaults ("Course01",
+// "Intro01", 120 s); a list with a bad entry (a time limit not positive and finite, a name that
+// is not a text) or more entries than there are levels is logged and replaced by the defaults.
 const LevelSettings& levelSettings();
+// The same from a "level" section (each call reads it anew).
+LevelSettings readLevelSettings(const nlohmann::json& section);
 
 // data/levels/NN.json of level n.
 std::filesystem::path courseFile(int level);
@@ -43,5 +48,9 @@ CourseCheck validateCourseFile(const std::filesystem::path& file);
 // intro under the names of Levels and StartScenes. A bad file is logged and its level left
 // unregistered, so it can never start with half a course.
 void registerCourses(engine::Engine& engine);
+
+// Whether registerCourses left `level` out because its file is missing or was refused; the
+// level map shows such a level as one that cannot be played.
+bool courseRefused(int level);
 
 }  // namespace game

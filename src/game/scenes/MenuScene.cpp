@@ -28,6 +28,7 @@
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
 #include "game/settings/GameSettings.h"
+#include "game/scenes/Courses.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
@@ -348,6 +349,16 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
             img.texture = "ui/lock";
             img.raycastTarget = false;
             locks.levels.push_back(&b.object());
+        }
+        if (courseRefused(level)) {
+            // Its course file was refused at start (logged): the tile says so, above any lock,
+            // and answers a touch with the refusal.
+            Object& notice = widget(s, "Unplayable", &b.object(), {0.0f, 0.0f}, {170.0f, 160.0f});
+            fill(notice, {0.30f, 0.06f, 0.08f, 0.97f}, Image::Shape::RoundedPanel, 22.0f);
+            auto& shut = notice.add<engine::Button>();
+            shut.pressedTint = vec4(1.0f);
+            shut.onClick.push_back([&ui, refused] { ui.playOneShot(refused); });
+            label(s, "Text", &notice, {0.0f, 0.0f}, {160.0f, 110.0f}, "CANNOT\nBE PLAYED", 24.0f, palette::kText, true);
         }
     }
 

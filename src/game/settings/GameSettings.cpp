@@ -1,9 +1,9 @@
 #include "game/settings/GameSettings.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 
 namespace game {
@@ -16,17 +16,12 @@ std::filesystem::path dataDirectory() {
 }
 
 nlohmann::json readJsonFile(const std::filesystem::path& file, std::string_view subsystem) {
-    std::ifstream in(file);
-    if (!in) {
-        engine::Log::error(subsystem, "{}: cannot be read", file.string());
+    engine::JsonRead read = engine::readJsonFile(file);
+    if (!read.ok()) {
+        engine::Log::error(subsystem, "{}: {}", file.string(), read.error);
         return nullptr;
     }
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::error(subsystem, "{}: {}", file.string(), e.what());
-        return nullptr;
-    }
+    return std::move(read.value);
 }
 
 const nlohmann::json& gameData() {
@@ -34,8 +29,10 @@ const nlohmann::json& gameData() {
     static std::once_flag once;
     static nlohmann::json data;
     std::call_once(once, [] {
-        data = readJsonFile(dataDirectory() / "game.json", "data");
+        const std::filesystem::path file = dataDirectory() / "game.json";
+        data = readJsonFile(file, "data");
         if (!data.is_object()) {
+            engine::Log::error("data", "{}: refused; every setting takes its built-in value", file.string());
             data = nlohmann::json::object();
         }
     });

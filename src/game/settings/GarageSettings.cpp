@@ -5,6 +5,7 @@
 #include "game/settings/GameSettings.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace game {
@@ -49,10 +50,12 @@ void readColours(const nlohmann::json& section, const char* key, std::array<glm:
 
 bool readNumber(const nlohmann::json& object, const char* key, float& out) {
     auto it = object.find(key);
-    if (it == object.end() || !it->is_number() || !std::isfinite(it->get<double>())) {
+    // Compared as a double: one past a float's range (1e300) would not convert.
+    if (it == object.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
+        std::abs(it->get<double>()) > std::numeric_limits<float>::max()) {
         return false;
     }
-    out = it->get<float>();
+    out = static_cast<float>(it->get<double>());
     return true;
 }
 
