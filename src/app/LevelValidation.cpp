@@ -54,6 +54,7 @@ public:
     LevelRun* run = nullptr;
     std::ostream* trace = nullptr;
     bool finished = false;
+    double finishedAt = 0.0;  // s of game time when the car touched the finish
     float finishTimeLeft = 0.0f;
 
     void onTriggerEnter(engine::Collider& other) override { touched(other.object()); }
@@ -77,6 +78,7 @@ private:
             say(fmt::format("checkpoint {} of {} ({})", run->checkpoints, run->checkpointsTotal, o.name()));
         } else if (tag == "Finish" && !finished) {
             finished = true;
+            finishedAt = time().time();
             finishTimeLeft = game::TimerSeconds::timeRemaining;
             say(fmt::format("finish, {:.2f} s left on the clock", finishTimeLeft));
         } else if (tag == "noz") {
@@ -203,10 +205,19 @@ void followFrame(const game::GamePlay& play, double now, DriveProgress& progress
     progress.clockStarted = progress.clockStarted || game::TimerSeconds::timerIsRunning;
 }
 
-// The run ends at the finish (or the reward panel), a fall, the fail panel, or the end of the clock.
+// The car touches the finish's volume before its centre passes the line the run time is taken at;
+// a car that stops short of the line (it never has) is given up on after this, s.
+constexpr double kFinishLineWait = 3.0;
+
+bool runTimed(const RunWatcher& watcher, double now) {
+    const game::trial::TrialRun* trial = game::trial::TrialRun::Instance;
+    return trial == nullptr || trial->finished() || now - watcher.finishedAt > kFinishLineWait;
+}
+
+// The run ends at the finish line (or the reward panel), a fall, the fail panel, or the end of the clock.
 bool driveOver(const game::GamePlay& play, const RunWatcher& watcher, const LevelRun& run,
-               const RunSettings& settings, const DriveProgress& progress) {
-    if (watcher.finished && !settings.waitForReward) {
+               const RunSettings& settings, const DriveProgress& progress, double now) {
+    if (watcher.finished && !settings.waitForReward && runTimed(watcher, now)) {
         return true;
     }
     if (settings.waitForReward && shown(play.levelCompletePanel)) {
@@ -228,8 +239,9 @@ int driveUntilOver(engine::Host& host, const game::GamePlay& play, const RunWatc
         if (!host.runFrame()) {
             break;
         }
-        followFrame(play, host.engine().time().time(), progress, settings.trace);
-        if (driveOver(play, watcher, run, settings, progress)) {
+        const double now = host.engine().time().time();
+        followFrame(play, now, progress, settings.trace);
+        if (driveOver(play, watcher, run, settings, progress, now)) {
             break;
         }
     }
