@@ -77,9 +77,10 @@ engine::Object& message(Scene& s, Object& parent, const std::string& name, const
     return t.object();
 }
 
-// The speed under the coin box: the number, its unit and a bar that fills with it.
+// The speed at the bottom centre, between the wheel and the pedals: the number, its unit and a bar
+// that fills with it.
 void buildSpeedometer(Scene& s, Object& hud) {
-    Object& box = widget(s, "Speedometer", &hud, {130.0f, kScreenHeight - 118.0f}, {220.0f, 76.0f});
+    Object& box = widget(s, "Speedometer", &hud, {kScreenWidth * 0.5f, 52.0f}, {220.0f, 76.0f});
     fill(box, palette::kGlass, Image::Shape::RoundedPanel, 22.0f);
     auto& speed = box.add<trial::Speedometer>();
     speed.value = &label(s, "Speed", &box, {-30.0f, 8.0f}, {130.0f, 50.0f}, "0", 42.0f);
@@ -193,13 +194,13 @@ Hud buildHud(Scene& s) {
     h.control = &button(s, "Control", &hud, {kScreenWidth - 190.0f, kScreenHeight - 42.0f}, {60.0f, 60.0f}, "CTRL",
                         palette::kGlass, 18.0f);
 
-    // The run time sits to the right of the clock, the split under it for its two seconds.
-    Object& run = widget(s, "RunTimeBox", &hud, {kScreenWidth * 0.5f + 260.0f, kScreenHeight - 50.0f}, {200.0f, 64.0f});
+    // The run time sits to the left of the clock, the split under it for its two seconds.
+    Object& run = widget(s, "RunTimeBox", &hud, {kScreenWidth * 0.5f - 265.0f, kScreenHeight - 50.0f}, {200.0f, 64.0f});
     fill(run, palette::kGlass, Image::Shape::RoundedPanel, 22.0f);
     label(s, "Caption", &run, {0.0f, 20.0f}, {180.0f, 22.0f}, "RUN", 18.0f, palette::kSoftText);
     h.runTime = &label(s, "RunTime", &run, {0.0f, -8.0f}, {190.0f, 40.0f}, "00:00.00", 32.0f);
-    h.split = &label(s, "Split", &hud, {kScreenWidth * 0.5f + 260.0f, kScreenHeight - 112.0f}, {200.0f, 48.0f}, "0.00",
-                     38.0f);
+    h.split = &label(s, "Split", &hud, {kScreenWidth * 0.5f - 265.0f, kScreenHeight - 140.0f}, {200.0f, 48.0f}, "0.00",
+                     40.0f);
     h.split->object().setActive(false);
 
     buildSpeedometer(s, hud);

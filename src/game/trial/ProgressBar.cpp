@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/course/CourseTrack.h"
+#include "game/trial/PlayerCar.h"
 #include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
@@ -89,7 +90,7 @@ void ProgressBar::update() {
     }
     const engine::Object* trackObject = track_.get();
     const CourseTrack* track = trackObject != nullptr ? trackObject->get<CourseTrack>() : nullptr;
-    const vehicle::CarController* car = vehicle::CarController::findPlayer(scene());
+    const vehicle::CarController* car = playerCar(scene(), car_);
     if (track == nullptr || car == nullptr) {
         return;
     }

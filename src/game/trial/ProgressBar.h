@@ -51,6 +51,7 @@ private:
     void place(engine::Object* marker, float distance) const;
 
     engine::Handle<engine::Object> track_;
+    engine::Handle<engine::Object> car_;
     float start_ = 0.0f;
     float finish_ = 1.0f;
     float carDistance_ = -1.0f;

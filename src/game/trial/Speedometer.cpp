@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
+#include "game/trial/PlayerCar.h"
 #include "vehicle/CarController.h"
 
 #include <cmath>
@@ -26,13 +27,7 @@ int Speedometer::shownSpeed(float metresPerSecond, bool mph) {
 }
 
 void Speedometer::update() {
-    const engine::Object* o = car_.get();
-    const vehicle::CarController* car = o != nullptr ? o->get<vehicle::CarController>() : nullptr;
-    if (car == nullptr || !o->activeInHierarchy()) {
-        // The chosen car is shown at the countdown: look again until it is there.
-        car = vehicle::CarController::findPlayer(scene());
-        car_ = car != nullptr ? car->object().handle() : engine::Handle<engine::Object>();
-    }
+    const vehicle::CarController* car = playerCar(scene(), car_);
     const float speed = car != nullptr ? car->state().speed : 0.0f;
     const int shown = shownSpeed(speed, mph_);
     // The text is laid out again only when the number changes.
