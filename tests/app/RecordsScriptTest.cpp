@@ -25,17 +25,23 @@ namespace {
 // Every answer of the script, by its command line, in the order given.
 using Answers = std::map<std::string, std::vector<json>>;
 
+// The profile in memory for the length of one script.
+struct MemoryProfile {
+    engine::KeyValueStore store{std::filesystem::path()};
+    MemoryProfile() { engine::KeyValueStore::setCurrent(&store); }
+    ~MemoryProfile() { engine::KeyValueStore::setCurrent(nullptr); }
+};
+
 Answers runScript(const std::filesystem::path& file) {
     Answers answers;
-    engine::KeyValueStore store{std::filesystem::path()};
-    engine::KeyValueStore::setCurrent(&store);
+    MemoryProfile profile;
     engine::Log::setEcho(false);
     {
         engine::Engine engine;
         game::installGame(engine);
+        EXPECT_TRUE(game::startLevelDirectly(engine, 1, 1));
         engine::HeadlessHost host(engine);
         app::Console console(host);
-        EXPECT_TRUE(game::startLevelDirectly(engine, 1, 1));
         std::ifstream script(file);
         EXPECT_TRUE(script) << file;
         for (std::string line; std::getline(script, line);) {
@@ -47,7 +53,6 @@ Answers runScript(const std::filesystem::path& file) {
         }
         engine.scenes().unloadAll();
     }
-    engine::KeyValueStore::setCurrent(nullptr);
     return answers;
 }
 

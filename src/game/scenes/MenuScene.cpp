@@ -382,10 +382,10 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
     locks.LevelNo.push_back(&number);
     label(s, "OfTen", &progress, {356.0f, 0.0f}, {60.0f, 50.0f}, "/10", 26.0f, palette::kSoftText, false,
           Text::Alignment::Left);
-    Object& medals = widget(s, "Medals", &map, {kWidth - 150.0f, 105.0f}, {240.0f, 60.0f});
+    Object& medals = widget(s, "Medals", &map, {kWidth - 132.0f, 105.0f}, {220.0f, 60.0f});
     fill(medals, palette::kBar, Image::Shape::RoundedPanel, 20.0f);
     medals.add<trial::MedalTally>().text =
-        &label(s, "Count", &medals, {0.0f, 0.0f}, {230.0f, 50.0f}, "MEDALS 0 / 40", 24.0f, palette::kGold, true);
+        &label(s, "Count", &medals, {0.0f, 0.0f}, {210.0f, 50.0f}, "MEDALS 0 / 40", 22.0f, palette::kGold, true);
 }
 
 void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& data, engine::AudioSource& music,

@@ -2,15 +2,8 @@
 #pragma once
 
 #include "engine/core/Handle.h"
-
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
-
-namespace vehicle {
-class CarController;
-}
+#include "engine/core/Scene.h"
+#include "vehicle/CarController.h"
 
 namespace game::trial {
 

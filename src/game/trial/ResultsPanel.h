@@ -2,11 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-
-namespace engine {
-class Object;
-class Text;
-}  // namespace engine
+#include "engine/ui/Text.h"
 
 namespace game::trial {
 

@@ -3,12 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-
-namespace engine {
-class Image;
-class Object;
-class Text;
-}  // namespace engine
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game::trial {
 
