@@ -33,10 +33,10 @@ void RecordBook::noteUnfinished(int level, std::uint64_t digest, double seconds)
     write(level, digest, r);
 }
 
-bool RecordBook::noteFinished(int level, std::uint64_t digest, const FinishedRun& run) {
+bool RecordBook::noteFinished(int level, std::uint64_t digest, const FinishedRun& run, std::optional<double> driven) {
     RunRecord r = read(level, digest);
     ++r.finished;
-    r.drivingSeconds += std::max(run.time, 0.0);
+    r.drivingSeconds += std::max(driven.value_or(run.time), 0.0);
     r.medal = std::max(r.medal, run.medal);
     const bool better = !r.best || std::llround(run.time * 100.0) < std::llround(*r.best * 100.0);
     if (better) {

@@ -4,6 +4,7 @@
 #include "game/trial/RunRecord.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game::trial {
@@ -28,7 +29,10 @@ public:
     // A run ended without finishing (failed, or left for a restart or the menu) after `seconds`.
     static void noteUnfinished(int level, std::uint64_t digest, double seconds);
     // A run finished; returns whether it is the new best (a time equal at the hundredth is not).
-    static bool noteFinished(int level, std::uint64_t digest, const FinishedRun& run);
+    // `driven`: s driven in this attempt when less than the whole run (a run resumed at a
+    // checkpoint counted its time up to there when it failed).
+    static bool noteFinished(int level, std::uint64_t digest, const FinishedRun& run,
+                             std::optional<double> driven = std::nullopt);
 };
 
 }  // namespace game::trial

@@ -89,6 +89,7 @@ void TrialRun::begin() {
     if (GamePlay::isCheck) {
         // The run bought back at a checkpoint goes on from the time it had there.
         clock_.start(carried.time);
+        resumedAt_ = carried.time;
         for (double s : carried.splits) {
             clock_.addSplit(s);
         }
@@ -159,7 +160,7 @@ void TrialRun::passFinish(const glm::vec3& before, const glm::vec3& after) {
     }
     medal_ = medals ? medalFor(*medals, t) : Medal::None;
     FinishedRun run{t, clock_.splits(), MainMenu::carNumber, medal_};
-    newRecord_ = RecordBook::noteFinished(level, digest, run);
+    newRecord_ = RecordBook::noteFinished(level, digest, run, t - resumedAt_);
     ended_ = true;
     carried = {};
 }
@@ -185,14 +186,14 @@ void TrialRun::update() {
     }
     if (started_ && !ended_ && failPanel != nullptr && failPanel->activeInHierarchy()) {
         ended_ = true;
-        RecordBook::noteUnfinished(level, digest, clock_.elapsed());
+        RecordBook::noteUnfinished(level, digest, clock_.elapsed() - resumedAt_);
     }
 }
 
 void TrialRun::onDestroy() {
     // A checkpoint restart carries the run on into the next scene: it has not ended.
     if (started_ && !ended_ && !GamePlay::isCheck) {
-        RecordBook::noteUnfinished(level, digest, clock_.elapsed());
+        RecordBook::noteUnfinished(level, digest, clock_.elapsed() - resumedAt_);
     }
     if (Instance == this) {
         Instance = nullptr;

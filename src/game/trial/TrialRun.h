@@ -83,6 +83,7 @@ private:
     std::vector<engine::Handle<engine::Object>> coins_;
     engine::Handle<engine::Object> car_;
     glm::vec3 last_{0.0f};
+    double resumedAt_ = 0.0;  // s the run had when this scene took it on (a checkpoint restart)
     bool started_ = false;
     bool ended_ = false;     // finished or failed: the record has been told
     bool newRecord_ = false;

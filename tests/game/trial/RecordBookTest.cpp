@@ -38,6 +38,8 @@ TEST_F(RecordBookTest, ABetterRunReplacesTheRecordAndAWorseDoesNot) {
     EXPECT_FALSE(RecordBook::noteFinished(1, kDigest, {28.502, {8.0, 28.502}, 3, Medal::Gold}));
     RecordBook::noteAttempt(1, kDigest);
     RecordBook::noteUnfinished(1, kDigest, 4.0);
+    // Resumed at a checkpoint: only the 12 s driven since count again.
+    EXPECT_FALSE(RecordBook::noteFinished(1, kDigest, {35.0, {20.0, 35.0}, 1, Medal::None}, 12.0));
 
     const game::trial::RunRecord r = RecordBook::read(1, kDigest);
     EXPECT_DOUBLE_EQ(*r.best, 28.5);
@@ -45,8 +47,8 @@ TEST_F(RecordBookTest, ABetterRunReplacesTheRecordAndAWorseDoesNot) {
     EXPECT_EQ(r.car, 6);
     EXPECT_EQ(r.medal, Medal::Gold);  // the best medal held, not the last one driven
     EXPECT_EQ(r.attempts, 5);
-    EXPECT_EQ(r.finished, 4);
-    EXPECT_NEAR(r.drivingSeconds, 30.0 + 28.5 + 31.0 + 28.502 + 4.0, 1.0e-9);
+    EXPECT_EQ(r.finished, 5);
+    EXPECT_NEAR(r.drivingSeconds, 30.0 + 28.5 + 31.0 + 28.502 + 4.0 + 12.0, 1.0e-9);
 }
 
 TEST_F(RecordBookTest, AChangedCourseStartsFreshAndKeepsTheOldRecord) {
