@@ -17,6 +17,8 @@
 #include "game/course/CourseTrack.h"
 #include "game/scenes/Courses.h"
 #include "game/scenes/GameSetup.h"
+#include "game/trial/Medals.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include <fmt/format.h>
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -58,6 +61,7 @@ public:
     LevelRun* run = nullptr;
     std::ostream* trace = nullptr;
     bool finished = false;
+    double finishedAt = 0.0;  // s of game time when the car touched the finish
     float finishTimeLeft = 0.0f;
 
     void onTriggerEnter(engine::Collider& other) override { touched(other.object()); }
@@ -81,6 +85,7 @@ private:
             say(fmt::format("checkpoint {} of {} ({})", run->checkpoints, run->checkpointsTotal, o.name()));
         } else if (tag == "Finish" && !finished) {
             finished = true;
+            finishedAt = time().time();
             finishTimeLeft = game::TimerSeconds::timeRemaining;
             say(fmt::format("finish, {:.2f} s left on the clock", finishTimeLeft));
         } else if (tag == "noz") {
@@ -207,10 +212,19 @@ void followFrame(const game::GamePlay& play, double now, DriveProgress& progress
     progress.clockStarted = progress.clockStarted || game::TimerSeconds::timerIsRunning;
 }
 
-// The run ends at the finish (or the reward panel), a fall, the fail panel, or the end of the clock.
+// The car touches the finish's volume before its centre passes the line the run time is taken at;
+// a car that stops short of the line (it never has) is given up on after this, s.
+constexpr double kFinishLineWait = 3.0;
+
+bool runTimed(const RunWatcher& watcher, double now) {
+    const game::trial::TrialRun* trial = game::trial::TrialRun::Instance;
+    return trial == nullptr || trial->finished() || now - watcher.finishedAt > kFinishLineWait;
+}
+
+// The run ends at the finish line (or the reward panel), a fall, the fail panel, or the end of the clock.
 bool driveOver(const game::GamePlay& play, const RunWatcher& watcher, const LevelRun& run,
-               const RunSettings& settings, const DriveProgress& progress) {
-    if (watcher.finished && !settings.waitForReward) {
+               const RunSettings& settings, const DriveProgress& progress, double now) {
+    if (watcher.finished && !settings.waitForReward && runTimed(watcher, now)) {
         return true;
     }
     if (settings.waitForReward && shown(play.levelCompletePanel)) {
@@ -232,8 +246,9 @@ int driveUntilOver(engine::Host& host, const game::GamePlay& play, const RunWatc
         if (!host.runFrame()) {
             break;
         }
-        followFrame(play, host.engine().time().time(), progress, settings.trace);
-        if (driveOver(play, watcher, run, settings, progress)) {
+        const double now = host.engine().time().time();
+        followFrame(play, now, progress, settings.trace);
+        if (driveOver(play, watcher, run, settings, progress, now)) {
             break;
         }
     }
@@ -284,6 +299,17 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     run.timeUsed = run.timeLimit - (watcher.finished ? watcher.finishTimeLeft : game::TimerSeconds::timeRemaining);
     run.frames = engine.time().frameCount() - loaded->startFrame;
     run.gameSeconds = static_cast<double>(run.frames) * host.frameTime();
+    if (const game::trial::TrialRun* trial = game::trial::TrialRun::Instance; trial != nullptr && trial->finished()) {
+        run.runTime = *trial->clock().finishTime();
+    }
+    if (const game::CourseDesc& course = loaded->track->course(); course.hasMedals) {
+        run.hasMedals = true;
+        const game::MedalTimes& m = course.medals;
+        run.medals[0] = m.author;
+        run.medals[1] = m.gold;
+        run.medals[2] = m.silver;
+        run.medals[3] = m.bronze;
+    }
     if (trace != nullptr && settings.waitForReward && shown(play->levelCompletePanel)) {
         *trace << fmt::format("  [{:7.2f} s] level complete: reward {} coins, balance {}\n", engine.time().time(),
                               game::GamePlay::kLevelReward, game::ProfileStore::readInt(game::ProfileKeys::kCoins));
@@ -321,18 +347,20 @@ LevelRun driveInFreshEngine(int level, int car) {
 std::string encode(const LevelRun& r) {
     std::string error = r.fileError;
     std::replace(error.begin(), error.end(), '\n', '\x1f');
-    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n{}", r.level, r.car, int(r.fileOk),
-                       int(r.started), int(r.finished), r.timeLimit, r.timeUsed, r.introSeconds, r.coins, r.coinsTotal,
-                       r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls, r.frames, r.gameSeconds,
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n{}", r.level, r.car,
+                       int(r.fileOk), int(r.started), int(r.finished), r.timeLimit, r.timeUsed, r.introSeconds, r.coins,
+                       r.coinsTotal, r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls, r.frames,
+                       r.gameSeconds, r.runTime, int(r.hasMedals), r.medals[0], r.medals[1], r.medals[2], r.medals[3],
                        error);
 }
 
 bool decode(const std::string& text, LevelRun& r) {
     std::istringstream in(text);
-    int fileOk = 0, started = 0, finished = 0;
+    int fileOk = 0, started = 0, finished = 0, hasMedals = 0;
     in >> r.level >> r.car >> fileOk >> started >> finished >> r.timeLimit >> r.timeUsed >> r.introSeconds >> r.coins >>
         r.coinsTotal >> r.checkpoints >> r.checkpointsTotal >> r.views >> r.viewsTotal >> r.falls >> r.frames >>
-        r.gameSeconds;
+        r.gameSeconds >> r.runTime >> hasMedals >> r.medals[0] >> r.medals[1] >> r.medals[2] >> r.medals[3];
+    r.hasMedals = hasMedals != 0;
     if (!in) {
         return false;
     }
@@ -463,11 +491,47 @@ void printRun(std::ostream& out, const LevelRun& r, double wall) {
     const bool ok = r.won(kWinMargin);
     out << fmt::format(
         "level {:2}, car {:2}: {:<12} time {:6.2f} s of {:3.0f} s ({:4.1f} % spare), coins {:3}/{:<3}, checkpoints {}/{}, "
-        "camera views {}/{}, falls {}  [{:.2f} s wall]{}\n",
+        "camera views {}/{}, falls {}, run {:.2f} s  [{:.2f} s wall]{}\n",
         r.level, r.car, r.finished ? "finished" : "NOT FINISHED", r.timeUsed, r.timeLimit,
         r.timeLimit > 0.0f ? 100.0f * (1.0f - r.timeUsed / r.timeLimit) : 0.0f, r.coins, r.coinsTotal, r.checkpoints,
-        r.checkpointsTotal, r.views, r.viewsTotal, r.falls, wall,
+        r.checkpointsTotal, r.views, r.viewsTotal, r.falls, r.runTime, wall,
         ok ? "" : (r.started ? (r.finished ? "  <- too little time to spare" : "  <- not won") : "  <- did not start"));
+}
+
+// The level's medals against its best run (the fastest car's): the author time within
+// kAuthorTolerance of it, every medal inside the limit. Without medal times, the times that run
+// gives by the medal rules, to copy into the file.
+bool checkMedals(std::ostream& out, int level, const std::vector<const LevelRun*>& runs) {
+    const LevelRun* best = nullptr;
+    for (const LevelRun* r : runs) {
+        if (r->finished && r->runTime > 0.0 && (best == nullptr || r->runTime < best->runTime)) {
+            best = r;
+        }
+    }
+    if (best == nullptr) {
+        out << fmt::format("level {:2} medals: no finished run to measure them against\n", level);
+        return false;
+    }
+    if (!best->hasMedals) {
+        const game::MedalTimes m = game::trial::medalsFromAuthor(best->runTime, best->timeLimit);
+        out << fmt::format("level {:2} medals: none in the file; car {} drove {:.2f} s: "
+                           "\"medals\": {{\"author\": {:.2f}, \"gold\": {:.2f}, \"silver\": {:.2f}, \"bronze\": {:.2f}}}\n",
+                           level, best->car, best->runTime, m.author, m.gold, m.silver, m.bronze);
+        return true;
+    }
+    const double author = best->medals[0];
+    const double off = author > 0.0 ? (best->runTime - author) / author : 1.0;
+    const bool authorOk = std::abs(off) <= kAuthorTolerance;
+    bool limitOk = true;
+    for (float t : best->medals) {
+        limitOk = limitOk && t <= best->timeLimit;
+    }
+    out << fmt::format("level {:2} medals: author {:.2f} gold {:.2f} silver {:.2f} bronze {:.2f} of {:.0f} s; car {} "
+                       "drove {:.2f} s ({:+.1f} %){}{}\n",
+                       level, author, best->medals[1], best->medals[2], best->medals[3], best->timeLimit, best->car,
+                       best->runTime, off * 100.0, authorOk ? "" : "  <- author time not reached within 2 %",
+                       limitOk ? "" : "  <- a medal beyond the time limit");
+    return authorOk && limitOk;
 }
 
 }  // namespace
@@ -578,11 +642,21 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
         }
         levelsWon += all;
     }
+    bool medalsHold = true;
+    for (int level = 1; level <= levelCount; ++level) {
+        std::vector<const LevelRun*> ofLevel;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            if (jobs[k].level == level) {
+                ofLevel.push_back(&runs[k]);
+            }
+        }
+        medalsHold = checkMedals(out, level, ofLevel) && medalsHold;
+    }
     out << fmt::format("{} of {} levels won with every car ({} of {} runs). Drove {:.1f} s of game time in {:.2f} s "
                        "wall time: {:.0f} times real time.\n",
                        levelsWon, levelCount, runsWon, jobCount, represented, wall,
                        wall > 0.0 ? represented / wall : 0.0);
-    return levelsWon == levelCount && runsWon == jobCount ? 0 : 1;
+    return levelsWon == levelCount && runsWon == jobCount && medalsHold ? 0 : 1;
 }
 
 }  // namespace app

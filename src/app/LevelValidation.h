@@ -33,6 +33,9 @@ struct LevelRun {
     long frames = 0;              // frames run for this level, scene load to the end
     double gameSeconds = 0.0;     // s the frames stand for at the host's frame time
     int crashSignal = 0;          // the signal that ended the run's process before it reported, 0 when none
+    double runTime = 0.0;         // s of run time from "go" to the finish line (0 when not finished)
+    bool hasMedals = false;       // the level file gives medal times
+    float medals[4] = {};         // author, gold, silver, bronze, s
 
     // Won with at least `margin` (0..1) of the time limit to spare and no fall.
     bool won(float margin) const;
@@ -62,6 +65,8 @@ std::string runReport(const LevelRun& run, double wall);
 
 // The share of the time limit a level must leave to spare to count as won.
 inline constexpr float kWinMargin = 0.10f;
+// How far the autopilot's best run may lie from the author time, as a share of it.
+inline constexpr double kAuthorTolerance = 0.02;
 
 // The cars `skyramp --validate-levels` drives every level with: the slowest and the fastest, the
 // two ends of what a level must allow (clearing each gap, and still landing on road).
@@ -74,7 +79,10 @@ int validationWorkers();
 // `skyramp --validate-levels`: checks every level file, drives each level with each of `cars`
 // (1..10) in a process of its own (validationWorkers() at once), each with a headless host
 // and a profile in memory, and prints one line per level and car and the totals with the wall time.
-// Returns 0 when every level was won with kWinMargin to spare with every car, 1 otherwise.
+// Each level's author time must lie within kAuthorTolerance of the best car's run time and every
+// medal inside the limit; a level without medal times gets the times its run would give printed.
+// Returns 0 when every level was won with kWinMargin to spare with every car and its medals hold,
+// 1 otherwise.
 int runLevelValidation(std::ostream& out, const std::vector<int>& cars = kValidatedCars);
 
 }  // namespace app

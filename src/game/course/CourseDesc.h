@@ -97,6 +97,14 @@ struct ShipDesc {
     float length = 46.0f;  // m
 };
 
+// The times a run must beat for each medal, s from "go" to the finish (see docs/gameplay.md).
+struct MedalTimes {
+    float author = 0.0f;  // what the autopilot drives with the course's best car
+    float gold = 0.0f;
+    float silver = 0.0f;
+    float bronze = 0.0f;
+};
+
 struct CourseDesc {
     std::filesystem::path file;
     int level = 0;                    // 1..10
@@ -113,6 +121,8 @@ struct CourseDesc {
     std::vector<ItemDesc> items;      // with repeats expanded, in file order
     IntroDesc intro;
     ShipDesc ship;
+    bool hasMedals = false;           // the file gives "medals"; older files have none
+    MedalTimes medals;
 };
 
 // The camera-view triggers of a course, counted as the level's share of the game's view numbers.

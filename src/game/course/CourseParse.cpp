@@ -466,13 +466,28 @@ std::string CourseLoad::errorText() const {
     return out;
 }
 
+// The medal times, s from "go": all four, each no slower than the one before it.
+void readMedals(Problems& problems, const Json& medals, CourseDesc& course) {
+    Fields f(problems, "medals", medals, {"author", "gold", "silver", "bronze"});
+    MedalTimes& m = course.medals;
+    m.author = f.number("author", 0.0f, 1.0f, 3600.0f, true, " s");
+    m.gold = f.number("gold", 0.0f, 1.0f, 3600.0f, true, " s");
+    m.silver = f.number("silver", 0.0f, 1.0f, 3600.0f, true, " s");
+    m.bronze = f.number("bronze", 0.0f, 1.0f, 3600.0f, true, " s");
+    if (!(m.author <= m.gold && m.gold <= m.silver && m.silver <= m.bronze)) {
+        f.fail("author", fmt::format("medal times must not get faster from author to bronze: {} {} {} {}", m.author,
+                                     m.gold, m.silver, m.bronze));
+    }
+    course.hasMedals = true;
+}
+
 CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) {
     Problems problems(shortName(file));
     CourseDesc course;
     course.file = file;
 
     Fields top(problems, "", document,
-               {"level", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items", "intro", "ship"});
+               {"level", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items", "intro", "ship", "medals"});
     if (!top.valid()) {
         return {std::nullopt, problems.errors};
     }
@@ -487,6 +502,10 @@ CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) 
         course.ship.given = true;
         course.ship.place = readPlacement(f, false);
         course.ship.length = f.number("length", 46.0f, 10.0f, 200.0f, false, " m");
+    }
+
+    if (const Json* medals = top.object("medals")) {
+        readMedals(problems, *medals, course);
     }
 
     if (problems.errors.empty()) {

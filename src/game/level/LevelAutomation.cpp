@@ -13,6 +13,7 @@
 #include "game/level/healthbar.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/GameSetup.h"
+#include "game/trial/TrialAutomation.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
 
@@ -179,6 +180,7 @@ void registerLevelAutomation(engine::Automation& a) {
     if (a.command("teleport") == nullptr) {
         a.addCommand("teleport", "teleport PATH", 1, 1, teleport);
     }
+    trial::registerTrialAutomation(a);
 }
 
 bool startLevelDirectly(engine::Engine& engine, int level, int car) {

@@ -1,5 +1,7 @@
 #include "game/profile/ProfileKeys.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 namespace game::ProfileKeys {
@@ -60,5 +62,9 @@ std::string buttonOpacity(int button) { return indexed("t", button); }
 std::string opacityFlag(int button) { return flag("t", button); }
 std::string buttonSize(int button) { return indexed("s", button); }
 std::string sizeFlag(int button) { return flag("s", button); }
+
+std::string record(int level, std::uint64_t courseDigest) {
+    return fmt::format("record{}_{:016x}", level, courseDigest);
+}
 
 }  // namespace game::ProfileKeys

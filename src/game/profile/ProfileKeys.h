@@ -1,6 +1,7 @@
 // ProfileKeys: every key of the profile in one place, the single keys and the indexed families.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -75,5 +76,12 @@ std::string buttonOpacity(int button);  // "t" + k: opacity 0..1
 std::string opacityFlag(int button);    // "t" + kk: 1 once the opacity is stored
 std::string buttonSize(int button);     // "s" + k: size, a scale factor
 std::string sizeFlag(int button);       // "s" + kk: 1 once the size is stored
+
+// Time trial, text: "record" + level + "_" + the course digest in 16 hex digits ("record1_9c0f..."),
+// the level's record on that course as JSON (docs/profile.md). Ours, beside the stored format.
+std::string record(int level, std::uint64_t courseDigest);
+
+// Time trial, integer: 1 shows the speedometer in mph, 0 (or absent) in km/h.
+inline constexpr std::string_view kSpeedInMph = "SpeedInMph";
 
 }  // namespace game::ProfileKeys

@@ -26,8 +26,13 @@ struct Hud {
     engine::Button* camera = nullptr;         // cycles the cameras
     engine::Button* control = nullptr;        // steering wheel / buttons
     engine::Object* skip = nullptr;           // skips the intro
+    engine::Text* runTime = nullptr;          // the run time, mm:ss.cc, beside the clock
+    engine::Text* split = nullptr;            // the difference to the best run at a gate
 };
 Hud buildHud(engine::Scene& scene);
+
+// The time trial's run on `runObject`, writing into the HUD and watching the failed panel.
+void addTrialRun(engine::Object& runObject, const Hud& hud, engine::Object* failPanel);
 
 // The countdown's four displays (three, two, one, go), each with its voice source.
 std::array<engine::Object*, 4> buildCountdown(engine::Scene& scene);

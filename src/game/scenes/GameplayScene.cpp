@@ -273,6 +273,7 @@ void buildGameplayScene(engine::Scene& scene) {
     const ScenePieces pieces = buildPieces(scene, levels, data, selected);
     const RunParts parts = addRunComponents(scene, runObject, pieces, levels, data);
     GamePlay& run = *parts.run;
+    gameplay::addTrialRun(runObject, pieces.hud, pieces.panels.fail);
 
     auto& volumes = runObject.add<AudioSystemSet>();
     volumes.MusicClip = sounds.music;

@@ -19,6 +19,11 @@
 #include "game/scenes/GameplayPanels.h"
 #include "game/scenes/GameplayScreen.h"
 #include "game/scenes/UiKit.h"
+#include "game/trial/ProgressBar.h"
+#include "game/trial/ResultsPanel.h"
+#include "game/trial/Speedometer.h"
+#include "game/trial/SplitDisplay.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/DriveButton.h"
 #include "vehicle/DriveControls.h"
 #include "vehicle/SteeringWheel.h"
@@ -77,6 +82,75 @@ engine::Button& retryButton(Scene& s, Object& card, float y) {
     return button(s, "Retry", &card, {0.0f, y}, {360.0f, 70.0f}, "RETRY  [R]", palette::kAction, 32.0f);
 }
 
+// The speed at the bottom centre, between the wheel and the pedals: the number, its unit and a bar
+// that fills with it.
+void buildSpeedometer(Scene& s, Object& hud) {
+    Object& box = widget(s, "Speedometer", &hud, {kScreenWidth * 0.5f, 52.0f}, {220.0f, 76.0f});
+    fill(box, palette::kGlass, Image::Shape::RoundedPanel, 22.0f);
+    auto& speed = box.add<trial::Speedometer>();
+    speed.value = &label(s, "Speed", &box, {-30.0f, 8.0f}, {130.0f, 50.0f}, "0", 42.0f);
+    speed.unit = &label(s, "Unit", &box, {62.0f, 2.0f}, {80.0f, 30.0f}, "KM/H", 20.0f, palette::kSoftText);
+    Object& groove = widget(s, "Groove", &box, {0.0f, -26.0f}, {190.0f, 10.0f});
+    fill(groove, palette::kTrack, Image::Shape::RoundedPanel, 5.0f);
+    Object& bar = widget(s, "Bar", &box, {0.0f, -26.0f}, {190.0f, 10.0f});
+    speed.bar = &fill(bar, palette::kChoice, Image::Shape::RoundedPanel, 5.0f);
+    speed.bar->setFillAmount(0.0f);
+}
+
+// The course from start to finish under the clock: checkpoints as ticks, the best run as a pale
+// dot, the car as a green one.
+void buildProgressBar(Scene& s, Object& hud) {
+    constexpr float kWidth = 420.0f;
+    constexpr std::size_t kMostCheckpoints = 8;
+    Object& strip = widget(s, "Progress", &hud, {kScreenWidth * 0.5f, kScreenHeight - 104.0f}, {kWidth, 10.0f});
+    fill(strip, palette::kTrack, Image::Shape::RoundedPanel, 5.0f);
+    auto& progress = strip.add<trial::ProgressBar>();
+    progress.width = kWidth;
+    Object& done = widget(s, "Done", &strip, {0.0f, 0.0f}, {kWidth, 10.0f});
+    progress.fill = &fill(done, palette::kGo, Image::Shape::RoundedPanel, 5.0f);
+    progress.fill->setFillAmount(0.0f);
+    for (std::size_t k = 0; k < kMostCheckpoints; ++k) {
+        Object& tick = widget(s, fmt::format("Checkpoint{}", k + 1), &strip, {0.0f, 0.0f}, {4.0f, 20.0f});
+        fill(tick, palette::kText, Image::Shape::Rectangle);
+        tick.setActive(false);
+        progress.checkpointMarkers.push_back(&tick);
+    }
+    Object& finish = widget(s, "Finish", &strip, {kWidth * 0.5f, 0.0f}, {6.0f, 24.0f});
+    fill(finish, palette::kGold, Image::Shape::Rectangle);
+    Object& best = widget(s, "Best", &strip, {-kWidth * 0.5f, 0.0f}, {16.0f, 16.0f});
+    fill(best, {0.75f, 0.80f, 0.95f, 0.7f}, Image::Shape::Circle);
+    best.setActive(false);
+    progress.bestMarker = &best;
+    Object& car = widget(s, "Car", &strip, {-kWidth * 0.5f, 0.0f}, {20.0f, 20.0f});
+    fill(car, palette::kGo, Image::Shape::Circle);
+    progress.carMarker = &car;
+}
+
+// The run's account beside the complete panel's buttons.
+void buildResults(Scene& s, Object& complete) {
+    constexpr float kHeight = 560.0f;
+    Object& c = widget(s, "Results", &complete, {310.0f, kScreenHeight * 0.5f}, {520.0f, kHeight});
+    fill(c, palette::kPanel, Image::Shape::RoundedPanel, 26.0f);
+    auto& results = complete.add<trial::ResultsPanel>();
+    Object& banner = widget(s, "NewRecord", &c, {0.0f, 236.0f}, {340.0f, 56.0f});
+    fill(banner, palette::kGold, Image::Shape::RoundedPanel, 18.0f);
+    label(s, "Label", &banner, {0.0f, 0.0f}, {330.0f, 50.0f}, "NEW RECORD", 34.0f, palette::kInk);
+    banner.setActive(false);
+    results.newRecord = &banner;
+    label(s, "Caption", &c, {0.0f, 186.0f}, {400.0f, 30.0f}, "RUN TIME", 22.0f, palette::kSoftText);
+    results.runTime = &label(s, "RunTime", &c, {0.0f, 140.0f}, {460.0f, 70.0f}, "00:00.00", 62.0f);
+    results.best = &label(s, "Best", &c, {0.0f, 88.0f}, {480.0f, 40.0f}, "", 28.0f, palette::kSoftText);
+    Object& medal = widget(s, "Medal", &c, {0.0f, 0.0f}, {120.0f, 120.0f});
+    fill(medal, palette::kGold, Image::Shape::Circle);
+    Object& ring = widget(s, "Ring", &medal, {0.0f, 0.0f}, {120.0f, 120.0f});
+    fill(ring, {1.0f, 1.0f, 1.0f, 0.5f}, Image::Shape::Ring).ringWidth = 8.0f;
+    results.medal = &medal;
+    results.medalText = &label(s, "MedalName", &c, {0.0f, -82.0f}, {400.0f, 40.0f}, "", 32.0f);
+    results.coins = &label(s, "Coins", &c, {0.0f, -132.0f}, {460.0f, 36.0f}, "", 26.0f, palette::kGold);
+    results.checkpoints = &label(s, "Checkpoints", &c, {0.0f, -172.0f}, {460.0f, 36.0f}, "", 26.0f);
+    results.nextMedal = &label(s, "NextMedal", &c, {0.0f, -226.0f}, {480.0f, 36.0f}, "", 26.0f, palette::kChoice);
+}
+
 }  // namespace
 
 Hud buildHud(Scene& s) {
@@ -124,6 +198,18 @@ Hud buildHud(Scene& s) {
                        palette::kGlass, 18.0f);
     h.control = &button(s, "Control", &hud, {kScreenWidth - 190.0f, kScreenHeight - 42.0f}, {60.0f, 60.0f}, "CTRL",
                         palette::kGlass, 18.0f);
+
+    // The run time sits to the left of the clock, the split under it for its two seconds.
+    Object& run = widget(s, "RunTimeBox", &hud, {kScreenWidth * 0.5f - 265.0f, kScreenHeight - 50.0f}, {200.0f, 64.0f});
+    fill(run, palette::kGlass, Image::Shape::RoundedPanel, 22.0f);
+    label(s, "Caption", &run, {0.0f, 20.0f}, {180.0f, 22.0f}, "RUN", 18.0f, palette::kSoftText);
+    h.runTime = &label(s, "RunTime", &run, {0.0f, -8.0f}, {190.0f, 40.0f}, "00:00.00", 32.0f);
+    h.split = &label(s, "Split", &hud, {kScreenWidth * 0.5f - 265.0f, kScreenHeight - 140.0f}, {200.0f, 48.0f}, "0.00",
+                     40.0f);
+    h.split->object().setActive(false);
+
+    buildSpeedometer(s, hud);
+    buildProgressBar(s, hud);
 
     engine::Button& skip = button(s, "Skip", &hud, {kScreenWidth - 110.0f, 60.0f}, {170.0f, 60.0f}, "SKIP >>", palette::kAction);
     skip.object().setActive(false);
@@ -208,6 +294,9 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     p.completeRetry = &retryButton(s, completeCard, -160.0f);
     p.completeMenu = &button(s, "Menu", &completeCard, {0.0f, -250.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.unlock = &s.createObject("Unlock", &complete);
+    // The buttons move right to make room for the run's account on the left.
+    completeCard.transform().setLocalPosition({kScreenWidth * 0.5f + 260.0f, kScreenHeight * 0.5f, 0.0f});
+    buildResults(s, complete);
     p.complete = &complete;
 
     Object& checkpoint = layer(s, "CheckpointPanel", palette::kDim, false);
@@ -240,6 +329,15 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     progress.Percen = &percent;
     p.loading = &loading;
     return p;
+}
+
+void addTrialRun(Object& runObject, const Hud& hud, Object* failPanel) {
+    auto& split = hud.root->add<trial::SplitDisplay>();
+    split.text = hud.split;
+    auto& run = runObject.add<trial::TrialRun>();
+    run.timeText = hud.runTime;
+    run.splitDisplay = &split;
+    run.failPanel = failPanel;
 }
 
 std::array<engine::Object*, 4> buildCountdown(Scene& s) {

@@ -34,11 +34,14 @@
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/Courses.h"
+#include "game/trial/LevelRecordTile.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <fstream>
 #include <string>
 
 namespace game {
@@ -317,6 +320,28 @@ void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
     });
 }
 
+// A course's title from its file, without reading the whole course; empty when it cannot be read.
+std::string courseTitle(int level) {
+    std::ifstream in(courseFile(level));
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() && j.contains("title") && j["title"].is_string() ? j["title"].get<std::string>() : "";
+}
+
+// The tile's name over its number, the best time and the medal under it, in a child of their own
+// after the number (child 0) and the lock (child 1); it is hidden while the level is shut.
+void addRecordTile(Scene& s, Object& tile, int level) {
+    Object& info = widget(s, "Record", &tile, {0.0f, 0.0f}, {170.0f, 160.0f});
+    label(s, "Name", &info, {0.0f, 60.0f}, {164.0f, 26.0f}, courseTitle(level), 17.0f, palette::kText, true);
+    auto& record = info.add<trial::LevelRecordTile>();
+    record.level = level;
+    Object& strip = widget(s, "Strip", &info, {0.0f, -52.0f}, {156.0f, 36.0f});
+    fill(strip, palette::kDim, Image::Shape::RoundedPanel, 12.0f).raycastTarget = false;
+    record.best = &label(s, "Best", &strip, {-14.0f, 0.0f}, {120.0f, 30.0f}, "--:--.--", 20.0f, palette::kText, true);
+    Object& medal = widget(s, "Medal", &strip, {56.0f, 0.0f}, {24.0f, 24.0f});
+    record.medal = &fill(medal, palette::kQuiet, Image::Shape::Circle);
+    record.medal->raycastTarget = false;
+}
+
 void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& ui) {
     Object& map = panel(s, "LevelMap", &root, palette::kBackdrop, false);
     topBar(s, map, "SELECT LEVEL", menu);
@@ -335,7 +360,7 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
         const vec4 tint = glm::mix(palette::kChoice, palette::kAction, t);
         auto& b = button(s, fmt::format("Level{}", level), &map, pos, {170.0f, 160.0f}, "", tint);
         // Child 0 is the number, child 1 the lock that covers the button while the level is shut.
-        label(s, "Label", &b.object(), {0.0f, 8.0f}, {160.0f, 110.0f}, std::to_string(level), 72.0f, palette::kText, true);
+        label(s, "Label", &b.object(), {0.0f, 4.0f}, {160.0f, 80.0f}, std::to_string(level), 60.0f, palette::kText, true);
         b.onClick.push_back([&menu, level] { menu.LevelFunction(level); });
         if (level >= 2) {
             Object& lock = widget(s, "Lock", &b.object(), {0.0f, 0.0f}, {170.0f, 160.0f});
@@ -360,6 +385,7 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
             shut.onClick.push_back([&ui, refused] { ui.playOneShot(refused); });
             label(s, "Text", &notice, {0.0f, 0.0f}, {160.0f, 110.0f}, "CANNOT\nBE PLAYED", 24.0f, palette::kText, true);
         }
+        addRecordTile(s, b.object(), level);
     }
 
     Object& progress = widget(s, "Progress", &map, {kWidth * 0.5f, 105.0f}, {760.0f, 90.0f});
@@ -376,6 +402,10 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
     locks.LevelNo.push_back(&number);
     label(s, "OfTen", &progress, {356.0f, 0.0f}, {60.0f, 50.0f}, "/10", 26.0f, palette::kSoftText, false,
           Text::Alignment::Left);
+    Object& medals = widget(s, "Medals", &map, {kWidth - 132.0f, 105.0f}, {220.0f, 60.0f});
+    fill(medals, palette::kBar, Image::Shape::RoundedPanel, 20.0f);
+    medals.add<trial::MedalTally>().text =
+        &label(s, "Count", &medals, {0.0f, 0.0f}, {210.0f, 50.0f}, "MEDALS 0 / 40", 22.0f, palette::kGold, true);
 }
 
 void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& data, engine::AudioSource& music,

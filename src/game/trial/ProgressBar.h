@@ -1,0 +1,62 @@
+// ProgressBar: how far along the course the car is, start to finish, with the checkpoints and the best run's position.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Image;
+class Object;
+}  // namespace engine
+
+namespace game {
+class CourseTrack;
+}
+
+namespace game::trial {
+
+// Where the best run was at a time: straight between its splits at the checkpoints' distances.
+struct BestRunLine {
+    std::vector<double> times;     // s, from 0 at "go"
+    std::vector<float> distances;  // m along the path at those times
+
+    // From the start and finish distances, the checkpoints' (in course order) and the best run's
+    // splits; only the start and the finish when the splits do not match the checkpoints.
+    static BestRunLine from(float start, float finish, std::vector<float> checkpoints, const std::vector<double>& splits,
+                            double best);
+    float distanceAt(double t) const;
+};
+
+class ProgressBar : public engine::Component {
+public:
+    // Scene data: the bar's filled part, the car's and the best run's markers (moved along the
+    // bar's width), and hidden markers for checkpoints (as many as a course may have are shown).
+    engine::Image* fill = nullptr;
+    engine::Object* carMarker = nullptr;
+    engine::Object* bestMarker = nullptr;
+    std::vector<engine::Object*> checkpointMarkers;
+    float width = 400.0f;  // px, the bar's length
+
+    // Every frame: the car's distance along the path; the markers once the course is known.
+    void update() override;
+
+    // 0 at the start, 1 at the finish.
+    float fraction(float distance) const;
+
+private:
+    void setUp(const CourseTrack& track);
+    void place(engine::Object* marker, float distance) const;
+
+    engine::Handle<engine::Object> track_;
+    engine::Handle<engine::Object> car_;
+    float start_ = 0.0f;
+    float finish_ = 1.0f;
+    float carDistance_ = -1.0f;
+    std::optional<BestRunLine> best_;
+    bool ready_ = false;
+};
+
+}  // namespace game::trial

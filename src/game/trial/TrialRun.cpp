@@ -1,0 +1,215 @@
+#include "game/trial/TrialRun.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "game/course/CourseTrack.h"
+#include "game/level/GamePlay.h"
+#include "game/level/TimerSeconds.h"
+#include "game/menu/MainMenu.h"
+#include "game/trial/CourseDigest.h"
+#include "game/trial/RecordBook.h"
+#include "game/trial/SplitDisplay.h"
+#include "game/trial/TimeText.h"
+#include "vehicle/CarController.h"
+
+#include <algorithm>
+
+namespace game::trial {
+namespace {
+
+// A little beside and above the gate's volume still counts: the car's centre is what is tested,
+// and a car clipping the post has driven through.
+constexpr float kOpeningMargin = 1.5f;
+// No car covers this in one step (500 m/s): the car was put somewhere (a teleport, a restore
+// point), and the line between is no path it drove.
+constexpr float kLongestStep = 10.0f;
+
+GatePlane gateOf(const engine::Object& o) {
+    GatePlane g;
+    g.centre = o.transform().position();
+    g.rotation = o.transform().rotation();
+    if (const auto* box = o.get<engine::BoxCollider>()) {
+        g.halfOpening = {box->size().x * 0.5f + kOpeningMargin, box->size().y + kOpeningMargin};
+    }
+    return g;
+}
+
+}  // namespace
+
+void TrialRun::start() {
+    Instance = this;
+    findCourse();
+}
+
+// The course is built by the level's own set-up; its gates are looked for again at "go" when the
+// set-up came after this one's.
+void TrialRun::findCourse() {
+    if (const CourseTrack* track = scene().findComponent<CourseTrack>()) {
+        if (level == 0) {
+            level = track->level();
+            digest = courseDigest(track->course().file);
+        }
+        if (!medals && track->course().hasMedals) {
+            medals = track->course().medals;
+        }
+    }
+    if (level == 0) {
+        level = MainMenu::levelNo;
+    }
+    checkpoints_.clear();
+    for (engine::Object* o : scene().findAllWithTag("checkpoint")) {
+        checkpoints_.push_back(gateOf(*o));
+    }
+    coins_.clear();
+    for (engine::Object* o : scene().findAllWithTag("coin")) {
+        coins_.push_back(o->handle());
+    }
+    finish_.reset();
+    const std::vector<engine::Object*> finishes = scene().findAllWithTag("Finish");
+    if (!finishes.empty()) {
+        finish_ = gateOf(*finishes.front());
+    }
+    before_ = RecordBook::read(level, digest);
+}
+
+void TrialRun::begin() {
+    started_ = true;
+    findCourse();
+    engine::Object* followed = car;
+    if (followed == nullptr) {
+        if (auto* player = vehicle::CarController::findPlayer(scene())) {
+            followed = &player->object();
+        }
+    }
+    car_ = followed != nullptr ? followed->handle() : engine::Handle<engine::Object>();
+    last_ = carPosition();
+    if (GamePlay::isCheck) {
+        // The run bought back at a checkpoint goes on from the time it had there.
+        clock_.start(carried.time);
+        resumedAt_ = carried.time;
+        for (double s : carried.splits) {
+            clock_.addSplit(s);
+        }
+        passed_ = carried.gatesPassed;
+    } else {
+        clock_.start();
+        carried = {};
+        RecordBook::noteAttempt(level, digest);
+    }
+}
+
+glm::vec3 TrialRun::carPosition() const {
+    const engine::Object* o = car_.get();
+    return o != nullptr ? o->transform().position() : last_;
+}
+
+void TrialRun::fixedUpdate() {
+    if (!started_) {
+        if (!TimerSeconds::timerIsRunning) {
+            return;
+        }
+        begin();
+    }
+    if (!clock_.running() || ended_) {
+        return;
+    }
+    // The car stands where the last step left it: look for gates between there and where it was.
+    const glm::vec3 now = carPosition();
+    if (glm::distance(now, last_) <= kLongestStep) {
+        passCheckpoints(last_, now);
+        passFinish(last_, now);
+    }
+    last_ = now;
+    clock_.countStep();
+}
+
+void TrialRun::passCheckpoints(const glm::vec3& before, const glm::vec3& after) {
+    for (std::size_t k = 0; k < checkpoints_.size(); ++k) {
+        const int index = static_cast<int>(k);
+        if (std::find(passed_.begin(), passed_.end(), index) != passed_.end()) {
+            continue;
+        }
+        if (const std::optional<float> f = checkpoints_[k].crossing(before, after)) {
+            const double t = clock_.crossingTime(*f);
+            passed_.push_back(index);
+            clock_.addSplit(t);
+            showSplit(clock_.splits().size() - 1, t);
+            carried = {t, clock_.splits(), passed_};
+        }
+    }
+}
+
+void TrialRun::passFinish(const glm::vec3& before, const glm::vec3& after) {
+    if (!finish_) {
+        return;
+    }
+    const std::optional<float> f = finish_->crossing(before, after);
+    if (!f) {
+        return;
+    }
+    const double t = clock_.crossingTime(*f);
+    clock_.finish(t);
+    // The finish is compared with the best run's finish, whatever checkpoints either run took.
+    if (before_.best) {
+        if (splitDisplay != nullptr) {
+            splitDisplay->show(t - *before_.best);
+        }
+    }
+    medal_ = medals ? medalFor(*medals, t) : Medal::None;
+    FinishedRun run{t, clock_.splits(), MainMenu::carNumber, medal_};
+    newRecord_ = RecordBook::noteFinished(level, digest, run, t - resumedAt_);
+    ended_ = true;
+    carried = {};
+}
+
+void TrialRun::showSplit(std::size_t index, double t) {
+    const std::optional<double> best = bestSplit(index);
+    if (splitDisplay != nullptr && best) {
+        splitDisplay->show(t - *best);
+    }
+}
+
+std::optional<double> TrialRun::bestSplit(std::size_t index) const {
+    // The best run's last split is its finish; a checkpoint's split is compared only with a checkpoint's.
+    if (!before_.best || index + 1 >= before_.splits.size()) {
+        return std::nullopt;
+    }
+    return before_.splits[index];
+}
+
+void TrialRun::update() {
+    if (timeText != nullptr && started_) {
+        timeText->text = runTimeText(clock_.elapsed());
+    }
+    if (started_ && !ended_ && failPanel != nullptr && failPanel->activeInHierarchy()) {
+        ended_ = true;
+        RecordBook::noteUnfinished(level, digest, clock_.elapsed() - resumedAt_);
+    }
+}
+
+void TrialRun::onDestroy() {
+    // A checkpoint restart carries the run on into the next scene: it has not ended.
+    if (started_ && !ended_ && !GamePlay::isCheck) {
+        RecordBook::noteUnfinished(level, digest, clock_.elapsed() - resumedAt_);
+    }
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+int TrialRun::coinsCollected() const {
+    int n = 0;
+    for (const auto& coin : coins_) {
+        const engine::Object* o = coin.get();
+        const auto* volume = o != nullptr ? o->get<engine::Collider>() : nullptr;
+        n += volume != nullptr && !volume->enabled() ? 1 : 0;
+    }
+    return n;
+}
+
+RunRecord TrialRun::record() const { return RecordBook::read(level, digest); }
+
+}  // namespace game::trial

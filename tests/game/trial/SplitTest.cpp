@@ -1,0 +1,73 @@
+// Splits at the checkpoints and the finish against the best run's.
+#include "game/profile/ProfileStore.h"
+#include "game/trial/RecordBook.h"
+#include "game/trial/TimeText.h"
+#include "game/trial/TrialTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::trial::RecordBook;
+
+// The best run: checkpoint 5 m at 0.5 s, finish 10 m at 1.0 s (10 m/s).
+void storeBest() { RecordBook::noteFinished(1, 0x1234, {1.0, {0.5, 1.0}, 1, game::trial::Medal::None}); }
+
+struct SplitCase {
+    float speed;
+    const char* checkpointText;
+    glm::vec4 colour;
+};
+
+TEST(Splits, AtTheCheckpointAgainstTheBestRun) {
+    const glm::vec4 blue = game::trial::SplitDisplay::colourFor(-1.0);
+    const glm::vec4 red = game::trial::SplitDisplay::colourFor(1.0);
+    const glm::vec4 white = game::trial::SplitDisplay::colourFor(0.0);
+    EXPECT_NE(blue, red);
+    const SplitCase cases[] = {
+        {10.0f, "0.00", white},   // level with the best
+        {12.5f, "-0.10", blue},   // 0.40 s at the checkpoint: ahead
+        {8.0f, "+0.13", red},     // 0.625 s: behind
+    };
+    for (const SplitCase& c : cases) {
+        trialtest::DriveWorld w({c.speed, {5.0f}, 10.0f});
+        storeBest();
+        // The record is read when the run sets up, in the first frame.
+        w.world.run(5.0 / c.speed + 0.05);
+        ASSERT_EQ(w.run->checkpointsPassed(), 1) << c.speed;
+        EXPECT_TRUE(w.split->shown());
+        EXPECT_EQ(w.split->text->text, c.checkpointText) << c.speed;
+        EXPECT_EQ(w.split->text->color, c.colour) << c.speed;
+        EXPECT_TRUE(w.split->text->object().activeSelf());
+    }
+}
+
+TEST(Splits, AtTheFinishAndGoneAfterTwoSeconds) {
+    trialtest::DriveWorld w({12.5f, {5.0f}, 10.0f});
+    storeBest();
+    w.world.run(10.0 / 12.5 + 0.05);
+    ASSERT_TRUE(w.run->finished());
+    EXPECT_EQ(w.split->text->text, "-0.20");
+    EXPECT_TRUE(w.run->newRecord());
+    EXPECT_EQ(w.run->clock().splits().size(), 2u);
+    w.world.run(2.1);
+    EXPECT_FALSE(w.split->text->object().activeSelf());
+    // The new record holds this run's splits.
+    const game::trial::RunRecord r = RecordBook::read(1, 0x1234);
+    ASSERT_EQ(r.splits.size(), 2u);
+    EXPECT_NEAR(r.splits[0], 0.4, 1.0e-4);
+    EXPECT_NEAR(*r.best, 0.8, 1.0e-4);
+}
+
+TEST(Splits, NoneWithoutABestRun) {
+    trialtest::DriveWorld w({10.0f, {5.0f}, 10.0f});
+    w.world.run(1.2);
+    EXPECT_TRUE(w.run->finished());
+    EXPECT_FALSE(w.split->text->object().activeSelf());
+    EXPECT_TRUE(w.run->newRecord());
+    EXPECT_EQ(game::trial::splitText(0.004), "0.00");
+    EXPECT_EQ(game::trial::splitText(-1.234), "-1.23");
+    EXPECT_EQ(game::trial::splitText(0.42), "+0.42");
+}
+
+}  // namespace
