@@ -102,8 +102,8 @@ JsonRead parseJson(std::string_view text, const JsonLimits& limits) {
     return out;
 }
 
-JsonRead readJsonFile(const std::filesystem::path& file, const JsonLimits& limits) {
-    JsonRead out;
+FileRead readContentFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    FileRead out;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -122,26 +122,40 @@ JsonRead readJsonFile(const std::filesystem::path& file, const JsonLimits& limit
         return out;
     }
     // At most one byte past the cap: a file that grows while read is still refused, never read whole.
-    std::string text;
     char buffer[65536];
-    while (text.size() <= limits.maxBytes) {
-        const std::size_t want = std::min(sizeof buffer, limits.maxBytes + 1 - text.size());
+    while (out.bytes.size() <= maxBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - out.bytes.size());
         const ssize_t n = ::read(fd, buffer, want);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
             out.error = fmt::format("cannot be read ({})", std::strerror(errno));
+            out.bytes.clear();
             ::close(fd);
             return out;
         }
         if (n == 0) {
             break;
         }
-        text.append(buffer, static_cast<std::size_t>(n));
+        out.bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return parseJson(text, limits);
+    if (out.bytes.size() > maxBytes) {
+        out.error = "is larger than " + sizeText(maxBytes);
+        out.bytes.clear();
+    }
+    return out;
+}
+
+JsonRead readJsonFile(const std::filesystem::path& file, const JsonLimits& limits) {
+    FileRead read = readContentFile(file, limits.maxBytes);
+    if (!read.ok()) {
+        JsonRead out;
+        out.error = std::move(read.error);
+        return out;
+    }
+    return parseJson(read.bytes, limits);
 }
 
 }  // namespace engine

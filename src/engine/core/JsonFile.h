@@ -29,6 +29,17 @@ struct JsonRead {
 // is parsed, and turns every parser error (syntax, a number no double holds) into `error`.
 JsonRead parseJson(std::string_view text, const JsonLimits& limits = {});
 
+// The bytes of a content file, or why there are none.
+struct FileRead {
+    std::string bytes;
+    std::string error;  // empty when read: "is a FIFO, not a file", "is larger than 8 MB", ...
+    bool ok() const { return error.empty(); }
+};
+
+// Reads `file` (symbolic links followed) when it is a regular file of at most `maxBytes`. A folder,
+// a FIFO or a device in its place is refused without reading from it.
+FileRead readContentFile(const std::filesystem::path& file, std::size_t maxBytes = JsonLimits{}.maxBytes);
+
 // Reads `file` (symbolic links followed) when it is a regular file no larger than the cap. A
 // folder, a FIFO or a device in its place is refused without reading from it: the open does not
 // wait for a FIFO's writer, and an endless device is never read.

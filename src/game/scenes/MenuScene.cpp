@@ -2,6 +2,7 @@
 // Every object the player touches is named so that a path of names finds it (docs/menu.md).
 #include "engine/audio/AudioSource.h"
 #include "game/content/StandardClips.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -41,7 +42,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
-#include <fstream>
 #include <string>
 
 namespace game {
@@ -320,11 +320,12 @@ void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
     });
 }
 
-// A course's title from its file, without reading the whole course; empty when it cannot be read.
+// A course's title from its file; empty when it cannot be read. The file is read with the same
+// checks as the course itself, so a FIFO or a device in its place never holds up the menu.
 std::string courseTitle(int level) {
-    std::ifstream in(courseFile(level));
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    return j.is_object() && j.contains("title") && j["title"].is_string() ? j["title"].get<std::string>() : "";
+    const engine::JsonRead read = engine::readJsonFile(courseFile(level));
+    const nlohmann::json& j = read.value;
+    return read.ok() && j.is_object() && j.contains("title") && j["title"].is_string() ? j["title"].get<std::string>() : "";
 }
 
 // The tile's name over its number, the best time and the medal under it, in a child of their own

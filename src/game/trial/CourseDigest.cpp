@@ -1,9 +1,8 @@
 #include "game/trial/CourseDigest.h"
 
-#include <fmt/format.h>
+#include "engine/core/JsonFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <fmt/format.h>
 
 namespace game::trial {
 
@@ -17,12 +16,9 @@ std::uint64_t fnv1a64(std::string_view bytes) {
 }
 
 std::uint64_t courseDigest(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return 0;
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return fnv1a64(bytes);
+    // The same checks as reading the course: a FIFO or a device in its place is never waited on.
+    const engine::FileRead read = engine::readContentFile(file);
+    return read.ok() ? fnv1a64(read.bytes) : 0;
 }
 
 std::string digestText(std::uint64_t digest) { return fmt::format("{:016x}", digest); }
