@@ -334,6 +334,9 @@ Cameras buildCameras(Scene& s, Object& carsHolder, const std::vector<std::string
     rig.nitroActive = [] { return false; };
     c.cinematicRig = &rig;
     Object& lens = s.createObject("Lens", &cinema);
+    // The rig keeps the lens, not itself, in sight of the car: the moves swing it into barriers
+    // and below the deck otherwise.
+    rig.lens = lens.handle();
     auto& lensCam = lens.add<engine::Camera>();
     lensCam.fieldOfView = 58.0f;
     lensCam.depth = 10;
