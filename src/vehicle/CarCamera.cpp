@@ -73,11 +73,12 @@ void CarCamera::lateUpdate() {
     glm::vec3 position = wanted;
     if (!snapPending_) {
         const float share = 1.0f - std::exp(-followSharpness * time().deltaTime());
-        position = glm::mix(transform().position(), wanted, share);
+        position = glm::mix(followed_, wanted, share);
     } else {
         sight_.reset();
     }
     snapPending_ = false;
+    followed_ = position;
 
     // Nothing solid between the car and the lens. With a lens of its own this object is only the
     // frame the lens moves in, and the lens is the one kept in sight.

@@ -78,6 +78,7 @@ private:
     glm::vec3 heading_{0.0f, 0.0f, -1.0f};  // the car's last level forward direction
     bool snapPending_ = true;
     CameraSightLine sight_;
+    glm::vec3 followed_{0.0f};     // the eased place behind the car, before any pull towards it
     glm::vec3 lensWanted_{0.0f};   // the lens's own place in this frame, as its animation set it
     glm::vec3 lensWritten_{0.0f};  // the lens's place in this frame after the last pull
 };
