@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 
@@ -48,6 +49,8 @@ void CarCamera::updateFieldOfView(bool nitro) {
     }
 }
 
+void CarCamera::onEnable() { sight_.reset(); }
+
 void CarCamera::lateUpdate() {
     CarController* car = target_.get();
     const bool nitro = nitroActive ? nitroActive() : (car != nullptr && car->boosting());
@@ -70,25 +73,50 @@ void CarCamera::lateUpdate() {
     glm::vec3 position = wanted;
     if (!snapPending_) {
         const float share = 1.0f - std::exp(-followSharpness * time().deltaTime());
-        position = glm::mix(transform().position(), wanted, share);
+        position = glm::mix(followed_, wanted, share);
+    } else {
+        sight_.reset();
     }
     snapPending_ = false;
+    followed_ = position;
 
-    // Nothing solid between the car and the lens.
-    const glm::vec3 toCamera = position - lookAt;
-    const float length = glm::length(toCamera);
-    if (length > 1e-3f) {
-        engine::RaycastFilter filter;
-        filter.ignore = car->body();
-        const auto hit = scene().system<engine::PhysicsWorld>().raycast(lookAt, toCamera, length + clearance, filter);
-        if (hit) {
-            position = lookAt + toCamera / length * std::max(hit->distance - clearance, 0.0f);
-        }
+    // Nothing solid between the car and the lens. With a lens of its own this object is only the
+    // frame the lens moves in, and the lens is the one kept in sight.
+    engine::PhysicsWorld& world = scene().system<engine::PhysicsWorld>();
+    sight_.clearance = clearance;
+    engine::Object* lensObject = lens.get();
+    if (lensObject == nullptr) {
+        position = sight_.place(world, car->body(), lookAt, position, time().deltaTime());
     }
     transform().setPosition(position);
     const glm::vec3 view = lookAt - position;
     if (glm::length(view) > 1e-3f) {
         transform().setRotation(glm::quatLookAt(glm::normalize(view), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+    if (lensObject != nullptr) {
+        keepLensInSight(world, *car, *lensObject, lookAt);
+    }
+}
+
+void CarCamera::keepLensInSight(engine::PhysicsWorld& world, const CarController& car, engine::Object& lensObject,
+                                const glm::vec3& lookAt) {
+    engine::Transform& t = lensObject.transform();
+    // The lens's own animation sets its place each frame it plays; when it has not (a clip at its
+    // end), the place it wanted last stands, not the one it was pulled in to.
+    if (glm::any(glm::greaterThan(glm::abs(t.localPosition() - lensWritten_), glm::vec3(1e-5f)))) {
+        lensWanted_ = t.localPosition();
+    }
+    const glm::vec3 wantedWorld = transform().position() + transform().rotation() * lensWanted_;
+    const glm::vec3 placed = sight_.place(world, car.body(), lookAt, wantedWorld, time().deltaTime());
+    t.setPosition(placed);
+    lensWritten_ = t.localPosition();
+    // Aimed here rather than by the clip: its per-angle blend between keys swings the view off the
+    // car when the keys look from opposite sides (the low front move turns half round).
+    const glm::vec3 view = lookAt - placed;
+    if (glm::length(view) > 1e-3f) {
+        const glm::vec3 dir = glm::normalize(view);
+        const glm::vec3 up = std::abs(dir.y) > 0.999f ? -heading_ : glm::vec3(0.0f, 1.0f, 0.0f);
+        t.setRotation(glm::quatLookAt(dir, up));
     }
 }
 

@@ -3,11 +3,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "vehicle/CameraSightLine.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <functional>
+
+namespace engine {
+class Object;
+class PhysicsWorld;
+}  // namespace engine
 
 namespace vehicle {
 
@@ -16,7 +22,7 @@ class CarController;
 // Moves its own object (which carries the engine::Camera it draws through, if any) after the
 // car every frame. The camera stays behind the car's heading at `distance` and `height`, eases
 // towards that place, looks at a point above the car, and is pulled in front of anything solid
-// between the car and itself.
+// between the car and itself (CameraSightLine: in at once, out again smoothly).
 //
 // Field of view, each frame: while nitro is on and the view is below 120°, it widens by
 // 3 × 0.02° (three physics steps' length, per frame, whatever the frame time); while nitro is off
@@ -31,6 +37,10 @@ public:
     float followSharpness = 10.0f;     // how fast the camera closes on its place, 1/s (0: never)
     float normalFieldOfView = 60.0f;   // vertical, degrees, 1..170
     float clearance = 0.3f;            // kept from walls and the track when pulled in, m
+    // A child lens moved by its own animation (the cinematic views). When set, this object is only
+    // the frame the lens moves in: the lens is the one pulled in front of what is in between, and
+    // it is aimed at the point looked at whatever its animation turns it to.
+    engine::Handle<engine::Object> lens;
     // The game's nitro flag; unset, the target car's boost input stands in.
     std::function<bool()> nitroActive;
 
@@ -53,17 +63,24 @@ public:
     // Component hooks. awake: takes the normal view. lateUpdate: follows the car after every
     // update and sequence of the frame, and sets the view of the engine::Camera on its object.
     void awake() override;
+    void onEnable() override;
     void lateUpdate() override;
 
 private:
     glm::vec3 desiredPosition(const CarController& car, glm::vec3& lookAt) const;
     void updateFieldOfView(bool nitro);
+    void keepLensInSight(engine::PhysicsWorld& world, const CarController& car, engine::Object& lensObject,
+                         const glm::vec3& lookAt);
 
     engine::Handle<CarController> target_;
     float fieldOfView_ = 60.0f;
     int view_ = 0;
     glm::vec3 heading_{0.0f, 0.0f, -1.0f};  // the car's last level forward direction
     bool snapPending_ = true;
+    CameraSightLine sight_;
+    glm::vec3 followed_{0.0f};     // the eased place behind the car, before any pull towards it
+    glm::vec3 lensWanted_{0.0f};   // the lens's own place in this frame, as its animation set it
+    glm::vec3 lensWritten_{0.0f};  // the lens's place in this frame after the last pull
 };
 
 }  // namespace vehicle

@@ -111,6 +111,48 @@ TEST(CarCamera, IsPulledInFrontOfAWallBehindTheCar) {
     EXPECT_GT(cs.cameraPosition().z, 0.5f);
 }
 
+TEST(CarCamera, EasesBackOutWhenTheWayClearsInsteadOfJumping) {
+    engine::Object* wall = nullptr;
+    CameraScene cs([&wall](engine::Scene& s) { wall = &slab(s, "Wall", {0, 2, 3.5f}, {20, 6, 1}); });
+    cs.frames(30);
+    const float pulled = cs.cameraPosition().z;
+    ASSERT_LT(pulled, 3.0f);
+    wall->setActive(false);
+    cs.frames(1);
+    const float first = cs.cameraPosition().z;
+    EXPECT_GT(first, pulled);
+    EXPECT_LT(first - pulled, 0.5f) << "one frame goes a small share of the way";
+    cs.frames(90);
+    EXPECT_NEAR(cs.cameraPosition().z, 6.0f, 0.3f);
+}
+
+// The cinematic rig: a lens moved by its own clip, which is what is kept in sight and aimed.
+TEST(CarCamera, ALensOfItsOwnIsPulledOutOfWallsAndTheFloorAndAimedAtTheCar) {
+    struct Case {
+        const char* what;
+        glm::vec3 lensInRig;  // where the lens's clip puts it
+    };
+    const Case cases[] = {
+        {"inside the wall beside the car", {-6.0f, 0.0f, -6.0f}},
+        {"below the floor", {0.0f, -4.0f, -3.0f}},
+    };
+    for (const Case& c : cases) {
+        CameraScene cs([](engine::Scene& s) { slab(s, "Wall", {-6, 2, 0}, {2, 6, 20}); });
+        engine::Object& lens = cs.sc.engine().activeScene()->createObject("Lens", &cs.camera->object());
+        cs.camera->lens = lens.handle();
+        for (int i = 0; i < 20; ++i) {
+            lens.transform().setLocalPosition(c.lensInRig);  // as its clip does every frame
+            cs.frames(1);
+        }
+        const glm::vec3 look = cs.sc.root().transform().position() + glm::vec3(0, 1, 0);
+        const glm::vec3 at = lens.transform().position();
+        EXPECT_GT(at.x, -5.0f) << c.what << ": in front of the wall's face";
+        EXPECT_GT(at.y, 0.0f) << c.what << ": above the floor";
+        EXPECT_GT(glm::dot(lens.transform().forward(), glm::normalize(look - at)), 0.999f) << c.what;
+        EXPECT_NEAR(cs.cameraPosition().z, 6.0f, 0.3f) << c.what << ": the rig itself is not pulled in";
+    }
+}
+
 TEST(CarCamera, ClearingTheTargetStopsFollowing) {
     CameraScene cs;
     cs.frames(30);

@@ -361,6 +361,47 @@ void PhysicsWorld::writeBack() {
 
 // ---- queries --------------------------------------------------------------------------------
 
+namespace {
+
+// Whether a query under `filter` may hit the Bullet object: one of ours, solid unless triggers are
+// asked for, and not part of the ignored body.
+bool queryAccepts(const btCollisionObject& o, const RaycastFilter& filter) {
+    if (o.getUserIndex() == 0) {
+        return false;
+    }
+    if (!filter.hitTriggers && !o.hasContactResponse()) {
+        return false;
+    }
+    if (filter.ignore != nullptr) {
+        if (o.getUserPointer() == filter.ignore) {
+            return false;
+        }
+        if (o.getUserIndex() == detail::kProxyCollider &&
+            static_cast<const Collider*>(o.getUserPointer())->attachedRigidbody() == filter.ignore) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bullet's closest-hit sweep, told which objects it may meet.
+struct FilteredSweep : btCollisionWorld::ClosestConvexResultCallback {
+    FilteredSweep(const btVector3& from, const btVector3& to, const RaycastFilter& f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != nullptr && queryAccepts(*o, filter);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    const RaycastFilter& filter;
+    int child = -1;
+};
+
+}  // namespace
+
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 const RaycastFilter& filter) {
     const float length = glm::length(direction);
@@ -374,24 +415,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     detail::RayQuery query;
     query.from = from;
     query.to = to;
-    query.accept = [&filter](const btCollisionObject& o) {
-        if (o.getUserIndex() == 0) {
-            return false;
-        }
-        if (!filter.hitTriggers && !o.hasContactResponse()) {
-            return false;
-        }
-        if (filter.ignore != nullptr) {
-            if (o.getUserPointer() == filter.ignore) {
-                return false;
-            }
-            if (o.getUserIndex() == detail::kProxyCollider &&
-                static_cast<const Collider*>(o.getUserPointer())->attachedRigidbody() == filter.ignore) {
-                return false;
-            }
-        }
-        return true;
-    };
+    query.accept = [&filter](const btCollisionObject& o) { return queryAccepts(o, filter); };
     detail::castRay(*world_, query);
     if (query.object == nullptr) {
         return std::nullopt;
@@ -401,6 +425,35 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     hit.normal = toGlm(query.normal);
     hit.distance = query.fraction * maxDistance;
     hit.collider = colliderOf(query.object, query.child);
+    hit.rigidbody = hit.collider != nullptr ? hit.collider->attachedRigidbody() : nullptr;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                                   float maxDistance, const RaycastFilter& filter) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
+        return std::nullopt;
+    }
+    sync();
+    const glm::vec3 end = origin + direction / length * maxDistance;
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(end);
+    btSphereShape sphere(radius);
+    btTransform start = btTransform::getIdentity();
+    btTransform finish = btTransform::getIdentity();
+    start.setOrigin(from);
+    finish.setOrigin(to);
+    FilteredSweep sweep(from, to, filter);
+    world_->convexSweepTest(&sphere, start, finish, sweep);
+    if (!sweep.hasHit() || sweep.m_hitCollisionObject == nullptr) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.point = toGlm(sweep.m_hitPointWorld);
+    hit.normal = toGlm(sweep.m_hitNormalWorld);
+    hit.distance = sweep.m_closestHitFraction * maxDistance;
+    hit.collider = colliderOf(sweep.m_hitCollisionObject, sweep.child);
     hit.rigidbody = hit.collider != nullptr ? hit.collider->attachedRigidbody() : nullptr;
     return hit;
 }

@@ -69,9 +69,13 @@ public:
     // The closest hit along a ray within maxDistance, m.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       const RaycastFilter& filter = {});
+    // The first hit of a sphere of `radius` m swept from `origin` along `direction` within
+    // maxDistance, m (distance: how far its centre got before it touched).
+    std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                         float maxDistance, const RaycastFilter& filter = {});
 
     // Brings Bullet up to date with the scene (new or changed colliders, teleports). The step and
-    // raycasts do it themselves.
+    // queries do it themselves.
     void sync();
 
     // Fixed steps run so far.

@@ -17,6 +17,7 @@
 #include "game/garage/GarageCar.h"
 #include "game/level/CarObjects.h"
 #include "game/level/healthbar.h"
+#include "game/menu/MainMenu.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/settings/CarTable.h"
@@ -31,6 +32,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -227,6 +229,16 @@ Object& dancer(Scene& s, Object& parent, const glm::vec3& at) {
     return girl;
 }
 
+// Where the countdown camera stands, in the cars' frame: level 1's place ahead and left of the
+// car, turned about the car by the level's angle and raised or lowered a little.
+glm::vec3 countdownCameraPlace(int level) {
+    static constexpr std::array<float, 10> kTurn{0.0f, 38.0f, -22.0f, 62.0f, 14.0f, -40.0f, 90.0f, -8.0f, 48.0f, 125.0f};
+    static constexpr std::array<float, 10> kHeight{2.2f, 1.4f, 3.2f, 1.8f, 4.0f, 1.2f, 2.6f, 3.6f, 1.6f, 2.9f};
+    const std::size_t k = level >= 1 && level <= 10 ? static_cast<std::size_t>(level - 1) : 0;
+    const glm::vec3 flat = glm::angleAxis(glm::radians(kTurn[k]), glm::vec3(0, 1, 0)) * glm::vec3(-4.5f, 0.0f, -8.0f);
+    return {flat.x, kHeight[k], flat.z};
+}
+
 vehicle::CarCamera& followCamera(Object& o, float distance, float height, float fieldOfView, int depth) {
     auto& cam = o.add<engine::Camera>();
     cam.fieldOfView = fieldOfView;
@@ -313,10 +325,12 @@ Cameras buildCameras(Scene& s, Object& carsHolder, const std::vector<std::string
         c.extra[k] = &o;
     }
 
-    // The countdown looks at the car from ahead and to the side of the start line.
+    // The countdown looks at the car from ahead and to the side of the start line, from an angle
+    // and a height of the level's own.
     Object& start = s.createObject("StartCamera", &carsHolder);
-    start.transform().setLocalPosition({-4.5f, 2.2f, -8.0f});
-    start.transform().setLocalRotation(lookRotation({-4.5f, 2.2f, -8.0f}, {0.0f, 0.8f, 0.0f}));
+    const glm::vec3 startPlace = countdownCameraPlace(MainMenu::levelNo);
+    start.transform().setLocalPosition(startPlace);
+    start.transform().setLocalRotation(lookRotation(startPlace, {0.0f, 0.8f, 0.0f}));
     auto& startCam = start.add<engine::Camera>();
     startCam.fieldOfView = 50.0f;
     startCam.depth = 2;
@@ -334,6 +348,9 @@ Cameras buildCameras(Scene& s, Object& carsHolder, const std::vector<std::string
     rig.nitroActive = [] { return false; };
     c.cinematicRig = &rig;
     Object& lens = s.createObject("Lens", &cinema);
+    // The rig keeps the lens, not itself, in sight of the car: the moves swing it into barriers
+    // and below the deck otherwise.
+    rig.lens = lens.handle();
     auto& lensCam = lens.add<engine::Camera>();
     lensCam.fieldOfView = 58.0f;
     lensCam.depth = 10;

@@ -5,13 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/flow/StartScene.h"
-#include "game/course/CourseTrack.h"
+#include "game/scenes/IntroSweep.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace game {
 
@@ -121,30 +120,7 @@ std::vector<IntroPose> introPoses(const CourseDesc& course, const CoursePath& pa
         }
         return out;
     }
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const CentreSample& s : path.samples()) {
-        lo = glm::min(lo, s.position);
-        hi = glm::max(hi, s.position);
-    }
-    const glm::vec3 centre = 0.5f * (lo + hi);
-    const float radius = std::max(60.0f, 0.5f * std::max(hi.x - lo.x, hi.z - lo.z));
-    const float d = course.intro.duration;
-    const CentreSample start = path.at(startDistance);
-    const float finish = courseFinishDistance(course, path);
-    const CentreSample finishAt = path.at(finish);
-    auto around = [&](float degrees, float distance, float height) {
-        return centre + headingDirection(start.heading + degrees) * distance + glm::vec3(0.0f, height, 0.0f);
-    };
-    out.push_back({0.0f, around(135.0f, radius * 1.15f, radius * 0.55f + 25.0f), centre});
-    out.push_back({0.32f * d, around(215.0f, radius * 0.95f, radius * 0.4f + 18.0f), centre});
-    out.push_back({0.56f * d, besideRoad(path, std::max(0.0f, finish - 55.0f), 24.0f, 16.0f),
-                   finishAt.position + glm::vec3(0.0f, 3.0f, 0.0f)});
-    out.push_back({0.8f * d, besideRoad(path, startDistance + 45.0f, -14.0f, 10.0f),
-                   start.position + glm::vec3(0.0f, 1.0f, 0.0f)});
-    const glm::vec3 level = glm::normalize(glm::vec3(start.forward.x, 0.0f, start.forward.z));
-    out.push_back({d, start.position - level * 13.0f + glm::vec3(0.0f, 4.5f, 0.0f),
-                   start.position + level * 35.0f + glm::vec3(0.0f, 1.0f, 0.0f)});
-    return out;
+    return automaticSweep(course, path, startDistance);
 }
 
 engine::Object* buildIntro(engine::Scene& scene, engine::Object* parent, const std::string& name,

@@ -52,7 +52,8 @@ private:
 };
 
 // The fly-over's poses in world space: the file's keys, or an automatic sweep when it has none
-// (a wide turn over the whole course, past the finish, ending low behind the start line).
+// (IntroSweep: a wide turn over the course, along the road from the finish, ending low behind
+// the start line).
 std::vector<IntroPose> introPoses(const CourseDesc& course, const CoursePath& path, float startDistance);
 
 // Builds the intro under `parent`: a root named `name` with the fly-over, its camera and the

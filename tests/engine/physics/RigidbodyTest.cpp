@@ -239,6 +239,35 @@ TEST(Raycast, SkipsTriggersAndIgnoredBodiesAndNamesCompoundChildren) {
     EXPECT_FALSE(ps.world().raycast({0, 10, 0}, {0, 1, 0}, 20));
 }
 
+TEST(SphereCast, StopsARadiusShortOfWhatItMeetsWhereARayWouldPassBeside) {
+    Object* car = nullptr;
+    PhysicsScene ps([&](Scene& s) {
+        staticBox(s, "Wall", {0, 0, -10}, {4, 4, 1});
+        staticBox(s, "Post", {1.3f, 0, -5}, {1, 4, 1});  // its face 0.8 m beside the line
+        staticBox(s, "Zone", {0, 0, -3}, {4, 4, 1}, true);
+        car = &s.createObject("Car");
+        car->transform().setPosition({0, 0, -2});
+        car->add<BoxCollider>(glm::vec3(1, 1, 1));
+        car->add<Rigidbody>().setKinematic(true);
+    });
+    ps.steps(1);
+    const RaycastFilter passCar{false, car->get<Rigidbody>()};
+    EXPECT_EQ(ps.world().raycast({0, 0, 0}, {0, 0, -1}, 50, passCar)->collider->object().name(), "Wall");
+    auto thin = ps.world().sphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, 50, passCar);
+    ASSERT_TRUE(thin);
+    EXPECT_EQ(thin->collider->object().name(), "Wall");
+    EXPECT_NEAR(thin->distance, 9.0f, 0.05f);
+    auto wide = ps.world().sphereCast({0, 0, 0}, 1.0f, {0, 0, -1}, 50, passCar);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->collider->object().name(), "Post");
+    EXPECT_LT(wide->distance, 5.0f);
+    auto onCar = ps.world().sphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, 50);
+    ASSERT_TRUE(onCar);
+    EXPECT_EQ(onCar->rigidbody, car->get<Rigidbody>());
+    EXPECT_FALSE(ps.world().sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 50));
+    EXPECT_FALSE(ps.world().sphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, 8.5f, passCar)) << "short of the wall";
+}
+
 TEST(Raycast, IsExactOnLongBoxesAndSpheres) {
     // Wheel rays ride on these: a centimetre of error is a bump at every step.
     PhysicsScene ps([&](Scene& s) {
