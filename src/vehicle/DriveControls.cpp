@@ -224,8 +224,10 @@ void DriveControls::touched(const engine::PointerEvent& event) {
 }
 
 bool DriveControls::fingerOnControls() const {
-    for (engine::Object* c : controls) {
-        if (c == nullptr || !c->activeInHierarchy()) {
+    for (std::size_t k = 0; k < controls.size(); ++k) {
+        const engine::Object* c = controls[k];
+        // A control a key holds down is pressed by no finger.
+        if (c == nullptr || !c->activeInHierarchy() || keyHeld_[k]) {
             continue;
         }
         if (const auto* b = c->get<DriveButton>(); b != nullptr && b->pressedByPointer()) {
