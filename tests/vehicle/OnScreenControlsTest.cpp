@@ -28,22 +28,25 @@ constexpr double kFrame = 1.0 / 60.0;
 // A driving canvas as the gameplay scene makes it: the touch area first, then the twelve
 // controls, and a stand-in pause button beside it.
 struct TouchCanvas {
-    DriveControls* controls = nullptr;
     std::array<engine::Object*, vehicle::kDriveControlCount> widgets{};
     engine::Object* standIn = nullptr;
+    DriveControls* controls = nullptr;
     int pauseClicks = 0;
 
+    static engine::Object& rect(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 at,
+                                glm::vec2 size, float alpha) {
+        engine::Object& o = s.createObject(name, parent);
+        o.transform().setPosition({at.x, at.y, 0.0f});
+        o.add<engine::RectTransform>(size);
+        o.add<engine::Image>(glm::vec4(1.0f, 1.0f, 1.0f, alpha));
+        return o;
+    }
     void build(engine::Scene& s) {
         engine::Object& root = s.createObject("CarCanvas");
-        engine::Object& area = s.createObject("TouchArea", &root);
-        area.transform().setPosition({640.0f, 360.0f, 0.0f});
-        area.add<engine::RectTransform>(glm::vec2(1280.0f, 720.0f));
-        area.add<engine::Image>(glm::vec4(0.0f));
+        engine::Object& area = rect(s, "TouchArea", &root, {640.0f, 360.0f}, {1280.0f, 720.0f}, 0.0f);
         for (int k = 0; k < vehicle::kDriveControlCount; ++k) {
-            engine::Object& w = s.createObject("Control" + std::to_string(k), &root);
-            w.transform().setPosition({100.0f + 90.0f * static_cast<float>(k), 100.0f, 0.0f});
-            w.add<engine::RectTransform>(glm::vec2(80.0f, 80.0f));
-            w.add<engine::Image>(glm::vec4(1.0f));
+            engine::Object& w = rect(s, "Control" + std::to_string(k), &root, {100.0f + 90.0f * static_cast<float>(k), 100.0f},
+                                     {80.0f, 80.0f}, 1.0f);
             if (k == static_cast<int>(DriveAction::Pause)) {
                 w.add<engine::Button>().onClick.push_back([this] { ++pauseClicks; });
             } else {
