@@ -5,6 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
 
@@ -41,6 +44,17 @@ const KeyTap kKeyTaps[] = {
     {static_cast<int>(DriveAction::Pause), {"P", "Escape", nullptr}, {"start", nullptr}},
 };
 
+void collectGraphics(engine::Object& root, std::vector<engine::Graphic*>& out) {
+    for (const auto& c : root.components()) {
+        if (auto* g = dynamic_cast<engine::Graphic*>(c.get()); g != nullptr && g->enabled()) {
+            out.push_back(g);
+        }
+    }
+    for (engine::Object* child : root.children()) {
+        collectGraphics(*child, out);
+    }
+}
+
 // A tap shorter than a frame counts as held for one frame, so its control still sees a press and
 // a release (a quick P would otherwise never pause or resume).
 bool tapHeld(const engine::Input& input, const KeyTap& t) {
@@ -63,6 +77,14 @@ ControlMode DriveControls::controlMode(engine::Engine& engine) { return engine.s
 
 void DriveControls::setControlMode(engine::Engine& engine, ControlMode mode) {
     engine.system<DrivingState>().setControlMode(mode);
+}
+
+OnScreenControls DriveControls::onScreenControls(engine::Engine& engine) {
+    return engine.system<DrivingState>().onScreenControls();
+}
+
+void DriveControls::setOnScreenControls(engine::Engine& engine, OnScreenControls setting) {
+    engine.system<DrivingState>().setOnScreenControls(setting);
 }
 
 void DriveControls::holdInputs(engine::Engine& engine, const HeldInputs& inputs) { engine.system<DrivingState>().hold(inputs); }
@@ -179,6 +201,96 @@ void DriveControls::addDevices(DriveInputs& on) const {
 void DriveControls::onEnable() {
     modeShown_ = false;
     applyMode();
+    lastTouch_ = engine().time().realTime();  // controls a touch showed before get a fresh while
+    applyShown();
+}
+
+void DriveControls::touched(const engine::PointerEvent& event) {
+    if (rerouting_ || event.pointerId <= kKeyPointerBase) {
+        return;
+    }
+    lastTouch_ = engine().time().realTime();
+    DrivingState& state = engine().system<DrivingState>();
+    if (shown_ || state.onScreenControls() != OnScreenControls::Auto) {
+        return;
+    }
+    state.setTouchShown(true);
+    // The finger ends its press on the area and lands again on what now shows under it, so a
+    // touch where the gas pedal sits presses the gas at once.
+    rerouting_ = true;
+    auto& events = engine().system<engine::EventSystem>();
+    events.processPointer({event.pointerId, engine::PointerPhase::Up, event.position});
+    applyShown();
+    events.processPointer({event.pointerId, engine::PointerPhase::Down, event.position});
+    rerouting_ = false;
+}
+
+bool DriveControls::fingerOnControls() const {
+    for (std::size_t k = 0; k < controls.size(); ++k) {
+        const engine::Object* c = controls[k];
+        // A control a key holds down is pressed by no finger.
+        if (c == nullptr || !c->activeInHierarchy() || keyHeld_[k]) {
+            continue;
+        }
+        if (const auto* b = c->get<DriveButton>(); b != nullptr && b->pressedByPointer()) {
+            return true;
+        }
+        if (const auto* w = c->get<SteeringWheel>(); w != nullptr && w->held()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DriveControls::devicesDrive() const {
+    const DriveInputs dev = readDevices(engine().input());
+    const bool tapping = std::any_of(keyHeld_.begin(), keyHeld_.end(), [](bool held) { return held; });
+    return tapping || dev.throttle != 0.0f || dev.brake != 0.0f || dev.steering != 0.0f || dev.handbrake || dev.boost;
+}
+
+void DriveControls::followInputs() {
+    DrivingState& state = engine().system<DrivingState>();
+    const double now = engine().time().realTime();
+    if (fingerOnControls()) {
+        lastTouch_ = now;
+    }
+    if (state.onScreenControls() == OnScreenControls::Auto && state.touchShown() && devicesDrive() &&
+        now - lastTouch_ >= kHideAfterSeconds) {
+        state.setTouchShown(false);
+    }
+    applyShown();
+}
+
+void DriveControls::applyShown() {
+    const DrivingState& state = engine().system<DrivingState>();
+    const OnScreenControls setting = state.onScreenControls();
+    // Auto needs a touch area to sense the touch that brings the controls up; without one it
+    // would hide them for good, so they show as with Always.
+    const bool sensed = touchArea != nullptr && setting == OnScreenControls::Auto;
+    const bool show = setting == OnScreenControls::Always || (setting == OnScreenControls::Auto && (state.touchShown() || !sensed));
+    if (sensed != (touchArea != nullptr && touchArea->activeSelf())) {
+        touchArea->setActive(sensed);
+    }
+    showStandIns(!show);
+    if (show == shown_) {
+        return;
+    }
+    shown_ = show;
+    if (show) {
+        for (engine::Graphic* g : hidden_) {
+            g->setEnabled(true);
+        }
+        hidden_.clear();
+        return;
+    }
+    for (engine::Object* c : controls) {
+        if (c != nullptr) {
+            collectGraphics(*c, hidden_);
+        }
+    }
+    for (engine::Graphic* g : hidden_) {
+        g->setEnabled(false);
+    }
 }
 
 void DriveControls::applyMode() {
@@ -197,6 +309,14 @@ void DriveControls::applyMode() {
     show(DriveAction::SteerRight, !wheel);
     shownMode_ = mode;
     modeShown_ = true;
+}
+
+void DriveControls::showStandIns(bool shown) {
+    for (engine::Object* o : standIns) {
+        if (o != nullptr && o->activeSelf() != shown) {
+            o->setActive(shown);
+        }
+    }
 }
 
 void DriveControls::tap(int control, bool down) {
@@ -236,6 +356,7 @@ void DriveControls::tap(int control, bool down) {
 
 void DriveControls::update() {
     applyMode();
+    followInputs();
     const engine::Input& input = engine().input();
     for (const KeyTap& t : kKeyTaps) {
         const bool held = tapHeld(input, t);
@@ -248,6 +369,7 @@ void DriveControls::update() {
 }
 
 void DriveControls::onDisable() {
+    showStandIns(true);
     for (int k = 0; k < kDriveControlCount; ++k) {
         if (keyHeld_[static_cast<std::size_t>(k)]) {
             keyHeld_[static_cast<std::size_t>(k)] = false;

@@ -13,8 +13,10 @@
 
 namespace engine {
 class Engine;
+class Graphic;
 class Input;
 class Object;
+struct PointerEvent;
 }  // namespace engine
 
 namespace vehicle {
@@ -34,12 +36,32 @@ class SteeringWheel;
 // On-screen DriveButtons under this object or among `controls` are read whether or not it is
 // active, so a brake held from code brakes with the controls hidden.
 //
+// Whether the controls show follows the engine's OnScreenControls setting: hidden controls keep
+// their objects active (keys still tap them) with their pictures switched off, so nothing draws
+// and no finger lands on them. In Auto a press on the touch area shows them and goes on to the
+// control under it; driving with the keyboard or the pad kHideAfterSeconds after the last touch
+// hides them again.
+//
 // Touch controls have no reverse pedal: the player's brake (a finger, a key, the pad's trigger)
 // drives backwards once the car stands. A brake held from code (the finish) only brakes.
 class DriveControls : public engine::Component {
 public:
     // The twelve layout controls in number order (0 gas .. 11 pause), scene data.
     std::array<engine::Object*, kDriveControlCount> controls{};
+    // Scene data: the full-screen TouchArea under the controls (nullptr: none, and Auto shows the
+    // controls as Always does, since no touch could bring them up).
+    engine::Object* touchArea = nullptr;
+    // Scene data: widgets that do what some of the controls do (the HUD's pause and camera), shown
+    // exactly while the controls are hidden or this component is not active, so the screen
+    // carries one of each.
+    std::vector<engine::Object*> standIns;
+
+    // Real seconds without touches after which keyboard or pad driving hides the controls in Auto.
+    static constexpr double kHideAfterSeconds = 3.0;
+
+    // The engine's on-screen controls setting (its DrivingState), kept across scene changes.
+    static OnScreenControls onScreenControls(engine::Engine& engine);
+    static void setOnScreenControls(engine::Engine& engine, OnScreenControls setting);
 
     // The engine's control mode (its DrivingState), kept across scene changes.
     static ControlMode controlMode(engine::Engine& engine);
@@ -59,6 +81,12 @@ public:
     // car moving at `forwardSpeed` (m/s, negative backwards).
     DriveInputs read(float forwardSpeed = 0.0f) const;
 
+    // Whether the on-screen controls show now.
+    bool controlsShown() const { return shown_; }
+    // A touch or mouse press on the touch area: counts as a touch and, in Auto with the controls
+    // hidden, shows them and presses the control under the pointer as if it had landed there.
+    void touched(const engine::PointerEvent& event);
+
     // Component hooks: onEnable shows the controls of the mode; update follows a mode change and
     // taps controls for keys; onDisable lets go of what keys hold.
     void onEnable() override;
@@ -67,6 +95,12 @@ public:
 
 private:
     void applyMode();
+    // Follows touches and device driving, then shows or hides the controls and the touch area.
+    void followInputs();
+    void applyShown();
+    void showStandIns(bool shown);
+    bool fingerOnControls() const;
+    bool devicesDrive() const;
     void addDevices(DriveInputs& inputs) const;
     void tap(int control, bool down);
     void collectButtons(engine::Object& root, std::vector<DriveButton*>& buttons,
@@ -75,6 +109,10 @@ private:
     ControlMode shownMode_ = ControlMode::SteeringWheel;
     bool modeShown_ = false;
     std::array<bool, kDriveControlCount> keyHeld_{};
+    bool shown_ = true;                       // what the controls' pictures show now
+    std::vector<engine::Graphic*> hidden_;    // the pictures switched off to hide them (children of controls)
+    double lastTouch_ = 0.0;                  // real time of the last touch seen
+    bool rerouting_ = false;                  // handing a press on to a control: the area's own hooks wait
 };
 
 }  // namespace vehicle

@@ -1,5 +1,5 @@
-// DrivingState: the engine-wide driving settings that outlive scenes: the control mode and the
-// inputs the automation console holds for the player's car.
+// DrivingState: the engine-wide driving settings that outlive scenes: the control mode, when the
+// on-screen controls show, and the inputs the automation console holds for the player's car.
 #pragma once
 
 #include "vehicle/DriveInputs.h"
@@ -14,6 +14,15 @@ enum class ControlMode {
     Buttons = 1,        // the other way round
 };
 
+// When the on-screen driving controls show. Auto keeps them off a keyboard or pad player's road:
+// hidden until a touch or a mouse press on the play area, hidden again once the keyboard or the
+// pad drives for a while without touches.
+enum class OnScreenControls {
+    Auto = 0,
+    Always = 1,
+    Never = 2,
+};
+
 // Reached through engine.system<DrivingState>(); the game makes it in installGame, on the main
 // thread, before any scene is built on the loader thread.
 class DrivingState : public engine::EngineSystem {
@@ -23,6 +32,12 @@ public:
     ControlMode controlMode() const { return mode_; }
     void setControlMode(ControlMode mode) { mode_ = mode; }
 
+    OnScreenControls onScreenControls() const { return onScreen_; }
+    void setOnScreenControls(OnScreenControls setting) { onScreen_ = setting; }
+    // In Auto, whether a touch has brought the controls up (kept across restarts of a level).
+    bool touchShown() const { return touchShown_; }
+    void setTouchShown(bool shown) { touchShown_ = shown; }
+
     // Each set field of `inputs` replaces what is held; the others stay.
     void hold(const HeldInputs& inputs);
     void release() { held_ = HeldInputs{}; }
@@ -30,6 +45,8 @@ public:
 
 private:
     ControlMode mode_ = ControlMode::SteeringWheel;
+    OnScreenControls onScreen_ = OnScreenControls::Auto;
+    bool touchShown_ = false;
     HeldInputs held_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/controls/LayoutButton.h"
+#include "game/level/ControlMode.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 
@@ -29,6 +30,7 @@ float& buttonsetGamePlay::alphaValue(int k) { return this->*kAlphaFields[static_
 float& buttonsetGamePlay::scaleValue(int k) { return this->*kScaleFields[static_cast<std::size_t>(k)]; }
 
 void buttonsetGamePlay::onEnable() {
+    applyStoredOnScreenChoice(engine());  // whether the controls show at all is the player's too
     const float mode = ProfileStore::readFloat(ProfileKeys::kChoice);
     if (mode == 0.0f) {
         for (int k = 0; k < kLayoutButtonCount; ++k) {

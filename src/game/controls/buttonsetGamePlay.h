@@ -46,7 +46,8 @@ public:
     // Scene data: the twelve controls in layout number order (0 gas .. 11 pause).
     std::array<engine::Object*, kLayoutButtonCount> btn{};
 
-    // Each activation. Mode ("Choice") 0: opacity, then size, then position of every control
+    // Each activation: gives the driving controls the stored on-screen choice (Auto, Always,
+    // Never), then the layout. Mode ("Choice") 0: opacity, then size, then position of every control
     // whose flag of that property is set; the rest keep their designed values. Mode 2: "choice 2"
     // is logged and every control takes its captured default place, size kLayoutScale and an
     // opaque picture. Any other mode changes nothing.

@@ -18,6 +18,7 @@ namespace game::ProfileKeys {
 // Integers.
 inline constexpr std::string_view kCoins = "coins";              // coin balance, >= 0
 inline constexpr std::string_view kControl = "control";          // 0 steering wheel, 1 buttons
+inline constexpr std::string_view kOnScreenControls = "onScreenControls";  // 0 auto, 1 always, 2 never
 inline constexpr std::string_view kLevels = "levels";            // highest open level, 2..10; 0/1: only level 1
 inline constexpr std::string_view kRim = "rim";                  // rim style 0..6
 inline constexpr std::string_view kLoad = "load";                // pending scene change 0..3

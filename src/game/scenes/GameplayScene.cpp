@@ -37,6 +37,7 @@
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveButton.h"
+#include "vehicle/DriveControls.h"
 
 #include <algorithm>
 
@@ -108,6 +109,8 @@ ScenePieces buildPieces(engine::Scene& scene, const LevelSettings& levels, const
     p.cams.followCamera->distance = data.tempDistance;
     p.cams.followCamera->height = data.tempHeight;
     p.hud = buildHud(scene);
+    // The HUD's pause and camera stand in for the driving controls' own while those do not show.
+    p.canvas.controls->standIns = {&p.hud.pause->object(), &p.hud.camera->object()};
     p.counting = buildCountdown(scene);
     p.panels = buildPanels(scene, GamePlay::kCheckpointPrice, GamePlay::kLevelReward);
     p.panels.unlock->add<LevelLock>();
@@ -148,7 +151,7 @@ RunParts addRunComponents(engine::Scene& scene, Object& runObject, const ScenePi
     distance.tempDistance = data.tempDistance;
     distance.tempHeight = data.tempHeight;
 
-    auto& cameraChange = p.hud.camera->object().add<CameraChange>();
+    auto& cameraChange = runObject.add<CameraChange>();  // the driving controls' CameraView cycles it
     cameraChange.cam1 = p.cams.extra[0];
     cameraChange.cam2 = p.cams.extra[1];
     cameraChange.cam3 = p.cams.extra[2];

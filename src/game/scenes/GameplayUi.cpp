@@ -27,6 +27,7 @@
 #include "vehicle/DriveButton.h"
 #include "vehicle/DriveControls.h"
 #include "vehicle/SteeringWheel.h"
+#include "vehicle/TouchArea.h"
 
 #include <fmt/format.h>
 
@@ -221,6 +222,9 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
     DrivingCanvas c;
     Object& canvas = layer(s, "CarCanvas", {0, 0, 0, 0}, false);
     c.root = &canvas;
+    // First child, so drawn under every control: the course itself, where a touch shows hidden controls.
+    Object& area = widget(s, "TouchArea", &canvas, {0.0f, 0.0f}, {kScreenWidth, kScreenHeight}, {0.0f, 0.0f});
+    fill(area, {0.0f, 0.0f, 0.0f, 0.0f}, Image::Shape::Rectangle);
     // The designed places are the layout editor's too, so a stored layout means the same place.
     for (std::size_t k = 0; k < kControlPlaces.size(); ++k) {
         const ControlPlace& place = kControlPlaces[k];
@@ -258,6 +262,8 @@ DrivingCanvas buildDrivingCanvas(Scene& s) {
 
     c.controls = &canvas.add<vehicle::DriveControls>();
     c.controls->controls = c.buttons;
+    c.controls->touchArea = &area;
+    area.add<vehicle::TouchArea>().controls = c.controls;
     // After the mode has picked the wheel or the steer buttons, the player's layout.
     canvas.add<buttonsetGamePlay>().btn = c.buttons;
     return c;

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Loading2.h"
+#include "game/level/ControlMode.h"
 #include "game/menu/AudioSystem.h"
 #include "game/menu/AudioSystemSet.h"
 #include "game/menu/LevelLockImages.h"
@@ -476,7 +477,17 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
     menu.buttonselect = &choice("Buttons", "PEDALS", 130.0f, false);
     menu.buttonselect->setActive(false);
     // Opens the layout editor's panel, made further down (buildMenuScene wires it).
-    button(s, "Layout", &controls, {0.0f, -150.0f}, {300.0f, 60.0f}, "EDIT LAYOUT", palette::kChoice, 24.0f);
+    button(s, "Layout", &controls, {-135.0f, -150.0f}, {250.0f, 60.0f}, "EDIT LAYOUT", palette::kChoice, 24.0f);
+    // When the on-screen controls show in play: each press takes the next of Auto, Always, Never.
+    auto caption = [](OnScreenChoice c) { return fmt::format("ON-SCREEN: {}", onScreenChoiceName(c)); };
+    auto& onScreen = button(s, "OnScreen", &controls, {135.0f, -150.0f}, {250.0f, 60.0f},
+                            caption(storedOnScreenChoice()), palette::kChoice, 20.0f);
+    Text* onScreenLabel = onScreen.object().findChild("Label")->get<Text>();
+    onScreen.onClick.push_back([&menu, onScreenLabel, caption] {
+        const auto next = static_cast<OnScreenChoice>((static_cast<int>(storedOnScreenChoice()) + 1) % kOnScreenChoiceCount);
+        setOnScreenChoice(menu.engine(), next);
+        onScreenLabel->text = caption(next);
+    });
 
     auto& policy = button(s, "Policy", &settings, {kWidth * 0.5f, 70.0f}, {260.0f, 52.0f}, "PRIVACY POLICY", palette::kQuiet, 20.0f);
     policy.onClick.push_back([&menu] { menu.MenuSelection("policy"); });
