@@ -122,7 +122,8 @@ CarSettings parseCar(const nlohmann::json& j, std::size_t index, const std::stri
         warnField(source, index, "bodySize", "has a side that is not positive");
         c.bodySize = CarSettings{}.bodySize;
     }
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();  // a named copy: lambdas may not capture a structured binding (clang)
         const bool known = key == "name" || key == "model" ||
                            std::any_of(std::begin(kFloatFields), std::end(kFloatFields), [&](const FloatField& f) { return key == f.key; }) ||
                            std::any_of(std::begin(kVecFields), std::end(kVecFields), [&](const VecField& f) { return key == f.key; });
