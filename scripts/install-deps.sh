@@ -3,12 +3,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential clang cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -31,6 +31,8 @@ int runHeadlessDemo(engine::Host& host, std::ostream& out) {
                        r.finished ? "Finished" : "Did not finish", r.timeUsed, r.timeLimit, r.coins, r.coinsTotal,
                        r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls);
     out << fmt::format("Ran {} frames ({:.1f} s of game time) in {:.2f} s.\n", r.frames, r.gameSeconds, wall);
+    out << "With a display, `skyramp` opens a window; --fullscreen and --window WxH set Settings' display mode and\n"
+           "window size for one run (`skyramp --help` lists every option).\n";
     return 0;
 }
 

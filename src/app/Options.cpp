@@ -11,6 +11,8 @@ namespace app {
 ParseOutcome parseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Skyramp: drive elevated stunt tracks against the clock."};
+    cli.footer("The display settings have command-line equivalents for one run: --fullscreen, --window WxH.\n"
+               "The data folder is found beside the program or in its install prefix; SKYRAMP_DATA_DIR overrides it.");
     cli.set_version_flag("--version", "skyramp 0.1.0");
     std::string window;
     cli.add_flag("--headless", o.headless, "Run with no window and silent audio at a fixed frame time");
@@ -18,8 +20,8 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--script", o.script, "Run automation console commands from FILE ('-' for standard input)");
     cli.add_option("--profile", o.profile, "Profile database (default $XDG_DATA_HOME/skyramp/profile.db)");
     cli.add_option("--fps", o.fps, "Headless frames per second (default 60)")->check(CLI::Range(1.0, 1000.0));
-    cli.add_option("--window", window, "Window size WxH (default 1280x720)");
-    cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    cli.add_option("--window", window, "Window size WxH (default 1280x720); Settings' window size for this run");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles); Settings' display mode for this run");
     cli.add_option("--quality", o.quality, "3D quality: auto (low on a software renderer), low or high")
         ->check(CLI::IsMember({"auto", "low", "high"}));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window at --at seconds, then exit");

@@ -17,7 +17,7 @@ function(preprocess layer_index header out_ok)
     set(${out_ok} TRUE PARENT_SCOPE)
   else()
     set(${out_ok} FALSE PARENT_SCOPE)
-    if(NOT err MATCHES "No such file")
+    if(NOT err MATCHES "No such file|file not found")  # GCC, clang
       message(FATAL_ERROR "preprocessing ${header} for ${layer} failed for another reason:\n${err}")
     endif()
   endif()

@@ -1,7 +1,9 @@
 #include "engine/render/UiRenderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProgramFolder.h"
 #include "engine/core/Scene.h"
+#include "engine/render/FontFiles.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/TextureLibrary.h"
 
@@ -119,8 +121,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(const ProgramCache* cache) {
-    regular_.load(SKYRAMP_FONT_FILE);
-    bold_.load(SKYRAMP_FONT_BOLD_FILE);
+    const std::filesystem::path program = programFolder();
+    regular_.load(fontFile(SKYRAMP_FONT_FILE, program).string());
+    bold_.load(fontFile(SKYRAMP_FONT_BOLD_FILE, program).string());
     if (!shader_.build("ui", kUiVertex, kUiFragment, cache)) {
         return false;
     }

@@ -109,7 +109,8 @@ void panelTitle(Scene& s, Object& panel, const std::string& title) {
 void swatches(Scene& s, Object& panel, const std::vector<std::pair<std::string, vec4>>& colours,
               engine::AudioSource& click, std::function<void(const std::string&)> paint) {
     for (std::size_t k = 0; k < colours.size(); ++k) {
-        const auto& [name, c] = colours[k];
+        const std::string& name = colours[k].first;  // named, not bound: a lambda captures it (clang)
+        const vec4& c = colours[k].second;
         const float x = -150.0f + 100.0f * static_cast<float>(k % 4);
         const float y = 100.0f - 88.0f * static_cast<float>(k / 4);
         const bool stock = name == "default";

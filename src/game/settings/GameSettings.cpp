@@ -2,6 +2,8 @@
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramFolder.h"
+#include "game/settings/DataFolder.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -12,7 +14,9 @@ std::filesystem::path dataDirectory() {
     if (const char* dir = std::getenv("SKYRAMP_DATA_DIR"); dir != nullptr && *dir != '\0') {
         return dir;
     }
-    return SKYRAMP_DATA_DIR;
+    // The program does not move while it runs, so the search is made once.
+    static const std::filesystem::path found = findDataFolder(engine::programFolder(), SKYRAMP_INSTALLED_DATA_DIR);
+    return found;
 }
 
 nlohmann::json readJsonFile(const std::filesystem::path& file, std::string_view subsystem) {

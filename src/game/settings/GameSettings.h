@@ -8,7 +8,8 @@
 
 namespace game {
 
-// The data folder: $SKYRAMP_DATA_DIR when set, else the source tree's data/ (built in).
+// The data folder: $SKYRAMP_DATA_DIR when set, else the one found beside the program or in the
+// install prefix (DataFolder.h).
 std::filesystem::path dataDirectory();
 
 // The parsed data/game.json. A missing, unreadable or refused file (see readJsonFile), or one that

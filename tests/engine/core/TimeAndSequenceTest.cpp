@@ -19,11 +19,8 @@ struct Waiter : engine::Component {
     bool ended = false;
     void start() override { startSequence(run()); }
     engine::Sequence run() {
-        if (kind == Kind::Game) {
-            co_await engine::seconds(seconds);
-        } else {
-            co_await engine::realSeconds(seconds);
-        }
+        // One co_await, not one per branch: clang 14 crashes splitting the coroutine at -O2 otherwise.
+        co_await (kind == Kind::Game ? engine::seconds(seconds) : engine::realSeconds(seconds));
         ended = true;
         frameOfEnd = static_cast<long>(time().frameCount());
     }
