@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -71,10 +72,18 @@ private:
     void tap(int control, bool down);
     void collectButtons(engine::Object& root, std::vector<DriveButton*>& buttons,
                         std::vector<SteeringWheel*>& wheels) const;
+    // Finds the buttons and wheels again only when the scene's shape or `controls` changed since
+    // the last look: read runs every physics step.
+    void refreshButtons() const;
 
     ControlMode shownMode_ = ControlMode::SteeringWheel;
     bool modeShown_ = false;
     std::array<bool, kDriveControlCount> keyHeld_{};
+    mutable std::vector<DriveButton*> buttons_;
+    mutable std::vector<SteeringWheel*> wheels_;
+    mutable std::uint64_t buttonsVersion_ = 0;
+    mutable std::array<engine::Object*, kDriveControlCount> buttonsFrom_{};
+    mutable bool buttonsKnown_ = false;
 };
 
 }  // namespace vehicle

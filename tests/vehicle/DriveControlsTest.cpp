@@ -261,3 +261,28 @@ TEST(DriveControlsTest, EachEngineHasItsOwnModeAndHeldInputs) {
     DriveControls::releaseInputs(b);  // letting go in one engine leaves the other's held
     EXPECT_TRUE(DriveControls::heldInputs(a).throttle.has_value());
 }
+
+TEST(DriveControlsTest, TheButtonLookupFollowsButtonsAddedAndRemovedLater) {
+    Canvas canvas;
+    engine::Engine e;
+    e.scenes().registerScene(0, "drive", [&](engine::Scene& s) { canvas.build(s); });
+    e.scenes().loadSceneNow(0);
+    e.frame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 0.0f);  // the lookup is made and kept
+
+    // A gas button added under the canvas after the first look.
+    engine::Scene& s = *e.activeScene();
+    engine::Object& spare = s.createObject("SpareGas", &canvas.controls->object());
+    spare.add<DriveButton>(DriveAction::Gas).setPressed(true);
+    EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 1.0f);
+    spare.destroy();
+    e.frame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 0.0f);
+
+    // A control pointed elsewhere, outside the canvas, is read from there.
+    engine::Object& loose = s.createObject("LooseBrake");
+    loose.add<DriveButton>(DriveAction::Handbrake).setPressed(true);
+    EXPECT_FALSE(canvas.controls->read().handbrake);
+    canvas.controls->controls[static_cast<std::size_t>(DriveAction::Handbrake)] = &loose;
+    EXPECT_TRUE(canvas.controls->read().handbrake);
+}
