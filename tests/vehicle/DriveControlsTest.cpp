@@ -115,6 +115,12 @@ struct Canvas {
         controls = &root.add<DriveControls>();
         controls->controls = widgets;
     }
+    // Makes `e`'s active scene hold this canvas alone, one frame in.
+    void loadAlone(engine::Engine& e) {
+        e.scenes().registerScene(0, "drive", [this](engine::Scene& s) { build(s); });
+        e.scenes().loadSceneNow(0);
+        e.frame(1.0 / 60.0);
+    }
     DriveButton& button(DriveAction a) { return *widgets[static_cast<std::size_t>(a)]->get<DriveButton>(); }
     bool shown(DriveAction a) { return widgets[static_cast<std::size_t>(a)]->activeSelf(); }
 };
@@ -265,9 +271,7 @@ TEST(DriveControlsTest, EachEngineHasItsOwnModeAndHeldInputs) {
 TEST(DriveControlsTest, TheButtonLookupFollowsButtonsAddedAndRemovedLater) {
     Canvas canvas;
     engine::Engine e;
-    e.scenes().registerScene(0, "drive", [&](engine::Scene& s) { canvas.build(s); });
-    e.scenes().loadSceneNow(0);
-    e.frame(1.0 / 60.0);
+    canvas.loadAlone(e);
     EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 0.0f);  // the lookup is made and kept
 
     // A gas button added under the canvas after the first look.

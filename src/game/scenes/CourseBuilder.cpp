@@ -51,7 +51,7 @@ namespace {
 using engine::Object;
 using Json = nlohmann::json;
 
-// Keeps a scene's road meshes (and their collision triangles, for the next load of the level
+// Keeps a scene's road meshes (and their collision triangles, for another scene of the level built
 // while this one stands) exactly as long as the scene's track.
 class CourseRoads : public engine::Component {
 public:

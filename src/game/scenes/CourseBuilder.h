@@ -19,9 +19,9 @@ namespace game {
 
 class CourseDecorators;
 
-// A checked course with its centre-line, made once, and the road meshes, shared by the loads of the
-// level that are alive at once (a retry builds its scene while the last one still stands) and
-// released with the last scene that holds them, so that levels visited do not add up in memory.
+// A checked course with its centre-line, made once, and the road meshes, built for the scene that
+// shows the level (scenes alive at once share them) and released with the last scene that holds
+// them, so that the levels visited in a session do not add up in memory.
 class CourseAssets {
 public:
     CourseAssets(CourseDesc course, std::string resourceName, int firstView);
