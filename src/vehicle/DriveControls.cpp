@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
 
@@ -140,15 +141,28 @@ void DriveControls::collectButtons(engine::Object& root, std::vector<DriveButton
     }
 }
 
-DriveInputs DriveControls::read(float forwardSpeed) const {
-    std::vector<DriveButton*> buttons;
-    std::vector<SteeringWheel*> wheels;
-    collectButtons(object(), buttons, wheels);
+void DriveControls::refreshButtons() const {
+    const std::uint64_t version = scene().structureVersion();
+    if (buttonsKnown_ && version == buttonsVersion_ && buttonsFrom_ == controls) {
+        return;
+    }
+    buttons_.clear();
+    wheels_.clear();
+    collectButtons(object(), buttons_, wheels_);
     for (engine::Object* c : controls) {
         if (c != nullptr) {
-            collectButtons(*c, buttons, wheels);
+            collectButtons(*c, buttons_, wheels_);
         }
     }
+    buttonsVersion_ = version;
+    buttonsFrom_ = controls;
+    buttonsKnown_ = true;
+}
+
+DriveInputs DriveControls::read(float forwardSpeed) const {
+    refreshButtons();
+    const std::vector<DriveButton*>& buttons = buttons_;
+    const std::vector<SteeringWheel*>& wheels = wheels_;
     DriveInputs on;
     float steerButtons = 0.0f;
     bool brakeFromCode = false;

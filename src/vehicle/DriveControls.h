@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -105,6 +106,9 @@ private:
     void tap(int control, bool down);
     void collectButtons(engine::Object& root, std::vector<DriveButton*>& buttons,
                         std::vector<SteeringWheel*>& wheels) const;
+    // Finds the buttons and wheels again only when the scene's shape or `controls` changed since
+    // the last look: read runs every physics step.
+    void refreshButtons() const;
 
     ControlMode shownMode_ = ControlMode::SteeringWheel;
     bool modeShown_ = false;
@@ -113,6 +117,11 @@ private:
     std::vector<engine::Graphic*> hidden_;    // the pictures switched off to hide them (children of controls)
     double lastTouch_ = 0.0;                  // real time of the last touch seen
     bool rerouting_ = false;                  // handing a press on to a control: the area's own hooks wait
+    mutable std::vector<DriveButton*> buttons_;
+    mutable std::vector<SteeringWheel*> wheels_;
+    mutable std::uint64_t buttonsVersion_ = 0;
+    mutable std::array<engine::Object*, kDriveControlCount> buttonsFrom_{};
+    mutable bool buttonsKnown_ = false;
 };
 
 }  // namespace vehicle

@@ -115,6 +115,12 @@ struct Canvas {
         controls = &root.add<DriveControls>();
         controls->controls = widgets;
     }
+    // Makes `e`'s active scene hold this canvas alone, one frame in.
+    void loadAlone(engine::Engine& e) {
+        e.scenes().registerScene(0, "drive", [this](engine::Scene& s) { build(s); });
+        e.scenes().loadSceneNow(0);
+        e.frame(1.0 / 60.0);
+    }
     DriveButton& button(DriveAction a) { return *widgets[static_cast<std::size_t>(a)]->get<DriveButton>(); }
     bool shown(DriveAction a) { return widgets[static_cast<std::size_t>(a)]->activeSelf(); }
 };
@@ -260,4 +266,27 @@ TEST(DriveControlsTest, EachEngineHasItsOwnModeAndHeldInputs) {
     EXPECT_FALSE(DriveControls::heldInputs(b).any());
     DriveControls::releaseInputs(b);  // letting go in one engine leaves the other's held
     EXPECT_TRUE(DriveControls::heldInputs(a).throttle.has_value());
+}
+
+TEST(DriveControlsTest, TheButtonLookupFollowsButtonsAddedAndRemovedLater) {
+    Canvas canvas;
+    engine::Engine e;
+    canvas.loadAlone(e);
+    EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 0.0f);  // the lookup is made and kept
+
+    // A gas button added under the canvas after the first look.
+    engine::Scene& s = *e.activeScene();
+    engine::Object& spare = s.createObject("SpareGas", &canvas.controls->object());
+    spare.add<DriveButton>(DriveAction::Gas).setPressed(true);
+    EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 1.0f);
+    spare.destroy();
+    e.frame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(canvas.controls->read().throttle, 0.0f);
+
+    // A control pointed elsewhere, outside the canvas, is read from there.
+    engine::Object& loose = s.createObject("LooseBrake");
+    loose.add<DriveButton>(DriveAction::Handbrake).setPressed(true);
+    EXPECT_FALSE(canvas.controls->read().handbrake);
+    canvas.controls->controls[static_cast<std::size_t>(DriveAction::Handbrake)] = &loose;
+    EXPECT_TRUE(canvas.controls->read().handbrake);
 }

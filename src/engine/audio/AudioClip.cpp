@@ -50,9 +50,32 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples,
     }
 }
 
+std::shared_ptr<const AudioClip> AudioClip::later(std::string name,
+                                                 std::function<std::shared_ptr<const AudioClip>()> make) {
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name)));
+    clip->make_ = make ? std::move(make) : [] { return std::shared_ptr<const AudioClip>(); };
+    return clip;
+}
+
+const AudioClip& AudioClip::madeSound() const {
+    if (made_.load(std::memory_order_acquire)) {
+        return sound_->sound();  // read by the mixing loop for every sample: no call_once there
+    }
+    std::call_once(once_, [this] {
+        sound_ = make_();
+        if (!sound_) {
+            sound_ = std::make_shared<const AudioClip>(name_, 1, std::vector<float>{});
+        } else if (sound_->name() != name_) {
+            Log::warn("audio", "clip '{}' was made as '{}'", name_, sound_->name());
+        }
+        made_.store(true, std::memory_order_release);
+    });
+    return sound_->sound();
+}
+
 float AudioClip::peak() const {
     float p = 0.0f;
-    for (float s : samples_) {
+    for (float s : samples()) {
         p = std::max(p, std::abs(s));
     }
     return p;

@@ -2,8 +2,11 @@
 // sources play and the mixer's library names.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,21 +25,29 @@ public:
     AudioClip(std::string name, int channels, std::vector<float> samples, std::size_t loopStart,
               std::size_t loopEnd);
 
+    // A clip whose sound is made by `make` the first time anything but its name is read (from any
+    // thread, once): a library can name sounds it may never play without paying to make them.
+    // `make` must give a clip of the same name; a null one makes this clip empty.
+    static std::shared_ptr<const AudioClip> later(std::string name, std::function<std::shared_ptr<const AudioClip>()> make);
+
     const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    std::size_t frames() const { return frames_; }
-    bool empty() const { return frames_ == 0; }
+    // Whether the sound exists yet (always for a clip made with its samples).
+    bool made() const { return !make_ || made_.load(std::memory_order_acquire); }
+    int channels() const { return sound().channels_; }
+    std::size_t frames() const { return sound().frames_; }
+    bool empty() const { return sound().frames_ == 0; }
     // Length, s.
-    double length() const { return static_cast<double>(frames_) / kAudioSampleRate; }
-    const std::vector<float>& samples() const { return samples_; }
+    double length() const { return static_cast<double>(frames()) / kAudioSampleRate; }
+    const std::vector<float>& samples() const { return sound().samples_; }
     // The looped stretch [loopStart, loopEnd) in frames; the whole clip unless set.
-    std::size_t loopStart() const { return loopStart_; }
-    std::size_t loopEnd() const { return loopEnd_; }
+    std::size_t loopStart() const { return sound().loopStart_; }
+    std::size_t loopEnd() const { return sound().loopEnd_; }
 
     // Sample of `channel` (0 or 1; a mono clip answers the same for both) at `frame`.
     float sample(std::size_t frame, int channel) const {
-        return samples_[frame * static_cast<std::size_t>(channels_) +
-                        static_cast<std::size_t>(channels_ == 2 ? channel : 0)];
+        const AudioClip& s = sound();
+        return s.samples_[frame * static_cast<std::size_t>(s.channels_) +
+                          static_cast<std::size_t>(s.channels_ == 2 ? channel : 0)];
     }
     // Largest absolute sample value (0..).
     float peak() const;
@@ -48,6 +59,15 @@ private:
     std::size_t frames_ = 0;
     std::size_t loopStart_ = 0;
     std::size_t loopEnd_ = 0;
+
+    // A clip made later: the clip holding its sound once made.
+    explicit AudioClip(std::string name) : name_(std::move(name)) {}
+    const AudioClip& sound() const { return make_ ? madeSound() : *this; }
+    const AudioClip& madeSound() const;
+    std::function<std::shared_ptr<const AudioClip>()> make_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_{false};
+    mutable std::shared_ptr<const AudioClip> sound_;
 };
 
 // Clips are shared by sources, the library and the audio thread, and never change once made.

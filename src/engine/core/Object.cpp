@@ -75,6 +75,7 @@ void Object::setParent(Object* parent) {
     std::erase(oldList, this);
     parent_ = parent;
     (parent_ != nullptr ? parent_->children_ : scene_.roots_).push_back(this);
+    ++scene_.structureVersion_;
     refreshHierarchyState();
 }
 

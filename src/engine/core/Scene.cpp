@@ -41,6 +41,7 @@ void Scene::endBuild() {
 
 void Scene::registerComponent(Component& component) {
     component.creationIndex_ = nextCreationIndex_++;
+    ++structureVersion_;
     components_.push_back(&component);
     if (component.hooks_.update) {
         updaters_.push_back(&component);
@@ -200,6 +201,7 @@ void Scene::runLateUpdate() {
 }
 
 void Scene::destroyNow(Object& object) {
+    ++structureVersion_;
     // Children first: a parent's onDestroy may still look at its children, so only hooks run
     // here, deletion happens below in one pass.
     for (Object* child : std::vector<Object*>(object.children_)) {

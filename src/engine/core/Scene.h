@@ -109,6 +109,9 @@ public:
     void unload();
 
     std::size_t objectCount() const { return objects_.size(); }
+    // Goes up whenever the scene's shape changes: a component added, an object deleted or given
+    // another parent. Lookups that cache what they found keep it while this stays the same.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     friend class Object;
@@ -134,6 +137,7 @@ private:
     SequenceRunner sequences_;
     int buildDepth_ = 0;
     std::uint64_t nextCreationIndex_ = 0;
+    std::uint64_t structureVersion_ = 0;
     bool unloading_ = false;
     // Written on the main thread only, before the scene is reachable from anywhere else.
     bool active_ = false;

@@ -346,40 +346,69 @@ AudioClipRef synthesizeStandardClip(std::string_view name) {
     return nullptr;
 }
 
-std::vector<AudioClipRef> synthesizeStandardClips() {
-    // The clips are independent, so a few threads share them out; start-up waits for the slowest.
-    const std::vector<Recipe>& list = recipes();
-    std::vector<AudioClipRef> clips(list.size());
+namespace {
+
+// Runs work(i) for every i below `count`, shared out over a few threads; returns when all are done.
+void onFewThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < list.size(); i = next++) {
-            clips[i] = list[i].make();
+    auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
         }
     };
     const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> threads;
     for (unsigned h = 0; h < helpers; ++h) {
         try {
-            threads.emplace_back(work);
+            threads.emplace_back(worker);
         } catch (const std::system_error& e) {
             Log::warn("audio", "making the sounds on fewer threads: {}", e.what());
             break;
         }
     }
-    work();
+    worker();
     for (std::thread& t : threads) {
         t.join();
     }
+}
+
+// One clip per recipe for the whole process, each made the first time it is heard (or read):
+// clips never change, so every engine shares them, and a run that never plays the music or a
+// voice never pays to make it.
+const std::vector<AudioClipRef>& libraryClips() {
+    static const std::vector<AudioClipRef> clips = [] {
+        std::vector<AudioClipRef> all;
+        for (const Recipe& r : recipes()) {
+            all.push_back(engine::AudioClip::later(r.name, r.make));
+        }
+        return all;
+    }();
+    return clips;
+}
+
+}  // namespace
+
+std::vector<AudioClipRef> synthesizeStandardClips() {
+    // The clips are independent, so a few threads share them out; start-up waits for the slowest.
+    const std::vector<Recipe>& list = recipes();
+    std::vector<AudioClipRef> clips(list.size());
+    onFewThreads(list.size(), [&](std::size_t i) { clips[i] = list[i].make(); });
     return clips;
 }
 
 const std::vector<AudioClipRef>& standardClips() {
-    static const std::vector<AudioClipRef> clips = synthesizeStandardClips();
+    const std::vector<AudioClipRef>& clips = libraryClips();
+    // Made all at once here, a few at a time, for the screens that hold them all.
+    static const bool made = [&] {
+        onFewThreads(clips.size(), [&](std::size_t i) { (void)clips[i]->frames(); });
+        return true;
+    }();
+    (void)made;
     return clips;
 }
 
 void addStandardClips(engine::AudioMixer& mixer) {
-    for (const AudioClipRef& clip : standardClips()) {
+    for (const AudioClipRef& clip : libraryClips()) {
         mixer.addClip(clip);
     }
 }

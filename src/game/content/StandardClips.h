@@ -21,10 +21,12 @@ std::vector<std::string> standardClipNames();
 engine::AudioClipRef synthesizeStandardClip(std::string_view name);
 // Makes every standard clip afresh, on a few threads at once.
 std::vector<engine::AudioClipRef> synthesizeStandardClips();
-// The standard clips, made once per process on first use and then shared: clips never change,
-// so every engine (and every test) can play the same ones.
+// The standard clips, all made (once per process, on a few threads) by the first call and then
+// shared: clips never change, so every engine (and every test) can play the same ones.
 const std::vector<engine::AudioClipRef>& standardClips();
-// Puts the standard clips into the mixer's library, so that scenes can ask for them by name.
+// Puts the standard clips into the mixer's library, so that scenes can ask for them by name. Each
+// is made the first time it is played or read (once per process, shared with standardClips), so
+// an engine that never plays a sound does not make it.
 void addStandardClips(engine::AudioMixer& mixer);
 
 }  // namespace game

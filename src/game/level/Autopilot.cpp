@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/level/CentreLineWalk.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
 #include "game/course/CourseDesc.h"
@@ -135,8 +136,13 @@ float Autopilot::targetSpeed(float distance, float topSpeed, float grip, float s
     // Whatever lies beyond the distance it needs to stop from its fastest cannot slow it now.
     const float reach = std::max(lookahead, fastest * fastest / (2.0f * braking));
     float target = fastest;
+    // Hundreds of points each step: three walks along the samples, not a search for each point.
+    CentreLineWalk centre(path), behind(path), beyond(path);
     for (float s = 0.0f; s <= reach; s += kStep) {
-        const CentreSample c = path.at(distance + s);
+        const CentreShape c = centre.at(distance + s);
+        // Read whether or not the point counts, so that each walk sees every point in order.
+        const CentreShape before = behind.at(distance + s - kCrestSpan);
+        const CentreShape after = beyond.at(distance + s + kCrestSpan);
         const float k = std::abs(c.curvature);
         if (!c.road) {
             continue;  // a gap: its jump has a plan of its own
@@ -147,8 +153,6 @@ float Autopilot::targetSpeed(float distance, float topSpeed, float grip, float s
         }
         // Over a crest the road falls away under a fast car: it keeps enough of the car's weight
         // on the wheels to steer, instead of flying off a hill and landing beside the road.
-        const CentreSample before = path.at(distance + s - kCrestSpan);
-        const CentreSample after = path.at(distance + s + kCrestSpan);
         const float crest = glm::radians(before.pitch - after.pitch) / (2.0f * kCrestSpan);
         if (before.road && after.road && crest > 1e-4f) {
             const float vmax = std::sqrt(kCrestLoad * kGravity * std::cos(glm::radians(c.pitch)) / crest);
@@ -212,8 +216,9 @@ void Autopilot::fixedUpdate() {
     const float v = car_->forwardSpeed();
     bool gapNear = false;
     float gapAt = 1e9f;
+    CentreLineWalk road(path);
     for (float s = 0.0f; s <= kNitroClearGap; s += kStep) {
-        if (!path.at(distance_ + s).road) {
+        if (!road.at(distance_ + s).road) {
             gapAt = s;
             gapNear = s < kLineUpBefore;
             break;

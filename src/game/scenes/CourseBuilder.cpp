@@ -32,19 +32,32 @@ CourseAssets::CourseAssets(CourseDesc course, std::string resourceName, int firs
       resourceName_(std::move(resourceName)),
       firstView_(firstView) {}
 
-const std::vector<RoadMesh>& CourseAssets::roads() const {
-    std::call_once(roadsOnce_, [this] {
-        for (std::size_t i = 0; i < course_->pieces.size(); ++i) {
-            roads_.push_back(roadPieceMesh(*course_, *path_, static_cast<int>(i)));
-        }
-    });
-    return roads_;
+std::shared_ptr<const std::vector<RoadMesh>> CourseAssets::roads() const {
+    // Held while building, so two loads at once build the road once.
+    const std::lock_guard<std::mutex> lock(roadsMutex_);
+    if (auto held = roads_.lock()) {
+        return held;
+    }
+    auto built = std::make_shared<std::vector<RoadMesh>>();
+    for (std::size_t i = 0; i < course_->pieces.size(); ++i) {
+        built->push_back(roadPieceMesh(*course_, *path_, static_cast<int>(i)));
+    }
+    roads_ = built;
+    return built;
 }
 
 namespace {
 
 using engine::Object;
 using Json = nlohmann::json;
+
+// Keeps a scene's road meshes (and their collision triangles, for another scene of the level built
+// while this one stands) exactly as long as the scene's track.
+class CourseRoads : public engine::Component {
+public:
+    explicit CourseRoads(std::shared_ptr<const std::vector<RoadMesh>> roads) : roads(std::move(roads)) {}
+    std::shared_ptr<const std::vector<RoadMesh>> roads;
+};
 using MaterialPtr = std::shared_ptr<engine::Material>;
 
 struct Materials {
@@ -254,7 +267,7 @@ private:
 
     void buildTrack(Object& root) {
         Object& track = scene_.createObject("Track", &root);
-        const auto& roads = assets_.roads();
+        const auto& roads = *track.add<CourseRoads>(assets_.roads()).roads;
         for (std::size_t i = 0; i < roads.size(); ++i) {
             const RoadMesh& road = roads[i];
             if (road.collisionIndices.empty()) {

@@ -19,8 +19,9 @@ namespace game {
 
 class CourseDecorators;
 
-// A checked course with its centre-line and the road meshes, made once and shared by every load
-// of the level (the meshes are built at the first load, not at start-up).
+// A checked course with its centre-line, made once, and the road meshes, built for the scene that
+// shows the level (scenes alive at once share them) and released with the last scene that holds
+// them, so that the levels visited in a session do not add up in memory.
 class CourseAssets {
 public:
     CourseAssets(CourseDesc course, std::string resourceName, int firstView);
@@ -30,16 +31,17 @@ public:
     const std::string& resourceName() const { return resourceName_; }
     // The game-wide number of the course's first camera view minus one (its AssignCamviews entry).
     int firstView() const { return firstView_; }
-    // The road of every piece; built on first use, from any thread.
-    const std::vector<RoadMesh>& roads() const;
+    // The road of every piece, from any thread: the set a scene still holds, or built afresh.
+    // Whoever keeps the returned pointer keeps the meshes.
+    std::shared_ptr<const std::vector<RoadMesh>> roads() const;
 
 private:
     std::shared_ptr<const CourseDesc> course_;
     std::shared_ptr<const CoursePath> path_;
     std::string resourceName_;
     int firstView_ = 0;
-    mutable std::once_flag roadsOnce_;
-    mutable std::vector<RoadMesh> roads_;
+    mutable std::mutex roadsMutex_;
+    mutable std::weak_ptr<const std::vector<RoadMesh>> roads_;
 };
 
 // Builds the course under `parent` and returns its root (named after the resource), which carries

@@ -1,7 +1,10 @@
 // What a clip accepts and what it makes of bad sample data.
 #include "AudioTestSupport.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,3 +57,29 @@ TEST(AudioClip, NonFiniteSamplesBecomeSilence) {
 }
 
 }  // namespace
+
+TEST(AudioClip, AClipMadeLaterIsMadeOnceAtItsFirstReadFromAnyThread) {
+    std::atomic<int> makes{0};
+    const auto clip = engine::AudioClip::later("hum", [&makes] {
+        ++makes;
+        return std::make_shared<const engine::AudioClip>("hum", 2, std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
+    });
+    EXPECT_EQ(clip->name(), "hum");  // the name alone makes nothing
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(makes.load(), 0);
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&clip] { EXPECT_EQ(clip->frames(), 2u); });
+    }
+    for (std::thread& t : readers) {
+        t.join();
+    }
+    EXPECT_EQ(makes.load(), 1);
+    EXPECT_TRUE(clip->made());
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_FLOAT_EQ(clip->sample(1, 1), 0.4f);
+
+    // A maker that gives nothing leaves a safe, empty clip.
+    const auto none = engine::AudioClip::later("none", [] { return engine::AudioClipRef(); });
+    EXPECT_TRUE(none->empty());
+}

@@ -163,6 +163,22 @@ TEST(StandardClips, CountdownVoicesAreAllDifferent) {
     }
 }
 
+TEST(StandardClips, TheLibrarysClipsMadeOnFirstUseSoundAsTheOnesMadeAtOnce) {
+    AudioRig rig;
+    game::addStandardClips(rig.mixer());
+    const std::vector<engine::AudioClipRef> eager = game::synthesizeStandardClips();
+    ASSERT_EQ(eager.size(), kExpectedNames.size());
+    for (const engine::AudioClipRef& made : eager) {
+        const engine::AudioClipRef later = rig.mixer().clip(made->name());
+        ASSERT_NE(later, nullptr) << made->name();
+        EXPECT_EQ(later->samples(), made->samples()) << made->name();
+        EXPECT_EQ(later->channels(), made->channels()) << made->name();
+        EXPECT_EQ(later->loopStart(), made->loopStart()) << made->name();
+        EXPECT_EQ(later->loopEnd(), made->loopEnd()) << made->name();
+        EXPECT_TRUE(later->made());
+    }
+}
+
 TEST(StandardClips, SynthesisIsRepeatableAndUnknownNamesAreLogged) {
     const auto a = game::synthesizeStandardClip("coin");
     const auto b = game::synthesizeStandardClip("coin");

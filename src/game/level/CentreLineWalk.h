@@ -1,0 +1,36 @@
+// CentreLineWalk: a course path's pitch, curvature and road flag at distances that only grow, as
+// CoursePath::at gives them, for planners that look far ahead every physics step.
+#pragma once
+
+#include "game/course/CoursePath.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace game {
+
+// What a planner reads of the centre-line at one distance.
+struct CentreShape {
+    float pitch = 0.0f;      // degrees, + climbing
+    float curvature = 0.0f;  // 1/m, + turning left
+    bool road = true;        // false over a jump gap
+};
+
+// CoursePath::at searches the samples and builds the point's frame on every call; this walk
+// carries its place on to the next, larger distance and blends only what a planner reads. The
+// figures are the ones CoursePath::at gives, bit for bit. Each distance asked for must be at
+// least the one before (asserted); the path must outlive the walk.
+class CentreLineWalk {
+public:
+    explicit CentreLineWalk(const CoursePath& path) : samples_(path.samples()) {}
+
+    CentreShape at(float distance);
+
+private:
+    const std::vector<CentreSample>& samples_;
+    std::size_t hi_ = 1;  // the first sample at or past the last distance asked for
+    float last_ = 0.0f;
+    bool started_ = false;
+};
+
+}  // namespace game
