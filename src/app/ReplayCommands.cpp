@@ -74,6 +74,11 @@ std::filesystem::path copyProfileForReplay(const std::filesystem::path& profile)
     if (ec || !std::filesystem::copy_file(profile, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
         return {};
     }
+    // While the game runs, recent writes sit in the log beside the file.
+    const std::filesystem::path log = profile.string() + "-wal";
+    if (std::filesystem::exists(log, ec)) {
+        std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing, ec);
+    }
     return copy;
 }
 
