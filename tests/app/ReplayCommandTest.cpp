@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -22,19 +22,14 @@ struct Outcome {
     std::string out;  // standard output and error
 };
 
-Outcome runSkyramp(const std::string& args) {
-    const std::string command = std::string(SKYRAMP_BINARY) + " " + args + " 2>&1";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return o;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        o.out += buffer.data();
-    }
-    o.exitCode = WEXITSTATUS(pclose(pipe));
-    return o;
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
+
+// Runs the program with `args`, its output gathered in a file beside `log`'s name.
+Outcome runSkyramp(const std::string& args, const std::filesystem::path& log) {
+    const std::string command = std::string(SKYRAMP_BINARY) + " " + args + " >" + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::vector<std::uint8_t> text = readBytes(log);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
 }
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
@@ -55,13 +50,14 @@ protected:
     }
     static std::string profile() { return "--profile " + (dir() / "p.db").string(); }
     static std::filesystem::path exported() { return dir() / "level1.skyreplay"; }
+    static Outcome skyramp(const std::string& args) { return runSkyramp(args, dir() / "output.txt"); }
 
     // One autopilot run of level 1 (intro, countdown and the drive fit in 6000 frames), exported.
     static void SetUpTestSuite() {
         std::filesystem::remove_all(dir());
         std::filesystem::create_directories(dir());
-        runSkyramp("--headless --level 1 --car 1 --autopilot --frames 6000 " + profile());
-        exportOutcome = runSkyramp("--export-replay 1 " + exported().string() + " " + profile());
+        skyramp("--headless --level 1 --car 1 --autopilot --frames 6000 " + profile());
+        exportOutcome = skyramp("--export-replay 1 " + exported().string() + " " + profile());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
 
@@ -77,7 +73,7 @@ protected:
         change(*replay);
         const std::filesystem::path edited = dir() / "edited.skyreplay";
         EXPECT_TRUE(game::writeReplayFile(edited, *replay, error)) << error;
-        return runSkyramp("--replay " + edited.string() + " --verify " + profile());
+        return skyramp("--replay " + edited.string() + " --verify " + profile());
     }
 
     static inline Outcome exportOutcome;
@@ -88,14 +84,14 @@ TEST_F(ReplayCommands, TheBestRunIsKeptExportedAndReproducedInAFreshProcessAtAny
     EXPECT_TRUE(std::filesystem::exists(dir() / "replays" / "level-01-last.skyreplay"));
     ASSERT_EQ(exportOutcome.exitCode, 0) << exportOutcome.out;
     for (const char* fps : {"30", "144"}) {
-        const Outcome o = runSkyramp("--replay " + exported().string() + " --verify --fps " + fps + " " + profile());
+        const Outcome o = skyramp("--replay " + exported().string() + " --verify --fps " + fps + " " + profile());
         EXPECT_EQ(o.exitCode, 0) << fps << " fps: " << o.out;
         EXPECT_NE(o.out.find("reproduced the finish at step"), std::string::npos) << o.out;
     }
 }
 
 TEST_F(ReplayCommands, ALevelWithNoKeptRunHasNothingToExport) {
-    const Outcome o = runSkyramp("--export-replay 2 " + (dir() / "none.skyreplay").string() + " " + profile());
+    const Outcome o = skyramp("--export-replay 2 " + (dir() / "none.skyreplay").string() + " " + profile());
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.out.find("no finished run kept"), std::string::npos) << o.out;
 }
@@ -107,7 +103,7 @@ TEST_F(ReplayCommands, AReplayEditedByOneByteOfInputIsRefused) {
     bytes[120] ^= 0x01;
     const std::filesystem::path edited = dir() / "byte.skyreplay";
     writeBytes(edited, bytes);
-    const Outcome o = runSkyramp("--replay " + edited.string() + " --verify " + profile());
+    const Outcome o = skyramp("--replay " + edited.string() + " --verify " + profile());
     EXPECT_NE(o.exitCode, 0);
     EXPECT_NE(o.out.find("checksum"), std::string::npos) << o.out;
 }
@@ -127,6 +123,8 @@ struct Mismatch {
     void (*change)(game::Replay&);
     const char* message;
 };
+
+void PrintTo(const Mismatch& m, std::ostream* os) { *os << m.what; }
 
 class ReplayRefusals : public ReplayCommands, public ::testing::WithParamInterface<Mismatch> {};
 

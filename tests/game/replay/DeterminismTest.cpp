@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,53 +51,66 @@ struct Drive {
     std::string message;
 };
 
+// An engine of its own at `fps` with a profile in memory, as a fresh process starts.
+struct FreshEngine {
+    engine::KeyValueStore memory{std::filesystem::path{}};
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HeadlessHost> host;
+
+    explicit FreshEngine(double fps) {
+        engine::KeyValueStore::setCurrent(&memory);
+        engine = std::make_unique<engine::Engine>();
+        game::installGame(*engine);
+        host = std::make_unique<engine::HeadlessHost>(*engine, fps);
+    }
+    ~FreshEngine() {
+        host.reset();
+        engine.reset();  // its scenes end while the memory profile is still in place
+        engine::KeyValueStore::setCurrent(nullptr);
+    }
+};
+
 // Level 1 in car 1 on a fresh engine at `fps`: the autopilot drives, or `replay` does.
 Drive driveLevelOne(double fps, const std::optional<game::Replay>& replay) {
-    engine::KeyValueStore memory{std::filesystem::path{}};
-    engine::KeyValueStore::setCurrent(&memory);
+    FreshEngine fresh(fps);
+    engine::Engine& engine = *fresh.engine;
+    engine::HeadlessHost& host = *fresh.host;
     Drive d;
-    {
-        engine::Engine engine;
-        game::installGame(engine);
-        engine::HeadlessHost host(engine, fps);
-        std::string error;
-        if (replay) {
-            EXPECT_TRUE(game::startReplay(host, *replay, error)) << error;
-        } else {
-            EXPECT_TRUE(game::startLevelDirectly(engine, 1, 1));
-            host.runFrames(2);
-            EXPECT_NE(game::GamePlay::Instance, nullptr);
-            if (game::GamePlay::Instance != nullptr) {
-                game::GamePlay::Instance->skip();
-                game::Autopilot::engage(*engine.activeScene());
-            }
-        }
-        vehicle::CarController* car =
-            engine.activeScene() != nullptr ? vehicle::CarController::findPlayer(*engine.activeScene()) : nullptr;
-        game::RunRecorder* recorder = car != nullptr ? car->object().get<game::RunRecorder>() : nullptr;
-        EXPECT_NE(recorder, nullptr);
-        if (recorder == nullptr) {
-            engine::KeyValueStore::setCurrent(nullptr);
-            return d;
-        }
-        PoseProbe& probe = car->object().add<PoseProbe>();
-        probe.recorder = recorder;
-        const game::ReplayPlayback* playback = nullptr;
-        for (long i = 0; i < static_cast<long>(200.0 * fps); ++i) {
-            host.runFrame();
-            playback = engine.system<game::ReplayDeck>().playback();
-            if (replay ? playback != nullptr && playback->over() : recorder->run().finishStep >= 0) {
-                break;
-            }
-        }
-        d.run = recorder->run();
-        d.poses = probe.poses;
-        if (replay && playback != nullptr) {
-            d.verdict = playback->verdict();
-            d.message = playback->message();
+    std::string error;
+    if (replay) {
+        EXPECT_TRUE(game::startReplay(host, *replay, error)) << error;
+    } else {
+        EXPECT_TRUE(game::startLevelDirectly(engine, 1, 1));
+        host.runFrames(2);
+        EXPECT_NE(game::GamePlay::Instance, nullptr);
+        if (game::GamePlay::Instance != nullptr) {
+            game::GamePlay::Instance->skip();
+            game::Autopilot::engage(*engine.activeScene());
         }
     }
-    engine::KeyValueStore::setCurrent(nullptr);
+    vehicle::CarController* car =
+        engine.activeScene() != nullptr ? vehicle::CarController::findPlayer(*engine.activeScene()) : nullptr;
+    game::RunRecorder* recorder = car != nullptr ? car->object().get<game::RunRecorder>() : nullptr;
+    EXPECT_NE(recorder, nullptr);
+    if (recorder == nullptr) {
+        return d;
+    }
+    PoseProbe& probe = car->object().add<PoseProbe>();
+    probe.recorder = recorder;
+    const game::ReplayPlayback* playback = nullptr;
+    for (long i = 0; i < static_cast<long>(200.0 * fps); ++i) {
+        host.runFrame();
+        playback = engine.system<game::ReplayDeck>().playback();
+        if (replay ? playback != nullptr && playback->over() : recorder->run().finishStep >= 0) {
+            break;
+        }
+    }
+    d.run = recorder->run();
+    d.poses = probe.poses;
+    if (replay && playback != nullptr) {
+        d.verdict = playback->verdict();
+        d.message = playback->message();
+    }
     return d;
 }
 
@@ -116,6 +130,8 @@ struct Rates {
     double recordFps;
     double replayFps;
 };
+
+void PrintTo(const Rates& r, std::ostream* os) { *os << r.recordFps << " fps recorded, " << r.replayFps << " fps replayed"; }
 
 class Determinism : public ::testing::TestWithParam<Rates> {};
 
