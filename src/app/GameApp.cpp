@@ -144,10 +144,14 @@ int runGame(const Options& options) {
                      "Run with --headless to play without a window.\n";
         return 1;
     }
-    if (!options.replay.empty()) {
-        return playReplay(*host, options, std::cout, std::cerr);
+    if (options.verify) {
+        return verifyReplay(*host, options, std::cout, std::cerr);
     }
-    if (options.level > 0) {
+    if (!options.replay.empty()) {
+        if (!startReplay(*host, options, std::cerr)) {
+            return 2;
+        }
+    } else if (options.level > 0) {
         game::startLevelDirectly(engine, options.level, options.car);
         if (options.autopilot && engine.activeScene() != nullptr) {
             // Ready before the scene's first frame; it takes the wheel once the clock runs.

@@ -29,39 +29,46 @@ int exportReplay(const Options& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int playReplay(engine::Host& host, const Options& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+std::optional<game::Replay> readReplay(const Options& options, std::ostream& err) {
     std::string error;
-    const std::optional<game::Replay> replay = game::readReplayFile(options.replay, error);
+    std::optional<game::Replay> replay = game::readReplayFile(options.replay, error);
     if (!replay) {
         err << "skyramp: cannot play " << options.replay << ": " << error << '\n';
+    }
+    return replay;
+}
+
+}  // namespace
+
+int verifyReplay(engine::Host& host, const Options& options, std::ostream& out, std::ostream& err) {
+    const std::optional<game::Replay> replay = readReplay(options, err);
+    if (!replay) {
         return 2;
     }
-    if (options.verify) {
-        std::string message;
-        const game::PlaybackVerdict verdict = game::verifyReplay(host, *replay, message);
-        switch (verdict) {
-            case game::PlaybackVerdict::Reproduced:
-                out << "skyramp: " << options.replay << ": " << message << '\n';
-                return 0;
-            case game::PlaybackVerdict::Refused:
-                err << "skyramp: refused " << options.replay << ": " << message << '\n';
-                return 2;
-            default:
-                err << "skyramp: " << options.replay << " does not reproduce: " << message << '\n';
-                return 1;
-        }
+    std::string message;
+    switch (game::verifyReplay(host, *replay, message)) {
+        case game::PlaybackVerdict::Reproduced:
+            out << "skyramp: " << options.replay << ": " << message << '\n';
+            return 0;
+        case game::PlaybackVerdict::Refused:
+            err << "skyramp: refused " << options.replay << ": " << message << '\n';
+            return 2;
+        default:
+            err << "skyramp: " << options.replay << " does not reproduce: " << message << '\n';
+            return 1;
     }
-    if (!game::startReplay(host, *replay, error)) {
+}
+
+bool startReplay(engine::Host& host, const Options& options, std::ostream& err) {
+    const std::optional<game::Replay> replay = readReplay(options, err);
+    std::string error;
+    if (replay && !game::startReplay(host, *replay, error)) {
         err << "skyramp: refused " << options.replay << ": " << error << '\n';
-        return 2;
+        return false;
     }
-    if (options.frames >= 0) {
-        host.runFrames(options.frames);
-        return 0;
-    }
-    while (host.runFrame()) {
-    }
-    return 0;
+    return replay.has_value();
 }
 
 std::filesystem::path copyProfileForReplay(const std::filesystem::path& profile) {

@@ -15,9 +15,13 @@ namespace app {
 // Writes the best kept run of options.exportLevel to options.exportFile. 0 when written.
 int exportReplay(const Options& options, std::ostream& out, std::ostream& err);
 
-// Plays options.replay on `host`: with options.verify until it reproduces or diverges (exit 0 or 1),
-// otherwise for as long as the host runs. A replay that cannot be read or is refused exits 2.
-int playReplay(engine::Host& host, const Options& options, std::ostream& out, std::ostream& err);
+// Re-simulates options.replay on `host`: 0 when it reproduces, 1 when it diverges, 2 when it
+// cannot be read or is refused; the verdict is printed.
+int verifyReplay(engine::Host& host, const Options& options, std::ostream& out, std::ostream& err);
+
+// Starts playing options.replay on `host` (the frames are the caller's); false, with a message,
+// when it cannot be read or is refused.
+bool startReplay(engine::Host& host, const Options& options, std::ostream& err);
 
 // A replayed run is not the player's: it plays on a copy of the profile (so the car has the
 // garage's tuning it was recorded with, and the rewards of the run land nowhere), made here in
