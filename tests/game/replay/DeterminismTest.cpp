@@ -7,8 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/level/Autopilot.h"
 #include "game/level/GamePlay.h"
+#include "game/level/TimerSeconds.h"
+#include "game/level/healthbar.h"
 #include "game/level/LevelAutomation.h"
 #include "game/replay/ReplayDeck.h"
 #include "game/replay/ReplayRun.h"
@@ -150,5 +154,67 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, Determinism, ::testing::Values(Rates{30.0, 
                              return "Record" + std::to_string(static_cast<int>(info.param.recordFps)) + "Replay" +
                                     std::to_string(static_cast<int>(info.param.replayFps));
                          });
+
+}  // namespace
+
+namespace {
+
+// The autopilot presses the same controls a player does (the nitro through its meter); driven at
+// 30 and at 144 frames per second it makes the same run, step for step.
+TEST(Determinism, TheSameDriverMakesTheSameRunAtAnyFrameRate) {
+    engine::Log::setEcho(false);
+    const Drive slow = driveLevelOne(30.0, std::nullopt);
+    const Drive fast = driveLevelOne(144.0, std::nullopt);
+    ASSERT_TRUE(slow.run.finished());
+    EXPECT_EQ(slow.run.finishStep, fast.run.finishStep);
+    EXPECT_EQ(firstDifference(slow, fast, slow.run.finishStep), -1) << "first step whose pose differs";
+}
+
+}  // namespace
+
+namespace {
+
+// Steps a full nitro meter boosts for, held from the clock's start on level 1 at `fps`.
+int fullMeterSteps(double fps) {
+    FreshEngine fresh(fps);
+    engine::Engine& engine = *fresh.engine;
+    game::startLevelDirectly(engine, 1, 1);
+    fresh.host->runFrames(2);
+    if (game::GamePlay::Instance == nullptr) {
+        return -1;
+    }
+    game::GamePlay::Instance->skip();
+    for (int i = 0; i < 60 * fps && !game::TimerSeconds::timerIsRunning; ++i) {
+        fresh.host->runFrame();
+    }
+    vehicle::CarController* car = vehicle::CarController::findPlayer(*engine.activeScene());
+    engine::Object* nitro = engine.activeScene()->findPath("CarCanvas/Nitro");
+    if (car == nullptr || nitro == nullptr) {
+        return -1;
+    }
+    car->body()->setKinematic(true);  // boosting in place
+    game::healthbar::health = 100.0f;
+    fresh.host->runFrame();  // the control is usable once the meter shows a filling
+    engine.system<engine::EventSystem>().press(*nitro);
+    int steps = 0;
+    auto* recorder = car->object().get<game::RunRecorder>();
+    const int from = recorder->steps();
+    for (int i = 0; i < 60 * fps && game::healthbar::noZ; ++i) {
+        fresh.host->runFrame();
+        steps = recorder->steps() - from;
+    }
+    return steps;
+}
+
+// The meter drained once a frame, so a full one boosted for 33 s at 30 frames per second and 7 s at 144.
+TEST(Determinism, AFullNitroMeterLastsTheSameStepsAtAnyFrameRate) {
+    engine::Log::setEcho(false);
+    const int slow = fullMeterSteps(30.0);
+    const int fast = fullMeterSteps(144.0);
+    EXPECT_GT(slow, 800);
+    // The meter empties in a step; the frame that holds it ends a few steps later at 30 fps.
+    EXPECT_NEAR(slow, fast, 2);
+    EXPECT_NEAR(fast, 834, 2) << "16.7 s of boost";
+}
 
 }  // namespace
