@@ -80,7 +80,7 @@ BENCHMARK(BM_RecordLevelOneRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 // buttons toggle: no step repeats the one before, so nothing is saved by the run-length tags.
 void BM_EncodeTwoMinuteRunEveryInputChanging(benchmark::State& state) {
     game::Replay run;
-    run.start = {1, 1, 1u, 1ull, 1ull, "0.1.0"};
+    run.start = {1, 1, 1u, 1ull, 1ull, "0.1.0", false};
     run.clockStartStep = 0;
     run.finishStep = 5999;
     for (int s = 0; s < 6000; ++s) {

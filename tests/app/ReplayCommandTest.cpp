@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     Starts, ReplayRefusals,
     ::testing::Values(Mismatch{"Course", [](game::Replay& r) { r.start.courseDigest ^= 1; }, "course has changed"},
                       Mismatch{"Car", [](game::Replay& r) { r.start.carDigest ^= 1; }, "car's tuning differs"},
+                      Mismatch{"Checkpoint", [](game::Replay& r) { r.start.fromCheckpoint = true; }, "restarted at a checkpoint"},
                       Mismatch{"Version", [](game::Replay& r) { r.start.gameVersion = "0.0.9"; }, "recorded by Skyramp 0.0.9"}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -26,6 +26,9 @@ struct ReplayStart {
     std::uint64_t courseDigest = 0;   // of the course file's bytes
     std::uint64_t carDigest = 0;      // of the car's tuning as it drove (garage included)
     std::string gameVersion;
+    // Restarted at a checkpoint: the car began at the checkpoint with the clock an earlier run left,
+    // which a replay cannot set up; such a run is kept as the last, never as the best, nor played.
+    bool fromCheckpoint = false;
 };
 
 struct Replay {

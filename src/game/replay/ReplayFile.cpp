@@ -17,6 +17,8 @@ constexpr std::uint8_t kSteering = 0x04;
 constexpr std::uint8_t kHandbrake = 0x08;
 constexpr std::uint8_t kBoost = 0x10;
 constexpr int kLongestRun = 128;
+// Header flags.
+constexpr std::uint8_t kFromCheckpoint = 0x01;
 
 static_assert(std::endian::native == std::endian::little, "the format is little-endian, written as the machine holds it");
 
@@ -145,6 +147,7 @@ std::vector<std::uint8_t> encodeReplay(const Replay& r) {
     out.put<std::uint16_t>(static_cast<std::uint16_t>(r.start.level));
     out.put<std::uint16_t>(static_cast<std::uint16_t>(r.start.car));
     out.put<std::uint16_t>(r.poseEvery);
+    out.put<std::uint8_t>(r.start.fromCheckpoint ? kFromCheckpoint : 0);
     out.put(r.start.seed);
     out.put(r.clockStartStep);
     out.put(r.finishStep);
@@ -181,12 +184,13 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
     std::uint16_t version = 0, level = 0, car = 0;
     float finishTime = 0.0f;
     std::uint8_t versionLength = 0;
+    std::uint8_t flags = 0;
     if (!in.get(version) || version != kReplayFormatVersion) {
         error = "replay format version " + std::to_string(version) + " is not one this game reads (it reads " +
                 std::to_string(kReplayFormatVersion) + ")";
         return std::nullopt;
     }
-    bool ok = in.get(level) && in.get(car) && in.get(r.poseEvery) && in.get(r.start.seed) && in.get(r.clockStartStep) &&
+    bool ok = in.get(level) && in.get(car) && in.get(r.poseEvery) && in.get(flags) && in.get(r.start.seed) && in.get(r.clockStartStep) &&
               in.get(r.finishStep) && in.get(finishTime) && in.get(r.start.courseDigest) && in.get(r.start.carDigest) &&
               in.get(versionLength);
     for (std::uint8_t i = 0; ok && i < versionLength; ++i) {
@@ -206,6 +210,7 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
     }
     r.start.level = level;
     r.start.car = car;
+    r.start.fromCheckpoint = (flags & kFromCheckpoint) != 0;
     return r;
 }
 

@@ -50,7 +50,7 @@ bool keepRun(const Replay& run, std::string& error) {
     if (!writeReplayFile(lastReplayPath(level), run, error)) {
         return false;
     }
-    if (!run.finished()) {
+    if (!run.finished() || run.start.fromCheckpoint) {
         return true;
     }
     std::string unreadable;

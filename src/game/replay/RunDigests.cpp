@@ -49,6 +49,9 @@ std::optional<std::string> replayRefusal(const Replay& replay) {
         return fmt::format("the replay names level {} and car {}, which this game does not have", replay.start.level,
                            replay.start.car);
     }
+    if (replay.start.fromCheckpoint) {
+        return "the run was restarted at a checkpoint; only runs from the start line can be replayed";
+    }
     if (replay.start.courseDigest != courseDigest(replay.start.level)) {
         return fmt::format("level {}'s course has changed since the replay was recorded (course digest {:016x}, now {:016x})",
                            replay.start.level, replay.start.courseDigest, courseDigest(replay.start.level));

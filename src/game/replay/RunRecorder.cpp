@@ -1,5 +1,6 @@
 #include "game/replay/RunRecorder.h"
 
+#include "game/level/GamePlay.h"
 #include "game/level/RandomIndex.h"
 #include "game/level/TimerSeconds.h"
 #include "game/menu/MainMenu.h"
@@ -29,6 +30,7 @@ void RunRecorder::start() {
     run_.start.courseDigest = courseDigest(run_.start.level);
     run_.start.carDigest = carDigest(*car_);
     run_.start.gameVersion = kGameVersion;
+    run_.start.fromCheckpoint = GamePlay::isCheck;
     // A two-minute run, so recording never allocates while driving.
     run_.inputs.reserve(6000);
     run_.poses.reserve(6000 / run_.poseEvery + 1);

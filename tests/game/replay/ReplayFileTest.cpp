@@ -16,7 +16,7 @@ namespace {
 // A run with long unchanged stretches (runs longer than one tag holds) and changes of every field.
 game::Replay sampleRun(int finishStep) {
     game::Replay r;
-    r.start = {3, 7, 123456u, 0x1122334455667788ull, 0x99aabbccddeeff00ull, "0.1.0"};
+    r.start = {3, 7, 123456u, 0x1122334455667788ull, 0x99aabbccddeeff00ull, "0.1.0", false};
     r.clockStartStep = 10;
     r.finishStep = finishStep;
     r.poseEvery = 25;
@@ -36,7 +36,8 @@ game::Replay sampleRun(int finishStep) {
 }
 
 TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
-    const game::Replay r = sampleRun(700);
+    game::Replay r = sampleRun(700);
+    r.start.fromCheckpoint = true;
     std::string error;
     const std::optional<game::Replay> back = game::decodeReplay(game::encodeReplay(r), error);
     ASSERT_TRUE(back.has_value()) << error;
@@ -46,6 +47,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     EXPECT_EQ(back->start.courseDigest, r.start.courseDigest);
     EXPECT_EQ(back->start.carDigest, r.start.carDigest);
     EXPECT_EQ(back->start.gameVersion, "0.1.0");
+    EXPECT_TRUE(back->start.fromCheckpoint);
     EXPECT_EQ(back->clockStartStep, 10);
     EXPECT_EQ(back->finishStep, 700);
     ASSERT_EQ(back->inputs.size(), r.inputs.size());
@@ -103,6 +105,11 @@ TEST(ReplayStore, KeepsTheLatestRunAndTheFastestFinishBesideTheProfile) {
         ASSERT_TRUE(game::keepRun(unfinished, error)) << error;
         EXPECT_EQ(finishOf(game::bestReplayPath(3)), 500);
         EXPECT_EQ(finishOf(game::lastReplayPath(3)), -1);
+        game::Replay restarted = sampleRun(300);
+        restarted.start.fromCheckpoint = true;
+        ASSERT_TRUE(game::keepRun(restarted, error)) << error;  // not a whole run: last only
+        EXPECT_EQ(finishOf(game::bestReplayPath(3)), 500);
+        EXPECT_EQ(finishOf(game::lastReplayPath(3)), 300);
         ASSERT_TRUE(game::keepRun(sampleRun(450), error)) << error;  // faster: the new best
         EXPECT_EQ(finishOf(game::bestReplayPath(3)), 450);
         EXPECT_FALSE(std::filesystem::exists(dir / "replays" / "level-03-best.skyreplay.tmp"));
