@@ -3,6 +3,7 @@
 #include "app/Console.h"
 #include "app/HeadlessDemo.h"
 #include "app/LevelValidation.h"
+#include "app/ReplayCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -43,6 +44,25 @@ public:
 
 private:
     engine::KeyValueStore store_;
+};
+
+// Removes a file made for this run (the replay's profile copy) when the run ends.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(std::filesystem::path path) : path_(std::move(path)) {}
+    ~RemoveOnExit() {
+        std::error_code ec;
+        if (!path_.empty()) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                std::filesystem::remove(std::filesystem::path(path_.string() + suffix), ec);
+            }
+        }
+    }
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+
+private:
+    std::filesystem::path path_;
 };
 
 std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& options) {
@@ -101,13 +121,23 @@ int runGame(const Options& options) {
     if (options.validateLevels) {
         return runLevelValidation(std::cout);
     }
-    // The demo plays on a profile of its own: its rewards must not land in the player's save.
-    ProfileScope profile(options.profile, options.demo && options.profile.empty());
+    // The demo plays on a profile of its own: its rewards must not land in the player's save;
+    // a replay plays on a copy of the player's (copyProfileForReplay).
+    const std::filesystem::path replayProfile =
+        options.replay.empty() ? std::filesystem::path()
+                               : copyProfileForReplay(options.profile.empty() ? engine::KeyValueStore::defaultPath()
+                                                                              : std::filesystem::path(options.profile));
+    const bool inMemory = (options.demo && options.profile.empty()) || (!options.replay.empty() && replayProfile.empty());
+    const RemoveOnExit removeCopy(replayProfile);  // after the profile has closed it
+    ProfileScope profile(replayProfile.empty() ? options.profile : replayProfile.string(), inMemory);
     if (!profile.refusal().empty()) {
         // Playing on would quietly lose the run's progress; the player named the wrong thing.
         std::cerr << "skyramp: cannot use " << profile.path().string() << " as the profile: " << profile.refusal()
                   << ". Nothing there was changed; give --profile the path of a profile file.\n";
         return 2;
+    }
+    if (options.exportLevel > 0) {
+        return exportReplay(options, std::cout, std::cerr);
     }
     engine::Engine engine;
     game::installGame(engine);
@@ -117,7 +147,14 @@ int runGame(const Options& options) {
                      "Run with --headless to play without a window.\n";
         return 1;
     }
-    if (options.level > 0) {
+    if (options.verify) {
+        return verifyReplay(*host, options, std::cout, std::cerr);
+    }
+    if (!options.replay.empty()) {
+        if (!startReplay(*host, options, std::cerr)) {
+            return 2;
+        }
+    } else if (options.level > 0) {
         game::startLevelDirectly(engine, options.level, options.car);
         if (options.autopilot && engine.activeScene() != nullptr) {
             // Ready before the scene's first frame; it takes the wheel once the clock runs.

@@ -1,10 +1,14 @@
 #include "app/Options.h"
 
+#include "game/replay/RunDigests.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <cstdio>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -13,7 +17,7 @@ ParseOutcome parseOptions(int argc, char** argv) {
     CLI::App cli{"Skyramp: drive elevated stunt tracks against the clock."};
     cli.footer("The display settings have command-line equivalents for one run: --fullscreen, --window WxH.\n"
                "The data folder is found beside the program or in its install prefix; SKYRAMP_DATA_DIR overrides it.");
-    cli.set_version_flag("--version", "skyramp 0.1.0");
+    cli.set_version_flag("--version", std::string("skyramp ") + game::kGameVersion);
     std::string window;
     cli.add_flag("--headless", o.headless, "Run with no window and silent audio at a fixed frame time");
     cli.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
@@ -29,11 +33,33 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--level", o.level, "Start level N (1-10) directly")->check(CLI::Range(1, 10));
     cli.add_option("--car", o.car, "Car N (1-10) for --level")->check(CLI::Range(1, 10));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the run");
+    std::vector<std::string> exportArgs;
+    cli.add_option("--export-replay", exportArgs, "Write the best kept run of LEVEL (1-10) to FILE")
+        ->expected(2)
+        ->type_name("LEVEL FILE");
+    cli.add_option("--replay", o.replay, "Play the replay FILE: the car drives the recorded inputs");
+    cli.add_flag("--verify", o.verify, "With --replay: re-simulate headless; exit 0 when the run reproduces");
     cli.add_flag("--validate-levels", o.validateLevels, "Drive every level headless and report whether it can be won");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, cli.exit(e)};
+    }
+    if (!exportArgs.empty()) {
+        try {
+            o.exportLevel = std::stoi(exportArgs[0]);
+        } catch (const std::exception&) {
+            o.exportLevel = 0;
+        }
+        if (o.exportLevel < 1 || o.exportLevel > 10) {
+            std::fprintf(stderr, "--export-replay expects a level 1-10 and a file\n");
+            return {std::nullopt, 2};
+        }
+        o.exportFile = exportArgs[1];
+    }
+    if (o.verify && o.replay.empty()) {
+        std::fprintf(stderr, "--verify checks a replay: give it with --replay FILE\n");
+        return {std::nullopt, 2};
     }
     if (!window.empty()) {
         static const std::regex form(R"((\d{2,5})x(\d{2,5}))");
@@ -58,7 +84,7 @@ ParseOutcome parseOptions(int argc, char** argv) {
         o.demo = true;
         o.headless = true;
     }
-    if (o.validateLevels) {
+    if (o.validateLevels || o.verify) {
         o.headless = true;
     }
     return {o, 0};

@@ -24,6 +24,10 @@ struct Options {
     bool autopilot = false;              // the autopilot drives the run
     bool validateLevels = false;         // drive every level headless and report
     bool demo = false;                   // the headless demo (chosen when nothing else is asked)
+    int exportLevel = 0;                 // 1..10: write the best kept run of this level to exportFile
+    std::string exportFile;
+    std::string replay;                  // play this replay file
+    bool verify = false;                 // with `replay`: re-simulate headless and check it reproduces
 };
 
 // Parses argv. Returns the options, or an exit code when the program should stop at once

@@ -149,6 +149,9 @@ void CarController::fixedUpdate() {
     in.throttle = std::isfinite(in.throttle) ? std::clamp(in.throttle, -1.0f, 1.0f) : 0.0f;
     in.brake = std::isfinite(in.brake) ? std::clamp(in.brake, 0.0f, 1.0f) : 0.0f;
     in.steering = std::isfinite(in.steering) ? std::clamp(in.steering, -1.0f, 1.0f) : 0.0f;
+    if (stepInputs) {
+        stepInputs(in);
+    }
     applied_ = in;
     applyInputs(in);
     applyStabilizers();

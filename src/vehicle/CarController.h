@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <functional>
 
 namespace engine {
 class AudioSource;
@@ -58,6 +59,9 @@ public:
     // The on-screen controls this car listens to (scene data, optional).
     DriveControls* controls = nullptr;
     InputSource inputSource = InputSource::Player;
+    // Called once per physics step with the inputs the car is about to drive with, whatever their
+    // source: a run recorder notes them, a replay puts the recorded ones in their place.
+    std::function<void(DriveInputs&)> stepInputs;
 
     // Script inputs, used while inputSource is Script; they last until changed.
     void setInputs(const DriveInputs& inputs) { scripted_ = inputs; }

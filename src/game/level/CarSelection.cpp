@@ -18,7 +18,7 @@ void CarSelection::start() {
     if (MainMenu::levelNo < 2) {
         Car1->setMainTexture(car1Tex[0]);
     } else {
-        randomTex = randomIndex(static_cast<int>(car1Tex.size()));
+        randomTex = randomIndex(engine(), static_cast<int>(car1Tex.size()));
         Car1->setMainTexture(car1Tex[static_cast<std::size_t>(randomTex)]);
     }
 }

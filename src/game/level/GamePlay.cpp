@@ -82,7 +82,7 @@ void GamePlay::start() {
         setControlMode(engine(), ControlModeChoice::Buttons);
     }
 
-    randomRange = randomIndex(static_cast<int>(Count3.size()));
+    randomRange = randomIndex(engine(), static_cast<int>(Count3.size()));
     setClip(Counting[0], Count3, randomRange);
     setClip(Counting[1], Count2, randomRange);
     setClip(Counting[2], Count1, randomRange);

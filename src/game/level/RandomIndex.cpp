@@ -1,16 +1,34 @@
 #include "game/level/RandomIndex.h"
 
-#include <random>
+#include "engine/core/SceneManager.h"
 
 namespace game {
 
-int randomIndex(int count) {
+void RunRandom::beginRunIfNew() {
+    const int load = engine_.scenes().loadsDone();
+    if (load == runLoad_) {
+        return;
+    }
+    runLoad_ = load;
+    seed_ = nextSeed_.value_or(std::random_device{}());
+    nextSeed_.reset();
+    generator_.seed(seed_);
+}
+
+std::uint32_t RunRandom::seed() {
+    beginRunIfNew();
+    return seed_;
+}
+
+int RunRandom::pick(int count) {
+    beginRunIfNew();
     if (count <= 1) {
         return 0;
     }
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, count - 1);
-    return pick(generator);
+    std::uniform_int_distribution<int> draw(0, count - 1);
+    return draw(generator_);
 }
+
+int randomIndex(engine::Engine& engine, int count) { return engine.system<RunRandom>().pick(count); }
 
 }  // namespace game

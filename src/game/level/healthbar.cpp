@@ -17,18 +17,21 @@ void healthbar::awake() {
     health = 0.0f;
 }
 
-void healthbar::update() {
-    if (healthBar != nullptr) {
-        healthBar->setFillAmount(health / maxhealth);
-    }
+void healthbar::fixedUpdate() {
     if (noZ) {
-        health -= kDrainPerFrame;
+        health -= kDrainPerStep;
         // An empty meter gives no more boost: the car lets go of it even while the player still
         // holds the nitro control, and the meter stays at empty instead of running below it.
         if (health <= 0.0f) {
             health = 0.0f;
             healthDecrease();
         }
+    }
+}
+
+void healthbar::update() {
+    if (healthBar != nullptr) {
+        healthBar->setFillAmount(health / maxhealth);
     }
     const float shownFill = healthBar != nullptr ? healthBar->fillAmount() : health / maxhealth;
     setShown(NosBtnz, shownFill <= 0.0f);

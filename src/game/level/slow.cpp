@@ -24,11 +24,19 @@ void slow::onTriggerEnter(engine::Collider& other) {
         return;
     }
     constrain(player, engine::RigidbodyConstraints::FreezeRotationX);
+    // 0.7 s of game time, as long as the slow motion lasts.
+    locked_ = player->handle();
+    lockedSteps_ = 35;
     startSequence(speed());
 }
 
+void slow::fixedUpdate() {
+    if (lockedSteps_ > 0 && --lockedSteps_ == 0) {
+        constrain(locked_.get(), engine::RigidbodyConstraints::None);
+    }
+}
+
 engine::Sequence slow::speed() {
-    const engine::Handle<engine::Object> car = player->handle();
     engine::Time& clock = time();
     // Four short waits: one frame each, a step down per frame.
     co_await engine::seconds(0.002);
@@ -40,7 +48,6 @@ engine::Sequence slow::speed() {
     co_await engine::seconds(0.002);
     clock.setTimeScale(0.6f);
     co_await engine::seconds(0.7);
-    constrain(car.get(), engine::RigidbodyConstraints::None);
     clock.setTimeScale(1.0f);
 }
 

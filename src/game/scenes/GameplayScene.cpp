@@ -22,6 +22,7 @@
 #include "game/menu/AudioSystemSet.h"
 #include "game/menu/LevelLock.h"
 #include "game/menu/MainMenu.h"
+#include "game/replay/RunRecorder.h"
 #include "game/scenes/Courses.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/GameplayAudio.h"
@@ -102,6 +103,7 @@ ScenePieces buildPieces(engine::Scene& scene, const LevelSettings& levels, const
     p.cars = buildCars(scene, p.canvas.controls);
     p.cams = buildCameras(scene, *p.cars.holder, levels.CamViewsString);
     vehicle::CarController* selectedController = p.cars.controllers[static_cast<std::size_t>(selected - 1)];
+    selectedController->object().add<RunRecorder>();
     for (vehicle::CarCamera* extra : p.cams.extraCameras) {
         extra->setTarget(selectedController);
     }

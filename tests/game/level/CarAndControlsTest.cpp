@@ -129,7 +129,7 @@ TEST(CameraChange, TheCameraButtonCyclesTheExtraCamerasAndReturnsToTheFollowCame
     }
 }
 
-TEST(NitroMeter, BoostDrainsPerFrameAndAnEmptyMeterLetsGoOfTheBoost) {
+TEST(NitroMeter, BoostDrainsPerStepAndAnEmptyMeterLetsGoOfTheBoost) {
     Driving r;
     healthbar::health = 100.0f;
     r.frames(1);
@@ -145,12 +145,13 @@ TEST(NitroMeter, BoostDrainsPerFrameAndAnEmptyMeterLetsGoOfTheBoost) {
     EXPECT_TRUE(race.pressed());
     EXPECT_TRUE(r.shown("Cars/Car #1/SpeedEffect"));
     r.frames(1);
-    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f) << "the bar shows the meter before this frame's drain";
+    EXPECT_FLOAT_EQ(bar.fillAmount(), healthbar::health / 100.0f) << "the bar shows the meter as this frame's steps left it";
     EXPECT_TRUE(controller.appliedInputs().boost);
     const float fov = r.at("CarCam").get<vehicle::CarCamera>()->fieldOfView();
     r.frames(30);
     EXPECT_GT(r.at("CarCam").get<vehicle::CarCamera>()->fieldOfView(), fov) << "the view widens with nitro";
-    EXPECT_NEAR(healthbar::health, 100.0f - 31 * 0.1f, 1e-3f);
+    // 31 frames at 60 fps hold 25 or 26 steps of 0.12.
+    EXPECT_NEAR(healthbar::health, 100.0f - 25.5f * 0.12f, 0.07f);
 
     // A pick-up while boosting fills the meter again at once.
     healthbar::health = 100.0f;

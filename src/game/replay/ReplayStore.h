@@ -1,0 +1,25 @@
+// ReplayStore: the kept replays of each level, as files in a folder beside the profile.
+#pragma once
+
+#include "game/replay/Replay.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace game {
+
+// <profile folder>/replays: $XDG_DATA_HOME/skyramp/replays for the usual profile. Empty when the
+// profile lives in memory (tests, the demo): those runs keep no replay.
+std::filesystem::path replayFolder();
+// level-NN-best.skyreplay: the shortest finished run; level-NN-last.skyreplay: the latest run.
+std::filesystem::path bestReplayPath(int level);
+std::filesystem::path lastReplayPath(int level);
+
+// Keeps `run` as its level's last run and, when it finished faster than the kept best (or there
+// is none), as its best. False, with `error`, when a file could not be written.
+bool keepRun(const Replay& run, std::string& error);
+
+std::optional<Replay> readBestReplay(int level, std::string& error);
+
+}  // namespace game

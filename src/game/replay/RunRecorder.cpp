@@ -1,0 +1,103 @@
+#include "game/replay/RunRecorder.h"
+
+#include "game/level/GamePlay.h"
+#include "game/level/RandomIndex.h"
+#include "game/level/TimerSeconds.h"
+#include "game/menu/MainMenu.h"
+#include "game/replay/ReplayDeck.h"
+#include "game/replay/ReplayStore.h"
+#include "game/replay/RunDigests.h"
+#include "vehicle/CarController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+namespace game {
+
+void RunRecorder::start() {
+    car_ = object().get<vehicle::CarController>();
+    if (car_ == nullptr) {
+        engine::Log::error("replay", "'{}' has no CarController; its run is not recorded", object().path());
+        return;
+    }
+    run_.poseEvery = static_cast<std::uint16_t>(std::clamp(poseEvery, 1, 1000));
+    run_.start.level = MainMenu::levelNo;
+    run_.start.car = MainMenu::carNumber;
+    run_.start.seed = engine().system<RunRandom>().seed();
+    run_.start.courseDigest = courseDigest(run_.start.level);
+    run_.start.carDigest = carDigest(*car_);
+    run_.start.gameVersion = kGameVersion;
+    run_.start.fromCheckpoint = GamePlay::isCheck;
+    // A two-minute run, so recording never allocates while driving.
+    run_.inputs.reserve(6000);
+    run_.poses.reserve(6000 / run_.poseEvery + 1);
+    playback_ = engine().system<ReplayDeck>().beginRun(run_.start.level);
+    if (playback_ != nullptr && playback_->replay().start.carDigest != run_.start.carDigest) {
+        playback_->refuse("the car's tuning differs from the one the replay was recorded with");
+    }
+    car_->stepInputs = [this](vehicle::DriveInputs& in) { step(in); };
+}
+
+void RunRecorder::step(vehicle::DriveInputs& in) {
+    const int at = steps_++;
+    const bool sample = at % run_.poseEvery == 0;
+    PoseSample pose;
+    if (sample || playback_ != nullptr) {
+        pose.position = car_->transform().position();
+        pose.rotation = car_->transform().rotation();
+    }
+    if (playback_ != nullptr) {
+        if (playback_->verdict() == PlaybackVerdict::Refused) {
+            in = vehicle::DriveInputs{};
+        } else {
+            playback_->feed(at, pose, in);
+        }
+        return;
+    }
+    if (run_.finishStep >= 0) {
+        return;  // the run ends at the finish; what follows is the results screen
+    }
+    if (sample) {
+        run_.poses.push_back(pose);
+    }
+    run_.inputs.push_back(in);
+    if (run_.clockStartStep < 0 && TimerSeconds::timerIsRunning) {
+        run_.clockStartStep = at;
+    }
+}
+
+void RunRecorder::onTriggerEnter(engine::Collider& other) {
+    if (!other.object().compareTag("Finish") || steps_ == 0) {
+        return;
+    }
+    if (playback_ != nullptr) {
+        playback_->finishedAt(steps_ - 1);
+        return;
+    }
+    if (run_.finishStep < 0 && run_.clockStartStep >= 0) {
+        run_.finishStep = steps_ - 1;
+        keep();
+    }
+}
+
+void RunRecorder::onDestroy() {
+    if (car_ != nullptr && playback_ == nullptr && steps_ > 0) {
+        keep();
+    }
+}
+
+void RunRecorder::keep() {
+    if (kept_) {
+        return;
+    }
+    kept_ = true;
+    std::string error;
+    if (!keepRun(run_, error)) {
+        engine::Log::error("replay", "level {}: the run was not kept: {}", run_.start.level, error);
+    }
+}
+
+}  // namespace game
