@@ -2,14 +2,10 @@
 // wheel a holder whose children 0..6 are the seven rim styles (one active).
 #pragma once
 
+#include "engine/core/Fwd.h"
 #include "game/content/CarModels.h"
 
 #include <array>
-
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
 
 namespace game {
 

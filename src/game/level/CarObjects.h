@@ -1,12 +1,9 @@
 // CarObjects: how the gameplay scene names its cars' objects, and finding one by car number.
 #pragma once
 
-#include <string>
+#include "engine/core/Fwd.h"
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
+#include <string>
 
 namespace game {
 

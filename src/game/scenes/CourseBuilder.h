@@ -1,6 +1,7 @@
 // CourseBuilder: turns a checked course into scene objects: road, pillars, sea, items, fail zones.
 #pragma once
 
+#include "engine/core/Fwd.h"
 #include "game/course/CourseDesc.h"
 #include "game/course/CoursePath.h"
 #include "game/scenes/CourseMeshes.h"
@@ -9,11 +10,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
 
 namespace game {
 

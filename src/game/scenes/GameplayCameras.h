@@ -1,14 +1,11 @@
 // GameplayCameras: the gameplay scene's follow, countdown, extra and cinematic cameras, made in GameplayWorld.cpp.
 #pragma once
 
+#include "engine/core/Fwd.h"
+
 #include <array>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
 
 namespace vehicle {
 class CarCamera;

@@ -1,12 +1,9 @@
 // GameplayCanvas: the on-screen driving controls of the gameplay scene, made in GameplayUi.cpp.
 #pragma once
 
-#include <array>
+#include "engine/core/Fwd.h"
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
+#include <array>
 
 namespace vehicle {
 class DriveButton;

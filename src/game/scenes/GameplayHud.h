@@ -1,14 +1,9 @@
 // GameplayHud: what the gameplay scene shows over the course while driving (HUD, countdown), made in GameplayUi.cpp.
 #pragma once
 
-#include <array>
+#include "engine/core/Fwd.h"
 
-namespace engine {
-class Button;
-class Object;
-class Scene;
-class Text;
-}  // namespace engine
+#include <array>
 
 namespace game::gameplay {
 

@@ -1,11 +1,7 @@
 // GameplayPanels: the gameplay scene's pause, failed, complete and checkpoint panels, made in GameplayUi.cpp.
 #pragma once
 
-namespace engine {
-class Button;
-class Object;
-class Scene;
-}  // namespace engine
+#include "engine/core/Fwd.h"
 
 namespace game::gameplay {
 

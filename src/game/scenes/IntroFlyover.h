@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Fwd.h"
 #include "engine/core/Handle.h"
 #include "game/course/CourseDesc.h"
 #include "game/course/CoursePath.h"
@@ -11,11 +12,6 @@
 
 #include <string>
 #include <vector>
-
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
 
 namespace game {
 

@@ -1,10 +1,7 @@
 // Ship: the "ship" resource, a cargo ship that sails into view beside the course of levels 3 and 9.
 #pragma once
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
+#include "engine/core/Fwd.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 // UiKit: the widgets, captions and buttons every scene builder lays its screens out with.
 #pragma once
 
+#include "engine/core/Fwd.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiPalette.h"
@@ -8,12 +9,6 @@
 #include <glm/glm.hpp>
 
 #include <string>
-
-namespace engine {
-class Button;
-class Object;
-class Scene;
-}  // namespace engine
 
 namespace game::ui {
 
