@@ -10,7 +10,10 @@ glm::vec4 Selectable::currentTint() const {
     if (!interactable) {
         return disabledTint;
     }
-    return pressed() ? pressedTint : normalTint;
+    if (pressed()) {
+        return pressedTint;
+    }
+    return hovered || focused ? highlightedTint : normalTint;
 }
 
 void Selectable::onPointerDown(const PointerEvent& event) {
@@ -21,6 +24,10 @@ void Selectable::onPointerDown(const PointerEvent& event) {
 
 void Selectable::onPointerUp(const PointerEvent& event) { std::erase(heldBy_, event.pointerId); }
 
-void Selectable::onDisable() { heldBy_.clear(); }
+void Selectable::onDisable() {
+    heldBy_.clear();
+    hovered = false;
+    focused = false;
+}
 
 }  // namespace engine

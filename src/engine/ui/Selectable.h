@@ -19,11 +19,20 @@ public:
     glm::vec4 normalTint{1.0f};
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
+    // Under the mouse or holding the keyboard focus: a little brighter, so the player sees what
+    // Enter or a click would press.
+    glm::vec4 highlightedTint{1.18f, 1.18f, 1.18f, 1.0f};
+
+    // Set by the event system while the mouse hovers over it, and by the FocusNavigator while it
+    // holds the keyboard and pad focus (the renderer also outlines a focused widget).
+    bool hovered = false;
+    bool focused = false;
 
     // True from a pointer's down on this widget to that pointer's up, wherever the pointer moves
     // meanwhile, while interactable. Several pointers may hold it; it is released by the last.
     bool pressed() const { return interactable && !heldBy_.empty(); }
-    // disabledTint when not interactable, pressedTint while pressed, normalTint otherwise.
+    // disabledTint when not interactable, pressedTint while pressed, highlightedTint while hovered
+    // or focused, normalTint otherwise.
     glm::vec4 currentTint() const;
 
     // Subclasses that override these call them first.
