@@ -216,19 +216,8 @@ bool EventSystem::handleUp(int id, glm::vec2 position, Object** hitOut) {
 }
 
 void EventSystem::setHovered(Object* object) {
-    Object* old = hovered_.get();
-    if (old == object) {
-        return;
-    }
-    if (old != nullptr) {
-        if (auto* s = old->get<Selectable>()) {
-            s->hovered = false;
-        }
-    }
-    Selectable* now = object != nullptr ? object->get<Selectable>() : nullptr;
-    hovered_ = now != nullptr ? object->handle() : Handle<Object>{};
-    if (now != nullptr) {
-        now->hovered = true;
+    if (hovered_.get() != object) {
+        Selectable::moveMark(hovered_, object, &Selectable::hovered);
     }
 }
 

@@ -81,18 +81,7 @@ std::vector<Object*> FocusNavigator::reachable() const {
     return out;
 }
 
-void FocusNavigator::setFocus(Object* object) {
-    if (Object* old = focused_.get()) {
-        if (auto* s = old->get<Selectable>()) {
-            s->focused = false;
-        }
-    }
-    Selectable* now = object != nullptr ? object->get<Selectable>() : nullptr;
-    focused_ = now != nullptr ? object->handle() : Handle<Object>{};
-    if (now != nullptr) {
-        now->focused = true;
-    }
-}
+void FocusNavigator::setFocus(Object* object) { Selectable::moveMark(focused_, object, &Selectable::focused); }
 
 void FocusNavigator::sceneActivated(Engine& /*engine*/, Scene& /*scene*/) {
     focused_ = {};

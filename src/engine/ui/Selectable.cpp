@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvent.h"
 
 #include <algorithm>
@@ -14,6 +15,19 @@ glm::vec4 Selectable::currentTint() const {
         return pressedTint;
     }
     return hovered || focused ? highlightedTint : normalTint;
+}
+
+void Selectable::moveMark(Handle<Object>& holder, Object* object, bool Selectable::*mark) {
+    if (Object* old = holder.get()) {
+        if (auto* s = old->get<Selectable>()) {
+            s->*mark = false;
+        }
+    }
+    Selectable* now = object != nullptr ? object->get<Selectable>() : nullptr;
+    holder = now != nullptr ? object->handle() : Handle<Object>{};
+    if (now != nullptr) {
+        now->*mark = true;
+    }
 }
 
 void Selectable::onPointerDown(const PointerEvent& event) {

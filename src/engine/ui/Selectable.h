@@ -1,6 +1,7 @@
 // Selectable: the shared part of Button and Slider: interactable flag, pressed state, looks.
 #pragma once
 
+#include "engine/core/Handle.h"
 #include "engine/ui/PointerHandler.h"
 
 #include <glm/vec4.hpp>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace engine {
+
+class Object;
 
 // A selectable always takes the touches that reach it (it is a PointerHandler), also while not
 // interactable; it only acts on them while interactable.
@@ -34,6 +37,11 @@ public:
     // disabledTint when not interactable, pressedTint while pressed, highlightedTint while hovered
     // or focused, normalTint otherwise.
     glm::vec4 currentTint() const;
+
+    // Moves a mark only one widget holds at a time (&Selectable::hovered, &Selectable::focused)
+    // from the widget `holder` names to the Selectable of `object`, and points `holder` there
+    // (nullptr, or an object without a Selectable: nobody holds it).
+    static void moveMark(Handle<Object>& holder, Object* object, bool Selectable::*mark);
 
     // Subclasses that override these call them first.
     void onPointerDown(const PointerEvent& event) override;

@@ -2,7 +2,7 @@
 // level 1, the garage and back, with the car changed by left and right.
 #include "MenuTestSupport.h"
 
-#include "engine/ui/FocusNavigator.h"
+#include "KeyTapSupport.h"
 
 using game::MainMenu;
 using menutest::MenuWorld;
@@ -13,16 +13,8 @@ constexpr int kCars = 10;  // the showroom wraps after its tenth car
 
 struct KeyMenu : MenuWorld {
     KeyMenu() { enterMenu(); }
-    void key(const char* name) {
-        engine.input().setKey(name, true);
-        host.runFrames(1);
-        engine.input().setKey(name, false);
-        host.runFrames(1);
-    }
-    std::string focused() {
-        engine::Object* o = engine.system<engine::FocusNavigator>().focused();
-        return o != nullptr ? o->path() : std::string("-");
-    }
+    void key(const char* name) { keytest::tap(engine, host, name); }
+    std::string focused() { return keytest::focusedPath(engine); }
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The pause panel of a real level by keys alone: P pauses with Resume focused, the arrows walk
 // the panel's buttons, Enter presses the focused one.
 #include "../level/GameplaySceneSupport.h"
+#include "KeyTapSupport.h"
 
 #include "engine/core/Time.h"
-#include "engine/ui/FocusNavigator.h"
 #include "game/level/GamePlay.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +16,8 @@ struct KeyRun : leveltest::GameplayRun {
         game::GamePlay::Instance->skip();
         seconds(8.6);  // past the countdown: the run is on and can pause
     }
-    void key(const char* name) {
-        engine.input().setKey(name, true);
-        frames(1);
-        engine.input().setKey(name, false);
-        frames(1);
-    }
-    std::string focused() {
-        engine::Object* o = engine.system<engine::FocusNavigator>().focused();
-        return o != nullptr ? o->path() : std::string("-");
-    }
+    void key(const char* name) { keytest::tap(engine, host, name); }
+    std::string focused() { return keytest::focusedPath(engine); }
 };
 
 }  // namespace
