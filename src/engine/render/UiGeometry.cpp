@@ -209,6 +209,16 @@ void UiGeometry::drawSlider(const Slider& slider, const UiFrame& frame, const gl
     addShape(h, UiShapeKind::Ellipse, applyTint(slider.handleColor, tint, disabled), 0.0f, 0.0f, 0, 1.0f, 1.0f, 0.18f);
 }
 
+void UiGeometry::drawFocusRing(const UiFrame& frame, float pxScale) {
+    // A bright border just outside the widget, drawn beneath it, so the keyboard's focus shows on
+    // any colour of button.
+    UiFrame ring = frame;
+    const float border = 5.0f * pxScale;
+    ring.half += glm::vec2(border);
+    const float radius = std::min(ring.half.x, ring.half.y) * 0.35f;
+    addShape(ring, UiShapeKind::RoundedRect, glm::vec4(1.0f, 0.86f, 0.25f, 1.0f), radius, 0.0f, 0, 1.0f, 1.5f, 0.0f);
+}
+
 void UiGeometry::visit(const Object& o, const UiViewport& viewport, TextureLibrary* textures) {
     if (!o.activeInHierarchy() || o.destroyRequested()) {
         return;
@@ -225,6 +235,9 @@ void UiGeometry::visit(const Object& o, const UiViewport& viewport, TextureLibra
             pressed = selectable->pressed();
         }
         const bool disabled = selectable != nullptr && !selectable->interactable;
+        if (selectable != nullptr && selectable->focused && !disabled) {
+            drawFocusRing(frame, viewport.scale);
+        }
         bool hasBackground = false;
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) {

@@ -64,6 +64,8 @@ public:
     static UiFrame frameOf(const RectTransform& rect, const UiViewport& viewport);
 
     // Adds one shape (public for the host's own overlays and for tests).
+    // The keyboard focus's border around a widget's frame.
+    void drawFocusRing(const UiFrame& frame, float pxScale);
     void addShape(const UiFrame& frame, UiShapeKind kind, const glm::vec4& color, float radius, float ringWidth,
                   int fillDirection = 0, float fill = 1.0f, float softness = 1.0f, float shading = 0.0f,
                   const std::shared_ptr<Texture>& texture = nullptr);

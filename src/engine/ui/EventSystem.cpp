@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
 #include <glm/geometric.hpp>
@@ -65,6 +66,7 @@ void EventSystem::beginFrame(Engine& engine) {
 
 void EventSystem::sceneActivated(Engine& /*engine*/, Scene& /*scene*/) {
     pointers_.clear();
+    hovered_ = {};
     scriptTouches_.clear();
     scheduled_.clear();
 }
@@ -153,7 +155,10 @@ Object* EventSystem::handleDown(int id, glm::vec2 position, Object** hitOut) {
 void EventSystem::handleMove(int id, glm::vec2 position) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) {
-        return;  // a hovering mouse: no hover events in this game
+        if (id == 0) {
+            setHovered(receiverAt(position));  // a hovering mouse highlights what it would press
+        }
+        return;
     }
     PointerState& state = it->second;
     const glm::vec2 delta = position - state.lastPosition;
@@ -208,6 +213,12 @@ bool EventSystem::handleUp(int id, glm::vec2 position, Object** hitOut) {
         deliver(*target, Hook::EndDrag, e);
     }
     return clicked;
+}
+
+void EventSystem::setHovered(Object* object) {
+    if (hovered_.get() != object) {
+        Selectable::moveMark(hovered_, object, &Selectable::hovered);
+    }
 }
 
 // ---- programmatic touches ----

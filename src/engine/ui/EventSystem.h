@@ -67,6 +67,9 @@ public:
     // The UI's screen size, px: the engine's screen width and height.
     glm::vec2 screenSize() const;
 
+    // The mouse's hover: the Selectable under the unpressed mouse is marked hovered (nullptr: none).
+    Object* hoveredObject() const { return hovered_.get(); }
+
     bool isPointerDown(int pointerId) const;
     bool isDragging(int pointerId) const;
     // The object that took this pointer's down, while it is down and the object lives.
@@ -108,6 +111,7 @@ private:
     Object* handleDown(int id, glm::vec2 position, Object** hitOut);
     bool handleUp(int id, glm::vec2 position, Object** hitOut);
     void handleMove(int id, glm::vec2 position);
+    void setHovered(Object* object);
     void finishScriptTouch(int pointerId);
     int allocateScriptPointer() const;
     ScriptTouch* scriptTouchFor(const Object& widget);
@@ -115,6 +119,7 @@ private:
     Engine& engine_;
     float dragThreshold_ = kDefaultDragThreshold;
     std::map<int, PointerState> pointers_;
+    Handle<Object> hovered_;
     std::vector<ScriptTouch> scriptTouches_;
     std::deque<std::vector<RawPointer>> scheduled_;  // one batch per coming frame
 };

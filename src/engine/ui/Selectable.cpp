@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvent.h"
 
 #include <algorithm>
@@ -10,7 +11,23 @@ glm::vec4 Selectable::currentTint() const {
     if (!interactable) {
         return disabledTint;
     }
-    return pressed() ? pressedTint : normalTint;
+    if (pressed()) {
+        return pressedTint;
+    }
+    return hovered || focused ? highlightedTint : normalTint;
+}
+
+void Selectable::moveMark(Handle<Object>& holder, Object* object, bool Selectable::*mark) {
+    if (Object* old = holder.get()) {
+        if (auto* s = old->get<Selectable>()) {
+            s->*mark = false;
+        }
+    }
+    Selectable* now = object != nullptr ? object->get<Selectable>() : nullptr;
+    holder = now != nullptr ? object->handle() : Handle<Object>{};
+    if (now != nullptr) {
+        now->*mark = true;
+    }
 }
 
 void Selectable::onPointerDown(const PointerEvent& event) {
@@ -21,6 +38,10 @@ void Selectable::onPointerDown(const PointerEvent& event) {
 
 void Selectable::onPointerUp(const PointerEvent& event) { std::erase(heldBy_, event.pointerId); }
 
-void Selectable::onDisable() { heldBy_.clear(); }
+void Selectable::onDisable() {
+    heldBy_.clear();
+    hovered = false;
+    focused = false;
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/content/StandardClips.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
@@ -61,6 +62,7 @@ void registerValues(engine::Automation& a) {
 void installGame(engine::Engine& engine) {
     // Made now so that pointers and sounds work from the first frame on.
     engine.system<engine::EventSystem>();
+    engine.system<engine::FocusNavigator>();  // after the pointers, so a click and a key agree
     addStandardClips(engine.system<engine::AudioMixer>());
     engine.system<vehicle::DrivingState>();
 

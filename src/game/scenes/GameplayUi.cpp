@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -279,6 +280,7 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     p.pauseRetry = &retryButton(s, pauseCard, -120.0f);
     p.pauseMenu = &button(s, "Menu", &pauseCard, {0.0f, -210.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.pause = &pause;
+    pause.add<engine::FocusScope>().firstFocus = {&p.resume->object()};
 
     Object& fail = layer(s, "LevelFailPanel", palette::kDim, false);
     Object& failCard = card(s, fail, "LEVEL FAILED", palette::kDanger, 550.0f);
@@ -290,6 +292,7 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     p.failRetry = &retryButton(s, failCard, -120.0f);
     p.failMenu = &button(s, "Menu", &failCard, {0.0f, -210.0f}, {360.0f, 70.0f}, "MENU", palette::kQuiet, 32.0f);
     p.fail = &fail;
+    fail.add<engine::FocusScope>().firstFocus = {&p.failCheckpoint->object(), &p.failRestart->object()};
 
     Object& complete = layer(s, "LevelCompletePanel", palette::kDim, false);
     Object& completeCard = card(s, complete, "LEVEL COMPLETE!", palette::kGold, 570.0f);
@@ -304,6 +307,7 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
     completeCard.transform().setLocalPosition({kScreenWidth * 0.5f + 260.0f, kScreenHeight * 0.5f, 0.0f});
     buildResults(s, complete);
     p.complete = &complete;
+    complete.add<engine::FocusScope>().firstFocus = {&p.completeNext->object(), &p.completeRestart->object()};
 
     Object& checkpoint = layer(s, "CheckpointPanel", palette::kDim, false);
     Object& checkpointCard = card(s, checkpoint, "CHECKPOINT", palette::kText, 320.0f);
@@ -321,6 +325,7 @@ Panels buildPanels(Scene& s, int checkpointPrice, int levelReward) {
         panelObject->setActive(false);
     });
     p.checkpoint = &checkpoint;
+    checkpoint.add<engine::FocusScope>().firstFocus = {&ok.object()};
 
     Object& loading = layer(s, "Loading", {0.04f, 0.06f, 0.14f, 1.0f}, false);
     label(s, "Title", &loading, {kScreenWidth * 0.5f, 420.0f}, {800.0f, 100.0f}, "SKYRAMP", 84.0f, palette::kGold);

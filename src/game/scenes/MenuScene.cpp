@@ -23,7 +23,9 @@
 #include "game/menu/AudioSystem.h"
 #include "game/menu/AudioSystemSet.h"
 #include "game/menu/LevelLockImages.h"
+#include "game/menu/CarKeys.h"
 #include "game/menu/EscapeBack.h"
+#include "game/menu/MenuFocus.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileStore.h"
 #include "game/menu/StageCameraGate.h"
@@ -657,6 +659,11 @@ void buildMenuScene(Scene& scene) {
         }
     }
     escape.fallback = home.findChild("Exit");
+    // The keyboard and pad walk the panel on top; left and right change the showroom's car.
+    addMenuFocus(root);
+    auto& carKeys = root.add<CarKeys>();
+    carKeys.previous = menu.left;
+    carKeys.next = menu.right;
 
     // The stage shows only through the showroom, garage and layout panels.
     if (Object* stageCamera = scene.findPath("Stage/MenuCamera")) {

@@ -1,0 +1,194 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr float kRowTolerance = 12.0f;  // px: centres this close in height read as one row
+
+glm::vec2 centreOf(const Object& o) { return o.get<RectTransform>()->center(); }
+
+// The last active scope in draw order: a depth-first walk, each object before its children.
+void findTopScope(Object& o, FocusScope*& top) {
+    if (!o.activeInHierarchy()) {
+        return;
+    }
+    if (auto* scope = o.get<FocusScope>(); scope != nullptr && scope->isActiveAndEnabled()) {
+        top = scope;
+    }
+    for (Object* child : o.children()) {
+        findTopScope(*child, top);
+    }
+}
+
+void collect(Object& o, const EventSystem& events, std::vector<Object*>& out) {
+    if (!o.activeInHierarchy()) {
+        return;
+    }
+    const auto* selectable = o.get<Selectable>();
+    // Reachable: a pointer at its centre would land on it, not on a panel or cover above it.
+    if (selectable != nullptr && selectable->isActiveAndEnabled() && selectable->interactable &&
+        o.get<RectTransform>() != nullptr && events.receiverAt(centreOf(o)) == &o) {
+        out.push_back(&o);
+    }
+    for (Object* child : o.children()) {
+        collect(*child, events, out);
+    }
+}
+
+bool readsBefore(const Object* a, const Object* b) {
+    const glm::vec2 pa = centreOf(*a), pb = centreOf(*b);
+    if (std::abs(pa.y - pb.y) > kRowTolerance) {
+        return pa.y > pb.y;  // y is up: higher rows first
+    }
+    return pa.x < pb.x;
+}
+
+}  // namespace
+
+FocusScope* FocusNavigator::topScope() const {
+    Scene* scene = engine_.activeScene();
+    FocusScope* top = nullptr;
+    if (scene != nullptr) {
+        for (Object* root : scene->roots()) {
+            findTopScope(*root, top);
+        }
+    }
+    return top;
+}
+
+std::vector<Object*> FocusNavigator::reachable() const {
+    std::vector<Object*> out;
+    FocusScope* scope = topScope();
+    if (scope == nullptr) {
+        return out;
+    }
+    collect(scope->object(), engine_.system<EventSystem>(), out);
+    std::stable_sort(out.begin(), out.end(), readsBefore);
+    return out;
+}
+
+void FocusNavigator::setFocus(Object* object) { Selectable::moveMark(focused_, object, &Selectable::focused); }
+
+void FocusNavigator::sceneActivated(Engine& /*engine*/, Scene& /*scene*/) {
+    focused_ = {};
+    lastReachable_.clear();
+    stickHeld_ = glm::vec2(0.0f);
+}
+
+FocusNavigator::Step FocusNavigator::readStep() {
+    const Input& in = engine_.input();
+    Step step;
+    auto pressed = [&](const char* key, const char* button) { return in.keyPressed(key) || in.buttonPressed(button); };
+    if (pressed("Up", "dpup")) step.direction = {0.0f, 1.0f};
+    if (pressed("Down", "dpdown")) step.direction = {0.0f, -1.0f};
+    if (pressed("Left", "dpleft")) step.direction = {-1.0f, 0.0f};
+    if (pressed("Right", "dpright")) step.direction = {1.0f, 0.0f};
+    // The stick moves once per tilt: it must come back to the middle before it moves again.
+    glm::vec2 stick{in.axis("leftx"), -in.axis("lefty")};  // the pad's y grows downwards
+    glm::vec2 tilt{0.0f};
+    if (std::abs(stick.x) >= kStickThreshold || std::abs(stick.y) >= kStickThreshold) {
+        tilt = std::abs(stick.x) > std::abs(stick.y) ? glm::vec2(stick.x > 0.0f ? 1.0f : -1.0f, 0.0f)
+                                                      : glm::vec2(0.0f, stick.y > 0.0f ? 1.0f : -1.0f);
+    }
+    if (tilt != stickHeld_ && tilt != glm::vec2(0.0f)) {
+        step.direction = tilt;
+    }
+    stickHeld_ = tilt;
+    if (in.keyPressed("Tab")) {
+        step.tab = in.keyHeld("Left Shift") || in.keyHeld("Right Shift") ? -1 : 1;
+    }
+    step.submit = in.keyPressed("Return") || in.keyPressed("Keypad Enter") || in.keyPressed("Space") ||
+                  in.buttonPressed("a");
+    return step;
+}
+
+void FocusNavigator::move(const std::vector<Object*>& widgets, glm::vec2 direction) {
+    Object* from = focused_.get();
+    if (from == nullptr) {
+        return;
+    }
+    const glm::vec2 origin = centreOf(*from);
+    Object* best = nullptr;
+    float bestScore = 0.0f;
+    for (Object* o : widgets) {
+        const glm::vec2 d = centreOf(*o) - origin;
+        const float along = glm::dot(d, direction);
+        if (o == from || along <= 0.5f) {
+            continue;
+        }
+        // Straight ahead beats a nearer widget off to the side.
+        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = along + 2.0f * across;
+        if (best == nullptr || score < bestScore) {
+            best = o;
+            bestScore = score;
+        }
+    }
+    if (best != nullptr) {
+        setFocus(best);
+    }
+}
+
+void FocusNavigator::adjustSlider(Object& widget, float sign) {
+    auto* slider = widget.get<Slider>();
+    const float range = slider->maxValue() - slider->minValue();
+    const float step = slider->wholeNumbers() ? std::max(1.0f, std::round(range / 10.0f)) : range / 10.0f;
+    slider->setValue(slider->value() + sign * step);
+}
+
+void FocusNavigator::beginFrame(Engine& /*engine*/) {
+    FocusScope* scope = topScope();
+    if (scope == nullptr) {
+        setFocus(nullptr);
+        lastReachable_.clear();
+        return;
+    }
+    const std::vector<Object*> widgets = reachable();
+    const bool changed = widgets != lastReachable_;
+    lastReachable_ = widgets;
+    Object* current = focused_.get();
+    if (changed || (current != nullptr && std::find(widgets.begin(), widgets.end(), current) == widgets.end())) {
+        // A panel opened or closed: its first widget takes the focus.
+        Object* first = nullptr;
+        for (Object* candidate : scope->firstFocus) {
+            if (std::find(widgets.begin(), widgets.end(), candidate) != widgets.end()) {
+                first = candidate;
+                break;
+            }
+        }
+        setFocus(first != nullptr ? first : widgets.empty() ? nullptr : widgets.front());
+    }
+    const Step step = readStep();
+    Object* focus = focused_.get();
+    if (focus == nullptr) {
+        return;
+    }
+    const bool slider = focus->get<Slider>() != nullptr;
+    if (slider && step.direction.x != 0.0f) {
+        adjustSlider(*focus, step.direction.x);
+    } else if (step.direction != glm::vec2(0.0f) && !(scope->horizontalKeysReserved && step.direction.x != 0.0f)) {
+        move(widgets, step.direction);
+    } else if (step.tab != 0 && !widgets.empty()) {
+        const auto at = std::find(widgets.begin(), widgets.end(), focus) - widgets.begin();
+        const auto n = static_cast<std::ptrdiff_t>(widgets.size());
+        setFocus(widgets[static_cast<std::size_t>(((at + step.tab) % n + n) % n)]);
+    } else if (step.submit) {
+        engine_.system<EventSystem>().click(*focus);
+    }
+}
+
+}  // namespace engine
