@@ -1,33 +1,33 @@
 #include "app/WindowSetup.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace app {
 namespace {
 
-engine::WindowMode modeNamed(const std::string& name, engine::WindowMode fallback) {
-    if (name == "windowed") {
-        return engine::WindowMode::Windowed;
-    }
-    if (name == "fullscreen") {
-        return engine::WindowMode::Fullscreen;
-    }
-    if (name == "borderless") {
-        return engine::WindowMode::Borderless;
+// The value the command line names, or `fallback` (the stored choice) when it names none.
+template <typename T, std::size_t N>
+T named(const std::string& name, const std::array<std::pair<std::string_view, T>, N>& table, T fallback) {
+    for (const auto& entry : table) {
+        if (entry.first == name) {
+            return entry.second;
+        }
     }
     return fallback;
 }
 
-engine::RenderQuality qualityNamed(const std::string& name, engine::RenderQuality fallback) {
-    if (name == "auto") {
-        return engine::RenderQuality::Auto;
-    }
-    if (name == "low") {
-        return engine::RenderQuality::Low;
-    }
-    if (name == "high") {
-        return engine::RenderQuality::High;
-    }
-    return fallback;
-}
+constexpr std::array<std::pair<std::string_view, engine::WindowMode>, 3> kModes{{
+    {"windowed", engine::WindowMode::Windowed},
+    {"fullscreen", engine::WindowMode::Fullscreen},
+    {"borderless", engine::WindowMode::Borderless},
+}};
+constexpr std::array<std::pair<std::string_view, engine::RenderQuality>, 3> kQualities{{
+    {"auto", engine::RenderQuality::Auto},
+    {"low", engine::RenderQuality::Low},
+    {"high", engine::RenderQuality::High},
+}};
 
 }  // namespace
 
@@ -36,11 +36,11 @@ engine::WindowOptions windowOptionsFor(const Options& options, const game::Displ
     const bool sized = options.windowWidth > 0 && options.windowHeight > 0;
     window.width = sized ? options.windowWidth : stored.windowWidth;
     window.height = sized ? options.windowHeight : stored.windowHeight;
-    window.mode = modeNamed(options.display, stored.mode);
+    window.mode = named(options.display, kModes, stored.mode);
     window.vsync = options.vsync.empty() ? stored.vsync : options.vsync == "on";
     window.frameCap = options.frameCap >= 0 ? options.frameCap : stored.frameCap;
     window.showFrameRate = stored.showFrameRate;
-    window.quality = qualityNamed(options.quality, stored.quality);
+    window.quality = named(options.quality, kQualities, stored.quality);
     // A script drives the run by frames: pausing it because another window took the focus
     // would freeze its countdown (a second window on the same display does exactly that).
     window.pauseOnFocusLoss = options.script.empty();

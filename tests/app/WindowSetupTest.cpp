@@ -10,15 +10,8 @@ using engine::RenderQuality;
 using engine::WindowMode;
 
 game::DisplaySettings storedChoices() {
-    game::DisplaySettings d;
-    d.mode = WindowMode::Fullscreen;
-    d.windowWidth = 1600;
-    d.windowHeight = 900;
-    d.vsync = false;
-    d.frameCap = 144;
-    d.showFrameRate = true;
-    d.quality = RenderQuality::Low;
-    return d;
+    return game::DisplaySettings{.mode = WindowMode::Fullscreen, .windowWidth = 1600, .windowHeight = 900,
+                                 .vsync = false, .frameCap = 144, .showFrameRate = true, .quality = RenderQuality::Low};
 }
 
 TEST(WindowSetup, TheStoredSettingsOpenTheWindow) {

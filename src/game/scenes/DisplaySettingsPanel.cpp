@@ -51,7 +51,8 @@ void addRow(Scene& s, Object& card, const SettingRow& row, float y, engine::Audi
 
 }  // namespace
 
-void buildDisplaySettings(Scene& s, Object& displayPanel, engine::AudioSource& click) {
+void buildDisplaySettings(Object& displayPanel, engine::AudioSource& click) {
+    Scene& s = displayPanel.scene();
     constexpr float kWidth = 1280.0f;
     constexpr float kHeight = 720.0f;
     ui::fill(displayPanel, palette::kBackdrop, engine::Image::Shape::Rectangle);

@@ -2,18 +2,15 @@
 // graphics quality and speed units, each a button that steps through its choices.
 #pragma once
 
-namespace engine {
-class AudioSource;
-class Object;
-class Scene;
-}  // namespace engine
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
 
 namespace game {
 
-// Fills `displayPanel` (the full-screen "Settings/Display", hidden) with one row per setting and a
+// Fills `displayPanel` (the full-screen "Settings/Display", hidden, in the scene being built) with one row per setting and a
 // back button ("Back") that hides it again. Every press stores the new value in the profile at once;
 // the window and the renderer take them at the next start, the speedometer at the next run.
 // `click` is the menu's click sound. docs/menu.md lists the paths.
-void buildDisplaySettings(engine::Scene& scene, engine::Object& displayPanel, engine::AudioSource& click);
+void buildDisplaySettings(engine::Object& displayPanel, engine::AudioSource& click);
 
 }  // namespace game

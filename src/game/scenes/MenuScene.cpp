@@ -498,7 +498,7 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
     auto& display = button(s, "DisplayButton", &settings, {kWidth * 0.5f, 140.0f}, {260.0f, 52.0f}, "DISPLAY",
                            palette::kChoice, 20.0f);
     Object& displayPanel = panel(s, "Display", &settings, {0.0f, 0.0f, 0.0f, 0.0f}, false);
-    buildDisplaySettings(s, displayPanel, ui);
+    buildDisplaySettings(displayPanel, ui);
     opens(display.object(), displayPanel, ui);
 }
 

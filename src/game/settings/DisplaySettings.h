@@ -26,6 +26,8 @@ struct DisplaySettings {
     engine::RenderQuality quality = engine::RenderQuality::Auto;
     bool speedInMph = false;  // the speedometer's unit (the HUD reads the key itself)
 
+    bool operator==(const DisplaySettings&) const = default;
+
     // What the profile holds; values out of range or of another type give the default.
     static DisplaySettings stored();
     // Writes every field to the profile.

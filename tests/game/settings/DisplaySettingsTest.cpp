@@ -23,29 +23,23 @@ using game::DisplaySettings;
 using game::ProfileStore;
 namespace keys = game::ProfileKeys;
 
+// Each test plays on a profile file of its own, installed as the host installs the player's.
 class DisplaySettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override {
-        KeyValueStore::setCurrent(nullptr);
-        store.reset();
-    }
-    // Closes the profile file and opens it again, as the next start of the game does.
-    void restart() {
-        KeyValueStore::setCurrent(nullptr);
-        store.reset();
-        open();
-    }
-    // A new, empty profile.
-    void fresh() {
-        KeyValueStore::setCurrent(nullptr);
-        store.reset();
-        std::filesystem::remove(dir / "profile.db");
-        open();
-    }
-    void open() {
+    void SetUp() override { reopen(false); }
+    void TearDown() override { close(); }
+    // Closes the file and opens it again, as the next start of the game does; `wipe` starts afresh.
+    void reopen(bool wipe) {
+        close();
+        if (wipe) {
+            std::filesystem::remove(dir / "profile.db");
+        }
         store = std::make_unique<KeyValueStore>(dir / "profile.db");
         KeyValueStore::setCurrent(store.get());
+    }
+    void close() {
+        KeyValueStore::setCurrent(nullptr);
+        store.reset();
     }
 
     storetest::TempDir dir;
@@ -53,15 +47,7 @@ protected:
 };
 
 TEST_F(DisplaySettingsTest, AFreshProfileHoldsTheDefaults) {
-    const DisplaySettings d = DisplaySettings::stored();
-    EXPECT_EQ(d.mode, WindowMode::Windowed);
-    EXPECT_EQ(d.windowWidth, 1280);
-    EXPECT_EQ(d.windowHeight, 720);
-    EXPECT_TRUE(d.vsync);
-    EXPECT_EQ(d.frameCap, 60);
-    EXPECT_FALSE(d.showFrameRate);
-    EXPECT_EQ(d.quality, RenderQuality::Auto);
-    EXPECT_FALSE(d.speedInMph);
+    EXPECT_EQ(DisplaySettings::stored(), DisplaySettings{});
 }
 
 TEST_F(DisplaySettingsTest, EverySettingIsReadBackAtTheNextStart) {
@@ -75,16 +61,8 @@ TEST_F(DisplaySettingsTest, EverySettingIsReadBackAtTheNextStart) {
     chosen.quality = RenderQuality::High;
     chosen.speedInMph = true;
     chosen.store();
-    restart();
-    const DisplaySettings d = DisplaySettings::stored();
-    EXPECT_EQ(d.mode, WindowMode::Borderless);
-    EXPECT_EQ(d.windowWidth, 1600);
-    EXPECT_EQ(d.windowHeight, 900);
-    EXPECT_FALSE(d.vsync);
-    EXPECT_EQ(d.frameCap, 0);
-    EXPECT_TRUE(d.showFrameRate);
-    EXPECT_EQ(d.quality, RenderQuality::High);
-    EXPECT_TRUE(d.speedInMph);
+    reopen(false);
+    EXPECT_EQ(DisplaySettings::stored(), chosen);
     // The speedometer reads the same key the panel writes.
     EXPECT_EQ(ProfileStore::readInt(keys::kSpeedInMph), 1);
 }
@@ -101,18 +79,9 @@ TEST_F(DisplaySettingsTest, DamagedValuesFallBackToTheirDefaultsWithALogLine) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
         ProfileStore::writeInt(c.key, c.value);
         engine::Log::clear();
-        const DisplaySettings d = DisplaySettings::stored();
-        const DisplaySettings defaults;
-        EXPECT_EQ(d.mode, defaults.mode);
-        EXPECT_EQ(d.windowWidth, defaults.windowWidth);
-        EXPECT_EQ(d.windowHeight, defaults.windowHeight);
-        EXPECT_EQ(d.vsync, defaults.vsync);
-        EXPECT_EQ(d.frameCap, defaults.frameCap);
-        EXPECT_EQ(d.showFrameRate, defaults.showFrameRate);
-        EXPECT_EQ(d.quality, defaults.quality);
-        EXPECT_EQ(d.speedInMph, defaults.speedInMph);
+        EXPECT_EQ(DisplaySettings::stored(), DisplaySettings{});
         EXPECT_TRUE(engine::Log::contains(std::string(c.key))) << "no log line names the damaged key";
-        fresh();
+        reopen(true);
     }
     // A value of another type is damage too.
     ProfileStore::writeText(keys::kFrameCap, "fast");
