@@ -526,13 +526,17 @@ bool WindowHost::runFrame() {
     return !engine().app().quitRequested();
 }
 
+int WindowHost::pacedFrameRate(int gameTarget, int cap) {
+    return cap > 0 && (gameTarget <= 0 || cap < gameTarget) ? cap : gameTarget;
+}
+
 void WindowHost::limitFrameRate() {
     // Frame limiter on top of vsync, for displays faster than the game's target and for
-    // drivers (Xvfb, some laptops) that do not wait at all. The player's cap, when set, stands
-    // in for the game's target.
+    // drivers (Xvfb, some laptops) that do not wait at all. The player's cap bounds the game's
+    // own target from above (and stands in for it where the game sets none).
     // Without a target rate a frame that presented nothing still waits a 60th of a second rather
     // than spin.
-    const int target = options_.frameCap >= 0 ? options_.frameCap : engine().app().targetFrameRate();
+    const int target = pacedFrameRate(engine().app().targetFrameRate(), options_.frameCap);
     const int fps = target > 0 ? target : (pictureChanged_ ? 0 : 60);
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

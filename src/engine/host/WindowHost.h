@@ -34,7 +34,7 @@ struct WindowOptions {
     int height = 720;
     WindowMode mode = WindowMode::Windowed;  // F11 toggles between windowed and the last full mode
     bool vsync = true;             // wait for the display between frames
-    int frameCap = -1;             // frames per second at most: 0 no cap, -1 the game's own target
+    int frameCap = 0;              // frames per second at most, over the game's own target; 0 no cap
     bool showFrameRate = false;    // the frames per second in the window's title, once a second
     int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
                                    // on a software rasteriser, where it would halve the frame rate)
@@ -83,6 +83,8 @@ public:
     // events arrive here; tests call it directly, with no window.
     void focusChanged(bool focused);
     bool pausedByFocus() const { return pausedByFocus_; }
+    // The frames per second the limiter keeps to: the game's target (0 none) lowered to the cap.
+    static int pacedFrameRate(int gameTarget, int cap);
     // Where the 1280×720 UI sits in the window now.
     const UiViewport& uiViewport() const { return viewport_; }
     // The window's drawable size, pixels.

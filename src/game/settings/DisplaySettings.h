@@ -21,7 +21,7 @@ struct DisplaySettings {
     int windowWidth = 1280;   // the windowed size last used, px
     int windowHeight = 720;
     bool vsync = true;
-    int frameCap = 60;        // one of kFrameCaps
+    int frameCap = 0;         // one of kFrameCaps; none by default: vsync paces the game, as it always did
     bool showFrameRate = false;
     engine::RenderQuality quality = engine::RenderQuality::Auto;
     bool speedInMph = false;  // the speedometer's unit (the HUD reads the key itself)

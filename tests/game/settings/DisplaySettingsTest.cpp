@@ -56,7 +56,7 @@ TEST_F(DisplaySettingsTest, EverySettingIsReadBackAtTheNextStart) {
     chosen.windowWidth = 1600;
     chosen.windowHeight = 900;
     chosen.vsync = false;
-    chosen.frameCap = 0;
+    chosen.frameCap = 144;
     chosen.showFrameRate = true;
     chosen.quality = RenderQuality::High;
     chosen.speedInMph = true;
@@ -85,7 +85,7 @@ TEST_F(DisplaySettingsTest, DamagedValuesFallBackToTheirDefaultsWithALogLine) {
     }
     // A value of another type is damage too.
     ProfileStore::writeText(keys::kFrameCap, "fast");
-    EXPECT_EQ(DisplaySettings::stored().frameCap, 60);
+    EXPECT_EQ(DisplaySettings::stored().frameCap, 0);
 }
 
 TEST_F(DisplaySettingsTest, AWindowSizeOutOfRangeIsNotRemembered) {
