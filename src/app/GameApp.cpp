@@ -4,6 +4,7 @@
 #include "app/HeadlessDemo.h"
 #include "app/LevelValidation.h"
 #include "app/ReplayCommands.h"
+#include "app/WindowSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -69,14 +70,7 @@ std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& op
     if (options.headless) {
         return std::make_unique<engine::HeadlessHost>(engine, options.fps);
     }
-    engine::WindowOptions window;
-    window.width = options.windowWidth;
-    window.height = options.windowHeight;
-    window.fullscreen = options.fullscreen;
-    window.quality = options.quality == "low"    ? engine::RenderQuality::Low
-                     : options.quality == "high" ? engine::RenderQuality::High
-                                                 : engine::RenderQuality::Auto;
-    auto host = std::make_unique<engine::WindowHost>(engine, window);
+    auto host = std::make_unique<engine::WindowHost>(engine, windowOptionsFor(options, game::DisplaySettings::stored()));
     if (!host->create()) {
         return nullptr;
     }
@@ -179,6 +173,9 @@ int runGame(const Options& options) {
         return 0;
     }
     while (host->runFrame()) {
+    }
+    if (auto* window = dynamic_cast<engine::WindowHost*>(host.get()); window != nullptr && remembersWindowSize(options)) {
+        game::DisplaySettings::storeWindowSize(window->windowedWidth(), window->windowedHeight());
     }
     return 0;
 }

@@ -15,7 +15,8 @@ namespace app {
 ParseOutcome parseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Skyramp: drive elevated stunt tracks against the clock."};
-    cli.footer("The display settings have command-line equivalents for one run: --fullscreen, --window WxH.\n"
+    cli.footer("The display settings have command-line equivalents for one run: --fullscreen, --display,\n"
+               "--window WxH, --vsync, --frame-cap and --quality; they leave the stored settings as they are.\n"
                "The data folder is found beside the program or in its install prefix; SKYRAMP_DATA_DIR overrides it.");
     cli.set_version_flag("--version", std::string("skyramp ") + game::kGameVersion);
     std::string window;
@@ -25,7 +26,14 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--profile", o.profile, "Profile database (default $XDG_DATA_HOME/skyramp/profile.db)");
     cli.add_option("--fps", o.fps, "Headless frames per second (default 60)")->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--window", window, "Window size WxH (default 1280x720); Settings' window size for this run");
-    cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles); Settings' display mode for this run");
+    bool fullscreen = false;
+    auto* full = cli.add_flag("--fullscreen", fullscreen, "Start borderless fullscreen (F11 toggles); same as --display borderless");
+    cli.add_option("--display", o.display, "Display mode for this run: windowed, fullscreen or borderless")
+        ->check(CLI::IsMember({"windowed", "fullscreen", "borderless"}))
+        ->excludes(full);
+    cli.add_option("--vsync", o.vsync, "Wait for the display between frames: on or off")->check(CLI::IsMember({"on", "off"}));
+    cli.add_option("--frame-cap", o.frameCap, "Frames per second at most, 0 for no cap")
+        ->check(CLI::Range(0, 1000));
     cli.add_option("--quality", o.quality, "3D quality: auto (low on a software renderer), low or high")
         ->check(CLI::IsMember({"auto", "low", "high"}));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window at --at seconds, then exit");
@@ -60,6 +68,9 @@ ParseOutcome parseOptions(int argc, char** argv) {
     if (o.verify && o.replay.empty()) {
         std::fprintf(stderr, "--verify checks a replay: give it with --replay FILE\n");
         return {std::nullopt, 2};
+    }
+    if (fullscreen) {
+        o.display = "borderless";
     }
     if (!window.empty()) {
         static const std::regex form(R"((\d{2,5})x(\d{2,5}))");

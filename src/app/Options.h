@@ -13,10 +13,13 @@ struct Options {
     std::string script;                  // automation console script ("-": standard input)
     std::string profile;                 // profile database path (empty: the default place)
     double fps = 60.0;                   // headless frames per second
-    int windowWidth = 1280;              // px
-    int windowHeight = 720;              // px
-    bool fullscreen = false;
-    std::string quality = "auto";        // 3D picture cost: auto (low on a software rasteriser), low, high
+    // The display settings for this run; unset ones come from the profile (Settings > Display).
+    int windowWidth = 0;                 // px; 0: the stored size
+    int windowHeight = 0;                // px
+    std::string display;                 // windowed, fullscreen or borderless ("--fullscreen": borderless)
+    std::string vsync;                   // on or off
+    int frameCap = -1;                   // frames per second at most (1..1000), 0 no cap; -1: the stored cap
+    std::string quality;                 // 3D picture cost: auto (low on a software rasteriser), low, high
     std::string screenshot;              // write a PNG of the window at `at` seconds, then exit
     double at = 2.0;                     // s of real time from start for `screenshot`
     int level = 0;                       // 1..10: start this level directly (0: the normal boot)

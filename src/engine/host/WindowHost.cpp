@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <fmt/format.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -42,10 +43,13 @@ const char* axisName(SDL_GameControllerAxis axis) {
 WindowHost::WindowHost(Engine& engine, WindowOptions options) : Host(engine), options_(std::move(options)) {
     options_.width = std::max(64, options_.width);
     options_.height = std::max(64, options_.height);
+    windowedWidth_ = options_.width;
+    windowedHeight_ = options_.height;
 }
 
 WindowHost::WindowHost(Engine& engine, int width, int height, bool fullscreen)
-    : WindowHost(engine, WindowOptions{.width = width, .height = height, .fullscreen = fullscreen}) {}
+    : WindowHost(engine, WindowOptions{.width = width, .height = height,
+                                   .mode = fullscreen ? WindowMode::Borderless : WindowMode::Windowed}) {}
 
 WindowHost::~WindowHost() { destroyWindow(); }
 
@@ -82,8 +86,10 @@ bool WindowHost::create() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) {
+    if (options_.mode == WindowMode::Borderless) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (options_.mode == WindowMode::Fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN;
     }
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                options_.height, flags);
@@ -143,7 +149,7 @@ bool WindowHost::create() {
         destroyWindow();
         return false;
     }
-    fullscreen_ = options_.fullscreen;
+    fullscreen_ = options_.mode != WindowMode::Windowed;
     engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
     updateViewport();
     engine().setDrawHook([this](Scene& scene) { draw(scene); });
@@ -204,13 +210,19 @@ void WindowHost::updateViewport() {
     drawableWidth_ = std::max(1, drawableWidth_);
     drawableHeight_ = std::max(1, drawableHeight_);
     viewport_ = UiViewport::fit(drawableWidth_, drawableHeight_);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) == 0) {
+        windowedWidth_ = windowWidth_;
+        windowedHeight_ = windowHeight_;
+    }
 }
 
 void WindowHost::setFullscreen(bool fullscreen) {
     if (window_ == nullptr || fullscreen == fullscreen_) {
         return;
     }
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    const Uint32 full = options_.mode == WindowMode::Fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? full : 0) != 0) {
         Log::warn("render", "fullscreen switch refused: {}", SDL_GetError());
         return;
     }
@@ -240,6 +252,10 @@ int WindowHost::pointerIdFor(std::int64_t finger, bool allocate) {
     }
     fingers_.emplace(finger, id);
     return id;
+}
+
+void WindowHost::focusChanged(bool focused) {
+    focused ? focusGained() : focusLost();
 }
 
 void WindowHost::focusLost() {
@@ -287,8 +303,9 @@ void WindowHost::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESIZED: updateViewport(); break;
                 // The window system lost what we showed: show the kept picture again.
                 case SDL_WINDOWEVENT_EXPOSED: presentAgain_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: focusChanged(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focusChanged(true); break;
                 default: break;
             }
             break;
@@ -502,11 +519,25 @@ bool WindowHost::runFrame() {
         }
     }
 
+    limitFrameRate();
+    if (options_.showFrameRate) {
+        showFrameRate();
+    }
+    return !engine().app().quitRequested();
+}
+
+int WindowHost::pacedFrameRate(int gameTarget, int cap) {
+    return cap > 0 && (gameTarget <= 0 || cap < gameTarget) ? cap : gameTarget;
+}
+
+void WindowHost::limitFrameRate() {
     // Frame limiter on top of vsync, for displays faster than the game's target and for
-    // drivers (Xvfb, some laptops) that do not wait at all.
+    // drivers (Xvfb, some laptops) that do not wait at all. The player's cap bounds the game's
+    // own target from above (and stands in for it where the game sets none).
     // Without a target rate a frame that presented nothing still waits a 60th of a second rather
     // than spin.
-    const int fps = engine().app().targetFrameRate() > 0 ? engine().app().targetFrameRate() : (pictureChanged_ ? 0 : 60);
+    const int target = pacedFrameRate(engine().app().targetFrameRate(), options_.frameCap);
+    const int fps = target > 0 ? target : (pictureChanged_ ? 0 : 60);
     if (fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         nextDeadline_ += period;
@@ -517,7 +548,26 @@ bool WindowHost::runFrame() {
             std::this_thread::sleep_until(nextDeadline_);
         }
     }
-    return !engine().app().quitRequested();
+}
+
+void WindowHost::showFrameRate() {
+    // Frames that showed a new picture count: an unchanged frame is not drawn, so it would
+    // flatter the figure.
+    if (pictureChanged_) {
+        ++framesCounted_;
+    }
+    const auto now = Clock::now();
+    if (countStart_ == Clock::time_point{}) {
+        countStart_ = now;
+        return;
+    }
+    const double elapsed = std::chrono::duration<double>(now - countStart_).count();
+    if (elapsed >= 1.0) {
+        const std::string title = fmt::format("{} - {:.0f} fps", options_.title, framesCounted_ / elapsed);
+        SDL_SetWindowTitle(window_, title.c_str());
+        framesCounted_ = 0;
+        countStart_ = now;
+    }
 }
 
 bool WindowHost::screenshot(const std::string& path, std::string& error) {

@@ -25,11 +25,17 @@ class ProgramCache;
 class UiRenderer;
 class Scene;
 
+// How the window takes the screen: a window, the display switched to the window's size, or a
+// window without borders that covers the desktop at its own resolution.
+enum class WindowMode { Windowed, Fullscreen, Borderless };
+
 struct WindowOptions {
     int width = 1280;              // window size, pixels, >= 64
     int height = 720;
-    bool fullscreen = false;       // desktop fullscreen; F11 toggles it while running
+    WindowMode mode = WindowMode::Windowed;  // F11 toggles between windowed and the last full mode
     bool vsync = true;             // wait for the display between frames
+    int frameCap = 0;              // frames per second at most, over the game's own target; 0 no cap
+    bool showFrameRate = false;    // the frames per second in the window's title, once a second
     int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
                                    // on a software rasteriser, where it would halve the frame rate)
     int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
@@ -66,8 +72,19 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
     bool headless() const override { return false; }
 
+    // Windowed, or the full mode asked for at start (borderless unless that was Fullscreen).
     void setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
+    // The window's size the last time it was shown windowed (what a next start reopens at), points.
+    int windowedWidth() const { return windowedWidth_; }
+    int windowedHeight() const { return windowedHeight_; }
+    // The window gained (true) or lost (false) the keyboard focus, or was minimised (false): the
+    // run pauses and the sound is suspended while away, unless pauseOnFocusLoss is off. The SDL
+    // events arrive here; tests call it directly, with no window.
+    void focusChanged(bool focused);
+    bool pausedByFocus() const { return pausedByFocus_; }
+    // The frames per second the limiter keeps to: the game's target (0 none) lowered to the cap.
+    static int pacedFrameRate(int gameTarget, int cap);
     // Where the 1280×720 UI sits in the window now.
     const UiViewport& uiViewport() const { return viewport_; }
     // The window's drawable size, pixels.
@@ -91,6 +108,8 @@ private:
     void updateViewport();
     void focusLost();
     void focusGained();
+    void limitFrameRate();
+    void showFrameRate();
     glm::vec2 windowPointToUi(float x, float y) const;
     int pointerIdFor(std::int64_t finger, bool allocate);
 
@@ -103,6 +122,9 @@ private:
     UiViewport viewport_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
+    int framesCounted_ = 0;
+    std::chrono::steady_clock::time_point countStart_{};
     bool fullscreen_ = false;
     bool closed_ = false;
     bool drewThisFrame_ = false;

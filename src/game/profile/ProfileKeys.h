@@ -85,4 +85,13 @@ std::string record(int level, std::uint64_t courseDigest);
 // Time trial, integer: 1 shows the speedometer in mph, 0 (or absent) in km/h.
 inline constexpr std::string_view kSpeedInMph = "SpeedInMph";
 
+// Display and graphics, integer (src/game/settings/DisplaySettings.h); applied at the next start.
+inline constexpr std::string_view kDisplayMode = "DisplayMode";      // 0 windowed, 1 fullscreen, 2 borderless
+inline constexpr std::string_view kWindowWidth = "WindowWidth";      // windowed size, px, 320..16384
+inline constexpr std::string_view kWindowHeight = "WindowHeight";    // px, 240..16384
+inline constexpr std::string_view kVsync = "VSync";                  // 1 waits for the display
+inline constexpr std::string_view kFrameCap = "FrameCap";            // 30, 60, 120, 144; 0 no cap
+inline constexpr std::string_view kShowFrameRate = "ShowFrameRate";  // 1 shows frames per second
+inline constexpr std::string_view kQuality = "Quality";              // 0 auto, 1 low, 2 high
+
 }  // namespace game::ProfileKeys
