@@ -47,6 +47,12 @@ void ResultsPanel::onEnable() {
     shown_ = 0.0f;
     const TrialRun* run = TrialRun::Instance;
     if (run == nullptr || !run->finished()) {
+        // Completed without crossing the line (the console can do that): no time, so nothing to rank.
+        write(runTime, "--:--.--");
+        write(best, "");
+        write(medalText, "");
+        if (newRecord != nullptr) newRecord->setActive(false);
+        if (medal != nullptr) medal->setActive(false);
         return;
     }
     const double t = *run->clock().finishTime();
