@@ -35,6 +35,7 @@
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/ShowroomCardPanel.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/Courses.h"
 #include "game/trial/LevelRecordTile.h"
@@ -296,6 +297,7 @@ void buildShowroom(Scene& s, Object& root, MainMenu& menu) {
     buy.onClick.push_back([&menu] { menu.BuyMethod(); });
     buy.object().setActive(false);
     menu.purchase = &buy.object();
+    buildShowroomCard(s, room);
 }
 
 void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
