@@ -215,12 +215,31 @@ std::shared_ptr<Mesh> shipMesh(float length) {
 std::shared_ptr<Mesh> ballMesh(float radius) {
     radius = std::clamp(radius, 0.05f, 50.0f);
     MeshBuilder b;
-    b.setColor(rgb(250, 250, 250));
-    b.sphere({0.0f, 0.0f, 0.0f}, radius, 1);
-    b.setColor(rgb(230, 40, 40));
-    b.pushTransform(glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1)));
-    b.torus({0.0f, 0.0f, 0.0f}, radius * 0.97f, radius * 0.08f, 20, 4);
-    b.popTransform();
+    // A beach ball: six coloured gores between white ones and white caps at the poles, so its
+    // roll shows and it reads as a ball, not a grey rock.
+    const glm::vec4 gores[] = {rgb(230, 40, 40), rgb(250, 250, 250), rgb(30, 110, 230),
+                               rgb(250, 250, 250), rgb(250, 200, 20), rgb(250, 250, 250)};
+    constexpr int kSlices = 18, kRings = 10, kCapRings = 1;
+    auto point = [radius](int slice, int ring) {
+        const float lon = glm::two_pi<float>() * static_cast<float>(slice) / kSlices;
+        const float lat = glm::pi<float>() * static_cast<float>(ring) / kRings;
+        return radius * glm::vec3(std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon));
+    };
+    for (int i = 0; i < kSlices; ++i) {
+        for (int j = 0; j < kRings; ++j) {
+            const bool cap = j < kCapRings || j >= kRings - kCapRings;
+            b.setColor(cap ? rgb(250, 250, 250) : gores[(i * 6 / kSlices) % 6]);
+            const glm::vec3 a = point(i, j), c = point(i + 1, j), d = point(i + 1, j + 1), e = point(i, j + 1);
+            const glm::vec3 out = glm::normalize(a + c + d + e);
+            if (j == 0) {
+                b.triangleFacing(a, d, e, out);
+            } else if (j == kRings - 1) {
+                b.triangleFacing(a, c, d, out);
+            } else {
+                b.quadFacing(a, c, d, e, out);
+            }
+        }
+    }
     return b.build("ball");
 }
 

@@ -43,7 +43,7 @@ inline constexpr std::array<ControlPlace, kLayoutButtonCount> kControlPlaces{{
     {"Handbrake", {1060.0f, 225.0f}, {240.0f, 240.0f}, engine::Image::Shape::RoundedPanel, "HAND"},
     {"CameraView", {1190.0f, 590.0f}, {192.0f, 192.0f}, engine::Image::Shape::Circle, "VIEW"},
     {"CameraDistance", {1095.0f, 590.0f}, {192.0f, 192.0f}, engine::Image::Shape::Circle, "ZOOM"},
-    {"LookBack", {1000.0f, 590.0f}, {192.0f, 192.0f}, engine::Image::Shape::Circle, "BACK"},
+    {"LookBack", {1000.0f, 590.0f}, {192.0f, 192.0f}, engine::Image::Shape::Circle, "LOOK\nBACK"},
     {"Headlights", {60.0f, 590.0f}, {192.0f, 192.0f}, engine::Image::Shape::Circle, "LIGHT"},
     {"PauseControl", {60.0f, 490.0f}, {192.0f, 192.0f}, engine::Image::Shape::Circle, "II"},
 }};

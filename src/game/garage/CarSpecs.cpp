@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/garage/GarageTables.h"
+#include "game/garage/UpgradedBars.h"
 #include "game/garage/VehicleSelection.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
@@ -27,11 +28,18 @@ void setLabel(engine::Object* row, std::size_t child, const std::string& text) {
 
 }  // namespace
 
+void CarSpecs::stretchBars() {
+    const CarSpecBars bars = upgradedBars({topValue, handleValue, accelValue, gripValue}, carNumb, steps);
+    stretch(top, bars.top);
+    stretch(handle, bars.handle);
+    stretch(accel, bars.accel);
+    stretch(grip, bars.grip);
+}
+
+void CarSpecs::update() { stretchBars(); }
+
 void CarSpecs::onEnable() {
-    stretch(top, topValue);
-    stretch(handle, handleValue);
-    stretch(accel, accelValue);
-    stretch(grip, gripValue);
+    stretchBars();
     for (const UpgradeKind& kind : kUpgradeKinds) {
         engine::Object* row = upgradePannal != nullptr ? upgradePannal->child(static_cast<std::size_t>(kind.row)) : nullptr;
         const std::int32_t level = ProfileStore::readInt(ProfileKeys::upgradeLevel(kind.upgrade, carNumb));

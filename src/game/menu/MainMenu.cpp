@@ -145,13 +145,18 @@ void MainMenu::SelectCar() {
     }
     setShown(purchase, false);
     setShown(SelectBtn, true);
+    const bool owned = carOwned(n);
     if (CoinsCars != nullptr && k < Carprice.size()) {
-        CoinsCars->text = std::to_string(Carprice[k]);
+        CoinsCars->text = owned ? std::string("OWNED") : std::to_string(Carprice[k]);
     }
-    if (n >= 2 && n <= kCarCount && ProfileStore::readInt(ProfileKeys::car(n - 1)) == 0) {
+    if (!owned) {
         setShown(SelectBtn, false);
         setShown(purchase, true);
     }
+}
+
+bool MainMenu::carOwned(int n) {
+    return !(n >= 2 && n <= kCarCount && ProfileStore::readInt(ProfileKeys::car(n - 1)) == 0);
 }
 
 void MainMenu::BuyMethod() {
@@ -173,6 +178,9 @@ void MainMenu::BuyMethod() {
     setShown(successMsg, true);
     if (n >= 2 && n <= kCarCount) {
         ProfileStore::writeInt(ProfileKeys::car(n - 1), 1);
+    }
+    if (CoinsCars != nullptr) {
+        CoinsCars->text = "OWNED";
     }
 }
 

@@ -62,8 +62,10 @@ public:
     void MenuSelection(const std::string& str);
     // Records the level (1..10) and loads the gameplay scene 0.6 s later.
     void LevelFunction(int LevelName);
-    // Shows car carNumber with its price and the select or buy button.
+    // Shows car carNumber with its price ("OWNED" once it is the player's) and the select or buy button.
     void SelectCar();
+    // Car n (1..10) is the player's: the first always, the others once bought.
+    static bool carOwned(int n);
     // Buys car carNumber if the balance covers its price.
     void BuyMethod();
     // Hides the three message boxes.

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/content/TrackMeshes.h"
+#include "game/level/CrusherCycle.h"
 #include "game/scenes/CourseHooks.h"
 #include "game/course/CourseTrack.h"
 
@@ -59,6 +60,9 @@ public:
     std::shared_ptr<const std::vector<RoadMesh>> roads;
 };
 using MaterialPtr = std::shared_ptr<engine::Material>;
+
+// How far behind a start line its wall stands, m: room for the car's tail and a short roll back.
+constexpr float kStartWallBehind = 7.0f;
 
 struct Materials {
     MaterialPtr plain;      // vertex colours, matte
@@ -415,7 +419,25 @@ private:
         at.right = {1, 0, 0};
         at.up = {0, 1, 0};
         addMesh(line, startLineMesh(at), {m_.plain}, false);
+        buildStartWall(items, item, view);
         decorate("start", o, item.json);
+    }
+
+    // A low striped wall across the road a few metres behind the start: a car that reverses off
+    // the line stops against it instead of dropping off the deck's end. Low, so cameras see over it.
+    void buildStartWall(Object& items, const ItemDesc& item, int view) {
+        if (item.place.absolute) {
+            return;
+        }
+        Placement where = item.place;
+        where.at = std::max(0.25f, item.place.at - kStartWallBehind);
+        where.offset = 0.0f;
+        const glm::vec3 size{path_.at(where.at).width + 1.0f, 1.1f, 0.5f};
+        where.height = size.y * 0.5f;
+        Object& wall = scene_.createObject(nameFor(item, "StartWall", view), &items);
+        placeOnRoad(wall, where);
+        addVolume(wall, size, glm::vec3(0.0f), false);
+        addMesh(wall, obstacleMesh("block", size), {m_.plain});
     }
 
     void buildCoin(Object& items, const ItemDesc& item, int view) {
@@ -503,7 +525,23 @@ private:
         if (item.model != "none") {
             addMesh(o, obstacleMesh(item.model, item.size), {m_.plain});
         }
+        if (item.model == "crusher" && item.solid) {
+            makeCrusherMove(o, item);
+        }
         decorate("fail", o, item.json);
+    }
+
+    // A solid crusher rises, warns with its lamps and presses onto the road again; crushers along
+    // a row start at different points of the cycle so they take turns.
+    void makeCrusherMove(Object& o, const ItemDesc& item) {
+        auto& body = o.add<engine::Rigidbody>(2000.0f);
+        body.setKinematic(true);
+        body.setUseGravity(false);
+        Object& lamp = child(o, "Lamp");
+        addMesh(lamp, crusherLampMesh(item.size), {m_.glow}, false);
+        auto& cycle = o.add<CrusherCycle>();
+        cycle.lamp = &lamp;
+        cycle.phaseOffset = 2.3f * static_cast<float>(item.index);
     }
 
     void buildAnimatedProp(Object& items, const ItemDesc& item, int view) {

@@ -429,6 +429,17 @@ std::shared_ptr<engine::Mesh> obstacleMesh(const std::string& model, const glm::
     return b.build("obstacle " + model);
 }
 
+std::shared_ptr<engine::Mesh> crusherLampMesh(const glm::vec3& size) {
+    MeshBuilder b;
+    b.setColor(rgb(255, 170, 20));
+    const float y = -size.y * 0.5f + 0.12f;
+    b.box({0.0f, y, 0.0f}, {size.x + 0.12f, 0.24f, size.z + 0.12f});
+    for (float side : {-1.0f, 1.0f}) {
+        b.sphere({side * size.x * 0.35f, size.y * 0.5f + 0.2f, 0.0f}, 0.35f, 1);
+    }
+    return b.build("crusher lamp");
+}
+
 AnimatedPropMeshes animatedPropMeshes(const std::string& model) {
     AnimatedPropMeshes out;
     MeshBuilder body, base;

@@ -40,6 +40,8 @@ std::shared_ptr<engine::Mesh> markerMesh(float size);
 std::shared_ptr<engine::Mesh> zoneGlowMesh(const glm::vec3& size, const glm::vec4& colour);
 std::shared_ptr<engine::Mesh> roadArrowsMesh(float width, const glm::vec4& colour);
 std::shared_ptr<engine::Mesh> obstacleMesh(const std::string& model, const glm::vec3& size);
+// A lamp band round a crusher's lower edge and a lamp on each end, lit while it warns before it falls.
+std::shared_ptr<engine::Mesh> crusherLampMesh(const glm::vec3& size);
 
 // The moving part ("Body") and the still part of an animated prop.
 struct AnimatedPropMeshes {

@@ -199,6 +199,7 @@ Object& buildUpgrades(Scene& s, Object& panel, VehicleSelection& vs, const Garag
         cs.handleValue = bars.handle;
         cs.accelValue = bars.accel;
         cs.gripValue = bars.grip;
+        cs.steps = data.upgradeSteps;
         cs.upgradePannal = &rows;
         cs.carNumb = car - 1;
         cs.vs = &vs;

@@ -29,6 +29,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileStore.h"
 #include "game/menu/StageCameraGate.h"
+#include "game/menu/TileShake.h"
 #include "game/menu/ShowroomTurntable.h"
 #include "game/menu/Timer24hrs.h"
 #include "game/settings/GameSettings.h"
@@ -38,6 +39,7 @@
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/ShowroomCardPanel.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/Courses.h"
 #include "game/trial/LevelRecordTile.h"
@@ -299,6 +301,7 @@ void buildShowroom(Scene& s, Object& root, MainMenu& menu) {
     buy.onClick.push_back([&menu] { menu.BuyMethod(); });
     buy.object().setActive(false);
     menu.purchase = &buy.object();
+    buildShowroomCard(s, room);
 }
 
 void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
@@ -345,6 +348,10 @@ void addRecordTile(Scene& s, Object& tile, int level) {
     Object& medal = widget(s, "Medal", &strip, {56.0f, 0.0f}, {24.0f, 24.0f});
     record.medal = &fill(medal, palette::kQuiet, Image::Shape::Circle);
     record.medal->raycastTarget = false;
+    Object& done = widget(s, "Finished", &info, {52.0f, 32.0f}, {70.0f, 24.0f});
+    fill(done, palette::kGo, Image::Shape::RoundedPanel, 10.0f).raycastTarget = false;
+    label(s, "Text", &done, {0.0f, 0.0f}, {70.0f, 24.0f}, "DONE", 15.0f, palette::kText, true);
+    record.finishedMark = &done;
 }
 
 void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& ui) {
@@ -373,7 +380,12 @@ void buildLevelMap(Scene& s, Object& root, MainMenu& menu, engine::AudioSource& 
             // A Button takes the touches of the level beneath and answers them with a refusal.
             auto& shut = lock.add<engine::Button>();
             shut.pressedTint = vec4(1.0f);
-            shut.onClick.push_back([&ui, refused] { ui.playOneShot(refused); });
+            // The tile shakes its head as well as saying no, so the refusal reads without sound.
+            auto& shake = b.object().add<TileShake>();
+            shut.onClick.push_back([&ui, refused, &shake] {
+                ui.playOneShot(refused);
+                shake.shake();
+            });
             Object& icon = widget(s, "Icon", &lock, {0.0f, 6.0f}, {70.0f, 70.0f});
             auto& img = fill(icon, palette::kSoftText, Image::Shape::Rectangle);
             img.texture = "ui/lock";

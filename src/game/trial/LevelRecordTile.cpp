@@ -35,6 +35,9 @@ void LevelRecordTile::onEnable() {
     if (medal != nullptr) {
         medal->color = medalColour(r.medal);
     }
+    if (finishedMark != nullptr) {
+        finishedMark->setActive(r.best.has_value());
+    }
 }
 
 void MedalTally::onEnable() {

@@ -16,6 +16,7 @@ public:
     int level = 1;
     engine::Text* best = nullptr;    // "01:23.45", "--:--.--" before a finish
     engine::Image* medal = nullptr;  // tinted by the best medal held
+    engine::Object* finishedMark = nullptr;  // shown once the level has been finished
 
     // Once, when the map first shows: a shut level's tile shows only its lock.
     void start() override;

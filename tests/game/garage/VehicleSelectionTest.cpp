@@ -538,3 +538,31 @@ TEST(VehicleSelection, TheCarOnTheStandRisesWithItsSuspensionAndTyres) {
     EXPECT_NEAR(wheel.transform().localPosition().y - wheelY, gain, 1e-4f);
     EXPECT_NEAR(body.transform().localPosition().y - low, 0.2f + gain / 2.0f, 1e-4f);
 }
+
+// A bought level lengthens the bars of what it improves, by the share it raises the car in play.
+TEST(CarSpecs, BarsGrowWithEachBoughtUpgrade) {
+    GarageWorld w;
+    ProfileStore::writeInt("coins", 100000);
+    w.openGarage();
+    w.click("MainMenu/Garage/Tabs/Upgrade");
+    w.host.runFrames(1);
+    game::CarSpecs& specs = *w.at("MainMenu/Garage/UpgradePanel/Specs/Car1").get<game::CarSpecs>();
+    const float step = specs.steps.speed;
+    ASSERT_GT(step, 0.0f);
+    auto length = [](engine::Object* bar) { return bar->transform().localScale().x; };
+    EXPECT_FLOAT_EQ(length(specs.top), specs.topValue);
+    w.garage().SpeedUpgrade();
+    w.garage().SpeedUpgrade();
+    w.host.runFrames(1);
+    EXPECT_FLOAT_EQ(length(specs.top), specs.topValue * (1.0f + 2.0f * step));
+    EXPECT_FLOAT_EQ(length(specs.accel), specs.accelValue) << "only what the upgrade improves grows";
+    w.garage().HandlingUpgrade();
+    w.host.runFrames(1);
+    EXPECT_GT(length(specs.handle), specs.handleValue);
+    EXPECT_GT(length(specs.grip), specs.gripValue);
+    // Ten levels cannot stretch a bar past its track.
+    ProfileStore::writeInt("LvlEngine0", 10);
+    specs.accelValue = 0.95f;
+    w.host.runFrames(1);
+    EXPECT_FLOAT_EQ(length(specs.accel), 1.0f);
+}

@@ -152,7 +152,7 @@ TEST(MainMenu, PlayShowsTheLoadingPanelThenTheShowroomWithCarOneAfterNineTenths)
         EXPECT_EQ(w.shown(car), n == 1) << car;
         EXPECT_EQ(w.shown(light), n == 1) << light;
     }
-    EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), "0");
+    EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), "OWNED");
 }
 
 TEST(MainMenu, ArrowsWrapAroundAndOnlyCarsNotOwnedShowTheBuyButton) {
@@ -170,7 +170,7 @@ TEST(MainMenu, ArrowsWrapAroundAndOnlyCarsNotOwnedShowTheBuyButton) {
         EXPECT_EQ(w.shown("MainMenu/Showroom/Buy"), !owned) << "car " << n;
         EXPECT_EQ(w.shown("MainMenu/Showroom/Select"), owned) << "car " << n;
         EXPECT_TRUE(w.shown("MainMenu/Showroom/Turntable/Car" + std::to_string(n)));
-        EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), std::to_string(w.menu().Carprice[n - 1]));
+        EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), owned ? "OWNED" : std::to_string(w.menu().Carprice[n - 1]));
     }
     w.click("MainMenu/Showroom/Left");
     EXPECT_EQ(MainMenu::carNumber, 10);
@@ -219,6 +219,7 @@ TEST(MainMenu, BuyingAtExactlyThePriceSucceedsAndOneCoinShortChangesNothing) {
         EXPECT_EQ(w.shown("MainMenu/NotEnoughMsg"), !c.bought);
         EXPECT_EQ(w.shown("MainMenu/Showroom/Select"), c.bought);
         EXPECT_EQ(w.shown("MainMenu/Showroom/Buy"), !c.bought);
+        EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), c.bought ? "OWNED" : std::to_string(price));
         // The message box covers the showroom; its button closes all three.
         w.click(c.bought ? "MainMenu/SuccessMsg/Box/Close" : "MainMenu/NotEnoughMsg/Box/Close");
         EXPECT_FALSE(w.shown("MainMenu/SuccessMsg"));
@@ -334,5 +335,5 @@ TEST(MainMenu, BackFromTheModePanelShowsCarOneInTheShowroom) {
     EXPECT_FALSE(w.shown("MainMenu/Mode"));
     EXPECT_TRUE(w.shown("MainMenu/Showroom/Turntable/Car1"));
     EXPECT_FALSE(w.shown("MainMenu/Showroom/Turntable/Car3"));
-    EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), std::to_string(w.menu().Carprice[0]));
+    EXPECT_EQ(w.text("MainMenu/Showroom/Price/Value"), "OWNED");
 }
