@@ -16,6 +16,8 @@
 #include "game/garage/GarageCar.h"
 #include "game/garage/GarageCar.h"
 #include "game/level/CarObjects.h"
+#include "game/level/ImpactFeedback.h"
+#include "game/level/SplashFeedback.h"
 #include "game/level/healthbar.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileKeys.h"
@@ -239,6 +241,20 @@ glm::vec3 countdownCameraPlace(int level) {
     return {flat.x, kHeight[k], flat.z};
 }
 
+// Knocks, landings and the sea, heard on a source of their own (Effects, like every car sound).
+void addFeedback(Scene& s, Object& car) {
+    Object& soundObject = s.createObject("FeedbackSound", &car);
+    auto& sound = soundObject.add<engine::AudioSource>();
+    auto& impacts = car.add<ImpactFeedback>();
+    impacts.sound = &sound;
+    impacts.impactClip = clip(s, "impact");
+    impacts.landClip = clip(s, "land");
+    auto& splash = car.add<SplashFeedback>();
+    splash.sound = &sound;
+    splash.splashClip = clip(s, "splash");
+    splash.failClip = clip(s, "fail");
+}
+
 vehicle::CarCamera& followCamera(Object& o, float distance, float height, float fieldOfView, int depth) {
     auto& cam = o.add<engine::Camera>();
     cam.fieldOfView = fieldOfView;
@@ -278,6 +294,8 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
         kick.clip = clip(s, "kick");
         kick.playOnEnable = true;
         kick.setEnabled(false);
+
+        addFeedback(s, car);
 
         Object& engineObject = s.createObject("EngineSound", &car);
         auto& engineSound = engineObject.add<engine::AudioSource>();

@@ -32,7 +32,7 @@ double magnitudeAt(const engine::AudioClip& c, double hz) {
 }
 
 const std::vector<std::string> kExpectedNames{
-    "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music",
+    "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music", "impact", "land", "splash", "fail",
     "three_0", "three_1", "three_2", "two_0", "two_1", "two_2", "one_0", "one_1", "one_2", "go_0", "go_1", "go_2"};
 
 TEST(StandardClips, TheGameAddsEveryNamedClipToTheMixersLibrary) {

@@ -1,0 +1,113 @@
+#include "game/content/FeelClips.h"
+
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using engine::AudioClipRef;
+using namespace engine::synth;
+
+namespace {
+
+// Below the pick-ups' peak: an impact sits under the engine and music, not over them.
+constexpr float kHitPeak = 0.6f;
+
+float decay(double t, double seconds) { return static_cast<float>(std::exp(-t / seconds)); }
+
+}  // namespace
+
+AudioClipRef makeImpactClip() {
+    auto s = silence(0.45);
+    Oscillator thump;
+    Noise noise(61);
+    Svf clatter;
+    clatter.set(2600.0, 2.5);
+    DampedSine ringA, ringB;
+    ringA.start(740.0, 0.09, 0.22f);
+    ringB.start(1130.0, 0.06, 0.16f);
+    for (std::size_t f = 0; f < s.size(); ++f) {
+        const double t = static_cast<double>(f) / kRate;
+        thump.setFrequency(48.0 + 110.0 * std::exp(-t / 0.02));
+        const float body = thump.sine() * ramp(t, 0.0, 0.001) * decay(t, 0.07);
+        clatter.process(noise.next());
+        const float crack = clatter.band() * 1.4f * ramp(t, 0.0, 0.0004) * decay(t, 0.03);
+        s[f] = body + crack + ringA.next() + ringB.next();
+    }
+    fadeEdges(s, 1, 0.0, 0.05);
+    normalize(s, kHitPeak);
+    return makeClip("impact", 1, std::move(s));
+}
+
+AudioClipRef makeLandClip() {
+    auto s = silence(0.35);
+    Oscillator thud;
+    Noise noise(67);
+    OnePole dull;
+    dull.setCutoff(400.0);
+    for (std::size_t f = 0; f < s.size(); ++f) {
+        const double t = static_cast<double>(f) / kRate;
+        thud.setFrequency(38.0 + 60.0 * std::exp(-t / 0.03));
+        const float body = thud.sine() * ramp(t, 0.0, 0.002) * decay(t, 0.09);
+        const float rattle = dull.lowPass(noise.next()) * 1.5f * ramp(t, 0.0, 0.001) * decay(t, 0.04);
+        s[f] = body + rattle;
+    }
+    fadeEdges(s, 1, 0.0, 0.05);
+    normalize(s, kHitPeak);
+    return makeClip("land", 1, std::move(s));
+}
+
+AudioClipRef makeSplashClip() {
+    auto s = silence(1.4);
+    Noise noise(71);
+    Svf spray;
+    OnePole wash;
+    wash.setCutoff(900.0);
+    Oscillator plunge;
+    for (std::size_t f = 0; f < s.size(); ++f) {
+        const double t = static_cast<double>(f) / kRate;
+        if ((f & 31) == 0) {
+            spray.set(3200.0 - 1800.0 * std::min(1.0, t / 0.5), 0.8);
+        }
+        const float n = noise.next();
+        spray.process(n);
+        const float burst = spray.band() * ramp(t, 0.0, 0.01) * decay(t, 0.18);
+        const float settle = wash.lowPass(n) * 1.2f * ramp(t, 0.05, 0.2) * decay(t, 0.5);
+        plunge.setFrequency(70.0 + 90.0 * std::exp(-t / 0.05));
+        const float drop = plunge.sine() * 0.6f * ramp(t, 0.0, 0.003) * decay(t, 0.1);
+        s[f] = burst + settle + drop;
+    }
+    fadeEdges(s, 1, 0.0, 0.2);
+    normalize(s, kHitPeak);
+    return makeClip("splash", 1, std::move(s));
+}
+
+AudioClipRef makeFailClip() {
+    auto s = silence(1.1);
+    struct Note {
+        double start, held, midi;
+    };
+    constexpr Note kNotes[] = {{0.0, 0.14, 67.0}, {0.17, 0.14, 63.0}, {0.34, 0.5, 58.0}};
+    for (const Note& n : kNotes) {
+        Oscillator saw;
+        Svf filter;
+        filter.set(1600.0, 0.9);
+        const std::size_t first = framesFor(n.start);
+        const std::size_t count = std::min(s.size() - first, framesFor(n.held + 0.15));
+        for (std::size_t k = 0; k < count; ++k) {
+            const double t = static_cast<double>(k) / kRate;
+            // The last note sags by a semitone and wobbles: the sad trombone, briefly.
+            const double sag = n.held > 0.3 ? -1.0 * std::min(1.0, t / n.held) + 0.15 * std::sin(t * 32.0) : 0.0;
+            saw.setFrequency(noteHz(n.midi + sag));
+            filter.process(saw.saw());
+            s[first + k] += filter.low() * adsr(t, n.held, 0.01, 0.05, 0.8f, 0.15);
+        }
+    }
+    fadeEdges(s, 1, 0.0, 0.1);
+    normalize(s, 0.5f);
+    return makeClip("fail", 1, std::move(s));
+}
+
+}  // namespace game
