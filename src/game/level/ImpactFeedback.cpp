@@ -73,7 +73,7 @@ void ImpactFeedback::onCollisionEnter(const engine::Collision& collision) {
     if (!collision.contacts.empty()) {
         const engine::ContactPoint& p = collision.contacts.front();
         // The contact normal points from the other side towards the car: the sparks fly back off the wall.
-        SparkBurst::spawn(scene(), p.point, p.normal, 6 + static_cast<int>(10.0f * force), BurstLook{});
+        SparkBurst::spawn(scene(), p.point, p.normal, 10 + static_cast<int>(20.0f * force), BurstLook{});
     }
 }
 

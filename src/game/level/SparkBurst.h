@@ -17,9 +17,9 @@ namespace game {
 // How a burst looks: sparks at a barrier, spray at the sea.
 struct BurstLook {
     glm::vec3 colour{1.0f, 0.75f, 0.3f};
-    float size = 0.07f;      // m, edge of one bit at its start
-    float speed = 6.0f;      // m/s, fastest bit
-    float lifetime = 0.45f;  // s, after which the burst is gone
+    float size = 0.16f;      // m, edge of one bit at its start
+    float speed = 7.0f;      // m/s, fastest bit
+    float lifetime = 0.5f;   // s, after which the burst is gone
     float gravity = 9.81f;   // m/s², pulling the bits down
 };
 
