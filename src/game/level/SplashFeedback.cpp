@@ -2,9 +2,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/SparkBurst.h"
+#include "vehicle/CarCamera.h"
+#include "vehicle/CarController.h"
 
 namespace game {
 
@@ -16,6 +19,15 @@ void SplashFeedback::onTriggerEnter(engine::Collider& other) {
     splashed_ = true;
     ++splashes_;
     surface_ = transform().position().y;
+    // The cameras following the car stop where they are, above the water, watching the splash
+    // rather than following the car under it.
+    if (auto* car = object().get<vehicle::CarController>()) {
+        for (vehicle::CarCamera* c : scene().findComponents<vehicle::CarCamera>()) {
+            if (c->target() == car) {
+                c->setTarget(nullptr);
+            }
+        }
+    }
     if (sound != nullptr && sound->isActiveAndEnabled()) {
         if (splashClip != nullptr) {
             sound->playOneShot(splashClip);

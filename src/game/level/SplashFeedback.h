@@ -12,7 +12,7 @@ namespace game {
 
 // Sits on the car's root object beside its Rigidbody. When the car enters the course's sea
 // volume (the "fail" volume named "Sea") it plays the splash and then the fail sting once, throws
-// spray, and lets the car sink only kSinkDepth below where it met the water before holding it
+// spray, stops the cameras following the car above the water, and lets the car sink only kSinkDepth below where it met the water before holding it
 // there: the sea is a thin sheet over nothing, and a car falling on through it would show the void.
 class SplashFeedback : public engine::Component {
 public:

@@ -161,6 +161,7 @@ TEST(SplashFeedback, TheSeaSplashesOnceAndHoldsTheCarJustUnderItsSurface) {
     const float surface = feel.car->transform().position().y;
     feel.splash->onTriggerEnter(*sea);
     EXPECT_EQ(feel.splash->splashes(), 1);
+    EXPECT_EQ(feel.camera->target(), nullptr) << "the camera stays above the water";
     EXPECT_TRUE(feel.sound->isPlaying());
     world.run(4.0);
     EXPECT_TRUE(feel.splash->held());
