@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace game {
 
@@ -108,6 +109,34 @@ AudioClipRef makeFailClip() {
     fadeEdges(s, 1, 0.0, 0.1);
     normalize(s, 0.5f);
     return makeClip("fail", 1, std::move(s));
+}
+
+AudioClipRef makeWindClip() {
+    constexpr std::size_t kLength = 2 * engine::kAudioSampleRate;
+    std::vector<float> noise(kLength);
+    Noise source(73);
+    for (float& n : noise) {
+        n = source.next();
+    }
+    // The filters run over the loop twice and only the second lap is kept: by then they are in
+    // their periodic steady state, so the end flows into the start.
+    std::vector<float> out(kLength, 0.0f);
+    Svf low;
+    Svf high;
+    low.set(500.0, 0.7);
+    high.set(1900.0, 1.4);
+    for (int lap = 0; lap < 2; ++lap) {
+        for (std::size_t i = 0; i < kLength; ++i) {
+            low.process(noise[i]);
+            high.process(noise[i]);
+            if (lap == 1) {
+                out[i] = low.band() + 0.35f * high.band();
+            }
+        }
+    }
+    removeMean(out, 1);
+    normalize(out, 0.4f);
+    return makeLoop("wind", 1, std::move(out));
 }
 
 }  // namespace game

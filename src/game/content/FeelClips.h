@@ -15,4 +15,7 @@ engine::AudioClipRef makeSplashClip();
 // A run lost: three notes falling, the last one sagging flat (clip "fail").
 engine::AudioClipRef makeFailClip();
 
+// Air rushing past a fast car: two seconds of breathy noise that loop without a seam (clip "wind").
+engine::AudioClipRef makeWindClip();
+
 }  // namespace game

@@ -318,7 +318,7 @@ const std::vector<Recipe>& recipes() {
                               {"checkpoint", makeCheckpoint}, {"upgrade", makeUpgrade}, {"error", makeError},
                               {"kick", makeKick},       {"nitro", makeNitro},   {"engine", makeEngine},
                               {"impact", makeImpactClip}, {"land", makeLandClip}, {"splash", makeSplashClip},
-                              {"fail", makeFailClip}};
+                              {"fail", makeFailClip}, {"wind", makeWindClip}};
         for (CountdownWord word : kCountdownWords) {
             for (int v = 0; v < kCountdownVariants; ++v) {
                 r.push_back({countdownClipName(word, v), [word, v] { return makeCountdownVoice(word, v); }});

@@ -18,6 +18,7 @@
 #include "game/level/CarObjects.h"
 #include "game/level/ImpactFeedback.h"
 #include "game/level/SplashFeedback.h"
+#include "game/level/WindRush.h"
 #include "game/level/healthbar.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileKeys.h"
@@ -241,7 +242,8 @@ glm::vec3 countdownCameraPlace(int level) {
     return {flat.x, kHeight[k], flat.z};
 }
 
-// Knocks, landings and the sea, heard on a source of their own (Effects, like every car sound).
+// Knocks, landings and the sea, heard on a source of their own, and the wind on another (Effects,
+// like every car sound).
 void addFeedback(Scene& s, Object& car) {
     Object& soundObject = s.createObject("FeedbackSound", &car);
     auto& sound = soundObject.add<engine::AudioSource>();
@@ -253,6 +255,11 @@ void addFeedback(Scene& s, Object& car) {
     splash.sound = &sound;
     splash.splashClip = clip(s, "splash");
     splash.failClip = clip(s, "fail");
+    Object& windObject = s.createObject("WindSound", &car);
+    auto& wind = windObject.add<engine::AudioSource>();
+    wind.clip = clip(s, "wind");
+    wind.loop = true;
+    car.add<WindRush>().sound = &wind;
 }
 
 vehicle::CarCamera& followCamera(Object& o, float distance, float height, float fieldOfView, int depth) {

@@ -9,6 +9,7 @@
 #include "game/level/ImpactFeedback.h"
 #include "game/level/SparkBurst.h"
 #include "game/level/SplashFeedback.h"
+#include "game/level/WindRush.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"
@@ -168,6 +169,22 @@ TEST(SplashFeedback, TheSeaSplashesOnceAndHoldsTheCarJustUnderItsSurface) {
     const float y = feel.car->transform().position().y;
     EXPECT_LT(y, surface - 1.0f) << "the car goes under";
     EXPECT_GT(y, surface - game::SplashFeedback::kSinkDepth - 1.0f) << "and no further than just under the surface";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindRush, SilentWhenSlowAndGrowingWithSpeed) {
+    EXPECT_EQ(game::WindRush::volumeAt(0.0f), 0.0f);
+    EXPECT_EQ(game::WindRush::volumeAt(game::WindRush::kQuietBelow), 0.0f);
+    float previous = 0.0f;
+    for (float speed : {12.0f, 20.0f, 30.0f, 45.0f}) {
+        const float v = game::WindRush::volumeAt(speed);
+        EXPECT_GT(v, previous) << speed << " m/s";
+        previous = v;
+    }
+    EXPECT_FLOAT_EQ(game::WindRush::volumeAt(80.0f), game::WindRush::kFullVolume);
 }
 
 }  // namespace
