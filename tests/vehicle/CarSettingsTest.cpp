@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -104,15 +106,20 @@ TEST(CarsJson, MissingFileGivesNoCars) {
     EXPECT_TRUE(engine::Log::contains("/nonexistent/cars.json: cannot be read"));
 }
 
+// Gives the car an engine sound with a plain clip; `sound` is set to it.
+static std::function<void(engine::Scene&, vehicle::CarParts&)> withEngineSound(engine::AudioSource*& sound) {
+    return [&sound](engine::Scene&, vehicle::CarParts& car) {
+        sound = &car.root->add<engine::AudioSource>();
+        sound->clip = std::make_shared<engine::AudioClip>("engine", 1, std::vector<float>(4410, 0.1f));
+        car.controller->engineSound = sound;
+    };
+}
+
 TEST(EngineSound, RunsOnlyWhileTheProfileKeySaysSoAndRisesWithSpeed) {
     engine::KeyValueStore& store = engine::KeyValueStore::current();
     store.writeInt("EngineSound", 0);
     engine::AudioSource* sound = nullptr;
-    CarScenario sc(cars().at(0), flatFloor, [&](engine::Scene&, vehicle::CarParts& car) {
-        sound = &car.root->add<engine::AudioSource>();
-        sound->clip = std::make_shared<engine::AudioClip>("engine", 1, std::vector<float>(4410, 0.1f));
-        car.controller->engineSound = sound;
-    });
+    CarScenario sc(cars().at(0), flatFloor, withEngineSound(sound));
     sc.settle();
     EXPECT_FALSE(sound->isPlaying());
     store.writeInt("EngineSound", 1);
@@ -133,11 +140,7 @@ TEST(EngineSound, FollowsThePedalNotOnlyTheSpeed) {
     engine::KeyValueStore& store = engine::KeyValueStore::current();
     store.writeInt("EngineSound", 1);
     engine::AudioSource* sound = nullptr;
-    CarScenario sc(cars().at(0), flatFloor, [&](engine::Scene&, vehicle::CarParts& car) {
-        sound = &car.root->add<engine::AudioSource>();
-        sound->clip = std::make_shared<engine::AudioClip>("engine", 1, std::vector<float>(4410, 0.1f));
-        car.controller->engineSound = sound;
-    });
+    CarScenario sc(cars().at(0), flatFloor, withEngineSound(sound));
     sc.settle();
     const float idle = sound->pitch;
     // Held on the brakes with the throttle down, the engine revs though the car stands still.

@@ -18,6 +18,13 @@ constexpr float kHitPeak = 0.6f;
 
 float decay(double t, double seconds) { return static_cast<float>(std::exp(-t / seconds)); }
 
+// A one-shot ends on silence and peaks at `peak`.
+AudioClipRef oneShot(const char* name, std::vector<float> s, double fadeOutSeconds, float peak) {
+    fadeEdges(s, 1, 0.0, fadeOutSeconds);
+    normalize(s, peak);
+    return makeClip(name, 1, std::move(s));
+}
+
 }  // namespace
 
 AudioClipRef makeImpactClip() {
@@ -37,9 +44,7 @@ AudioClipRef makeImpactClip() {
         const float crack = clatter.band() * 1.4f * ramp(t, 0.0, 0.0004) * decay(t, 0.03);
         s[f] = body + crack + ringA.next() + ringB.next();
     }
-    fadeEdges(s, 1, 0.0, 0.05);
-    normalize(s, kHitPeak);
-    return makeClip("impact", 1, std::move(s));
+    return oneShot("impact", std::move(s), 0.05, kHitPeak);
 }
 
 AudioClipRef makeLandClip() {
@@ -55,9 +60,7 @@ AudioClipRef makeLandClip() {
         const float rattle = dull.lowPass(noise.next()) * 1.5f * ramp(t, 0.0, 0.001) * decay(t, 0.04);
         s[f] = body + rattle;
     }
-    fadeEdges(s, 1, 0.0, 0.05);
-    normalize(s, kHitPeak);
-    return makeClip("land", 1, std::move(s));
+    return oneShot("land", std::move(s), 0.05, kHitPeak);
 }
 
 AudioClipRef makeSplashClip() {
@@ -80,9 +83,7 @@ AudioClipRef makeSplashClip() {
         const float drop = plunge.sine() * 0.6f * ramp(t, 0.0, 0.003) * decay(t, 0.1);
         s[f] = burst + settle + drop;
     }
-    fadeEdges(s, 1, 0.0, 0.2);
-    normalize(s, kHitPeak);
-    return makeClip("splash", 1, std::move(s));
+    return oneShot("splash", std::move(s), 0.2, kHitPeak);
 }
 
 AudioClipRef makeFailClip() {
@@ -106,9 +107,7 @@ AudioClipRef makeFailClip() {
             s[first + k] += filter.low() * adsr(t, n.held, 0.01, 0.05, 0.8f, 0.15);
         }
     }
-    fadeEdges(s, 1, 0.0, 0.1);
-    normalize(s, 0.5f);
-    return makeClip("fail", 1, std::move(s));
+    return oneShot("fail", std::move(s), 0.1, 0.5f);
 }
 
 AudioClipRef makeWindClip() {
