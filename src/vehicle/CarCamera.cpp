@@ -88,6 +88,7 @@ void CarCamera::lateUpdate() {
     if (lensObject == nullptr) {
         position = sight_.place(world, car->body(), lookAt, position, time().deltaTime());
     }
+    position += shakeOffset();
     transform().setPosition(position);
     const glm::vec3 view = lookAt - position;
     if (glm::length(view) > 1e-3f) {
@@ -96,6 +97,22 @@ void CarCamera::lateUpdate() {
     if (lensObject != nullptr) {
         keepLensInSight(world, *car, *lensObject, lookAt);
     }
+}
+
+glm::vec3 CarCamera::shakeOffset() {
+    if (shake_ <= 0.0f) {
+        return glm::vec3(0.0f);
+    }
+    const float dt = time().deltaTime();
+    shakeClock_ += dt;
+    const float t = shakeClock_;
+    // Uneven frequencies so the jolt does not read as a regular swing.
+    const glm::vec3 offset = shake_ * glm::vec3(std::sin(t * 47.0f), std::sin(t * 61.0f + 1.3f), 0.5f * std::sin(t * 29.0f + 2.1f));
+    shake_ = shake_ * std::exp(-dt / 0.09f);
+    if (shake_ < 0.004f) {
+        shake_ = 0.0f;
+    }
+    return offset;
 }
 
 void CarCamera::keepLensInSight(engine::PhysicsWorld& world, const CarController& car, engine::Object& lensObject,

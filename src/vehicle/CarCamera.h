@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <functional>
 
 namespace engine {
@@ -56,6 +57,13 @@ public:
     // Looks back at the road behind the car while set (the look-back control held).
     bool lookBack = false;
 
+    // A short jolt of the view (impacts, landings): the camera moves about its place by up to
+    // `metres`, fading within a few tenths of a second; the strongest of overlapping jolts wins.
+    // Only the follow place moves, never what it looks at, so the car stays in view.
+    void shake(float metres) { shake_ = std::max(shake_, std::min(metres, kMaxShake)); }
+    float shakeAmount() const { return shake_; }
+    static constexpr float kMaxShake = 0.3f;  // m
+
     // Vertical field of view now, degrees.
     float fieldOfView() const { return fieldOfView_; }
     void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
@@ -69,6 +77,7 @@ public:
 private:
     glm::vec3 desiredPosition(const CarController& car, glm::vec3& lookAt) const;
     void updateFieldOfView(bool nitro);
+    glm::vec3 shakeOffset();  // this frame's jolt, and its fading
     void keepLensInSight(engine::PhysicsWorld& world, const CarController& car, engine::Object& lensObject,
                          const glm::vec3& lookAt);
 
@@ -81,6 +90,8 @@ private:
     glm::vec3 followed_{0.0f};     // the eased place behind the car, before any pull towards it
     glm::vec3 lensWanted_{0.0f};   // the lens's own place in this frame, as its animation set it
     glm::vec3 lensWritten_{0.0f};  // the lens's place in this frame after the last pull
+    float shake_ = 0.0f;           // m, the jolt now
+    float shakeClock_ = 0.0f;      // s, drives the jolt's wobble
 };
 
 }  // namespace vehicle

@@ -21,6 +21,15 @@ namespace {
 constexpr float kGravity = 9.81f;
 // Below this a car with no pedal pressed is held by its brakes, so it does not creep on a slope, m/s.
 constexpr float kHoldBelow = 0.5f;
+// The engine note: revs are this share of the road speed's plus this share of the pedal's...
+constexpr float kRoadRevShare = 0.8f;
+constexpr float kPedalRevShare = 0.3f;
+// ...eased towards at these rates, 1/s (rising, falling), with the load (the pedal) eased at its own.
+constexpr float kRevRise = 8.0f;
+constexpr float kRevFall = 4.0f;
+constexpr float kLoadRate = 10.0f;
+// Volume with the pedal up, as a share of the full-load volume.
+constexpr float kCoastVolume = 0.6f;
 
 void collectWheels(engine::Object& o, std::vector<engine::WheelCollider*>& out) {
     for (engine::WheelCollider* w : o.getAll<engine::WheelCollider>()) {
@@ -264,9 +273,19 @@ void CarController::updateEngineSound() {
         engineSound->loop = true;
         engineSound->play();
     }
+    // The revs follow the road speed and, on top of it, the pedal: a car held on its brakes revs
+    // when the throttle goes down, and the note drops the moment the driver lifts off. They rise
+    // faster than they fall, as an engine's do.
+    const float dt = time().fixedDeltaTime();
+    const float pedal = std::abs(applied_.throttle);
     const float share = std::clamp(speed() / settings.topSpeed, 0.0f, 1.25f);
-    engineSound->pitch = settings.idlePitch + (settings.maxPitch - settings.idlePitch) * share;
-    engineSound->volume = settings.engineVolume;
+    const float wanted = kRoadRevShare * share + kPedalRevShare * pedal;
+    const float rate = wanted > revs_ ? kRevRise : kRevFall;
+    revs_ += (wanted - revs_) * std::min(1.0f, rate * dt);
+    load_ += (pedal - load_) * std::min(1.0f, kLoadRate * dt);
+    engineSound->pitch = settings.idlePitch + (settings.maxPitch - settings.idlePitch) * revs_;
+    // Under load the engine is louder than coasting at the same revs.
+    engineSound->volume = settings.engineVolume * (kCoastVolume + (1.0f - kCoastVolume) * load_);
 }
 
 void CarController::update() {

@@ -53,7 +53,8 @@ public:
     // Wheel models placed on the wheels every frame (scene data, optional). Their scale stays
     // the garage's; they must not be the wheel colliders' own objects.
     std::array<engine::Object*, 4> wheelModels{};
-    // Looping engine sound, pitched by speed; runs only while the profile key "EngineSound" is 1
+    // Looping engine sound, pitched by the revs (road speed and throttle) and louder under load
+    // (the throttle held); runs only while the profile key "EngineSound" is 1
     // (scene data, optional).
     engine::AudioSource* engineSound = nullptr;
     // The on-screen controls this car listens to (scene data, optional).
@@ -107,6 +108,8 @@ private:
     DriveInputs scripted_;
     DriveInputs applied_;
     float steer_ = 0.0f;  // smoothed steering, -1..1
+    float revs_ = 0.0f;   // engine note, 0 idle .. about 1 at top speed under throttle
+    float load_ = 0.0f;   // smoothed pedal, 0..1
 };
 
 }  // namespace vehicle

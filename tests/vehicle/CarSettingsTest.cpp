@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -104,15 +106,20 @@ TEST(CarsJson, MissingFileGivesNoCars) {
     EXPECT_TRUE(engine::Log::contains("/nonexistent/cars.json: cannot be read"));
 }
 
+// Gives the car an engine sound with a plain clip; `sound` is set to it.
+static std::function<void(engine::Scene&, vehicle::CarParts&)> withEngineSound(engine::AudioSource*& sound) {
+    return [&sound](engine::Scene&, vehicle::CarParts& car) {
+        sound = &car.root->add<engine::AudioSource>();
+        sound->clip = std::make_shared<engine::AudioClip>("engine", 1, std::vector<float>(4410, 0.1f));
+        car.controller->engineSound = sound;
+    };
+}
+
 TEST(EngineSound, RunsOnlyWhileTheProfileKeySaysSoAndRisesWithSpeed) {
     engine::KeyValueStore& store = engine::KeyValueStore::current();
     store.writeInt("EngineSound", 0);
     engine::AudioSource* sound = nullptr;
-    CarScenario sc(cars().at(0), flatFloor, [&](engine::Scene&, vehicle::CarParts& car) {
-        sound = &car.root->add<engine::AudioSource>();
-        sound->clip = std::make_shared<engine::AudioClip>("engine", 1, std::vector<float>(4410, 0.1f));
-        car.controller->engineSound = sound;
-    });
+    CarScenario sc(cars().at(0), flatFloor, withEngineSound(sound));
     sc.settle();
     EXPECT_FALSE(sound->isPlaying());
     store.writeInt("EngineSound", 1);
@@ -127,4 +134,30 @@ TEST(EngineSound, RunsOnlyWhileTheProfileKeySaysSoAndRisesWithSpeed) {
     store.writeInt("EngineSound", 0);
     sc.steps(1);
     EXPECT_FALSE(sound->isPlaying());
+}
+
+TEST(EngineSound, FollowsThePedalNotOnlyTheSpeed) {
+    engine::KeyValueStore& store = engine::KeyValueStore::current();
+    store.writeInt("EngineSound", 1);
+    engine::AudioSource* sound = nullptr;
+    CarScenario sc(cars().at(0), flatFloor, withEngineSound(sound));
+    sc.settle();
+    const float idle = sound->pitch;
+    // Held on the brakes with the throttle down, the engine revs though the car stands still.
+    sc.drive({1.0f, 1.0f, 0.0f, false, false});
+    sc.seconds(0.5);
+    EXPECT_LT(sc.car().speed(), 0.5f);
+    EXPECT_GT(sound->pitch, idle + 0.2f) << "revving at a standstill";
+    // Under full throttle at speed, then lifting off: at nearly the same speed the note drops and quietens.
+    sc.drive({1.0f, 0.0f, 0.0f, false, false});
+    sc.seconds(3.0);
+    const float speedOn = sc.car().speed();
+    const float pitchOn = sound->pitch;
+    const float volumeOn = sound->volume;
+    sc.drive({0.0f, 0.0f, 0.0f, false, false});
+    sc.seconds(0.5);
+    EXPECT_NEAR(sc.car().speed(), speedOn, 0.1f * speedOn) << "the comparison is at about the same speed";
+    EXPECT_LT(sound->pitch, pitchOn - 0.2f);
+    EXPECT_LT(sound->volume, 0.8f * volumeOn);
+    store.writeInt("EngineSound", 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "game/content/CountdownVoices.h"
+#include "game/content/FeelClips.h"
 #include "game/content/MusicLoop.h"
 
 #include <algorithm>
@@ -315,7 +316,9 @@ const std::vector<Recipe>& recipes() {
         // The music first: it takes longest, so it should start first when they are made in parallel.
         std::vector<Recipe> r{{"music", makeMusicLoop}, {"click", makeClick},   {"coin", makeCoin},
                               {"checkpoint", makeCheckpoint}, {"upgrade", makeUpgrade}, {"error", makeError},
-                              {"kick", makeKick},       {"nitro", makeNitro},   {"engine", makeEngine}};
+                              {"kick", makeKick},       {"nitro", makeNitro},   {"engine", makeEngine},
+                              {"impact", makeImpactClip}, {"land", makeLandClip}, {"splash", makeSplashClip},
+                              {"fail", makeFailClip}, {"wind", makeWindClip}};
         for (CountdownWord word : kCountdownWords) {
             for (int v = 0; v < kCountdownVariants; ++v) {
                 r.push_back({countdownClipName(word, v), [word, v] { return makeCountdownVoice(word, v); }});

@@ -451,7 +451,8 @@ private:
         o.add<engine::CylinderCollider>(engine::CylinderCollider::sweptRadius(size), size.y).setTrigger(true);
         Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
         addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
-        addBurst(fx, 0.45f, 0.4f, 2.2f, true);
+        // Small and quick: gone before the follow camera, 7 m behind, reaches the coin.
+        addBurst(fx, 0.2f, 0.3f, 0.6f, true);
         Object& visual = child(o, "Visual");
         addMesh(visual, coinMesh(0.6f), {m_.gloss});
         engine::AnimationClip spin("spin");

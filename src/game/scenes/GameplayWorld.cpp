@@ -16,6 +16,9 @@
 #include "game/garage/GarageCar.h"
 #include "game/garage/GarageCar.h"
 #include "game/level/CarObjects.h"
+#include "game/level/ImpactFeedback.h"
+#include "game/level/SplashFeedback.h"
+#include "game/level/WindRush.h"
 #include "game/level/healthbar.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/ProfileKeys.h"
@@ -239,6 +242,26 @@ glm::vec3 countdownCameraPlace(int level) {
     return {flat.x, kHeight[k], flat.z};
 }
 
+// Knocks, landings and the sea, heard on a source of their own, and the wind on another (Effects,
+// like every car sound).
+void addFeedback(Scene& s, Object& car) {
+    Object& soundObject = s.createObject("FeedbackSound", &car);
+    auto& sound = soundObject.add<engine::AudioSource>();
+    auto& impacts = car.add<ImpactFeedback>();
+    impacts.sound = &sound;
+    impacts.impactClip = clip(s, "impact");
+    impacts.landClip = clip(s, "land");
+    auto& splash = car.add<SplashFeedback>();
+    splash.sound = &sound;
+    splash.splashClip = clip(s, "splash");
+    splash.failClip = clip(s, "fail");
+    Object& windObject = s.createObject("WindSound", &car);
+    auto& wind = windObject.add<engine::AudioSource>();
+    wind.clip = clip(s, "wind");
+    wind.loop = true;
+    car.add<WindRush>().sound = &wind;
+}
+
 vehicle::CarCamera& followCamera(Object& o, float distance, float height, float fieldOfView, int depth) {
     auto& cam = o.add<engine::Camera>();
     cam.fieldOfView = fieldOfView;
@@ -278,6 +301,8 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
         kick.clip = clip(s, "kick");
         kick.playOnEnable = true;
         kick.setEnabled(false);
+
+        addFeedback(s, car);
 
         Object& engineObject = s.createObject("EngineSound", &car);
         auto& engineSound = engineObject.add<engine::AudioSource>();

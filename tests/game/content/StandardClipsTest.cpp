@@ -11,7 +11,7 @@ using namespace audiotest;
 
 namespace {
 
-bool isLoop(const std::string& name) { return name == "engine" || name == "music"; }
+bool isLoop(const std::string& name) { return name == "engine" || name == "music" || name == "wind"; }
 
 double rms(const engine::AudioClip& c) {
     double sum = 0.0;
@@ -32,7 +32,7 @@ double magnitudeAt(const engine::AudioClip& c, double hz) {
 }
 
 const std::vector<std::string> kExpectedNames{
-    "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music",
+    "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music", "impact", "land", "splash", "fail", "wind",
     "three_0", "three_1", "three_2", "two_0", "two_1", "two_2", "one_0", "one_1", "one_2", "go_0", "go_1", "go_2"};
 
 TEST(StandardClips, TheGameAddsEveryNamedClipToTheMixersLibrary) {
