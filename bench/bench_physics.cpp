@@ -37,7 +37,7 @@ struct TrackPoint {
 };
 
 // A winding, rolling road: heading and height drift along it like a stunt course's.
-std::vector<TrackPoint> centreLine() {
+std::vector<TrackPoint> centerLine() {
     std::vector<TrackPoint> line;
     glm::vec3 p(0.0f);
     const int n = static_cast<int>(kTrackLength / kSegment);
@@ -96,7 +96,7 @@ void buildTriggers(engine::Scene& scene, const std::vector<TrackPoint>& line) {
     }
 }
 
-// Steers at a point some way ahead on the centre line and holds a cruising speed.
+// Steers at a point some way ahead on the center line and holds a cruising speed.
 class Autopilot : public engine::Component {
 public:
     const std::vector<TrackPoint>* line = nullptr;
@@ -132,7 +132,7 @@ public:
 
 struct TrackScene {
     engine::Engine engine;
-    std::vector<TrackPoint> line = centreLine();
+    std::vector<TrackPoint> line = centerLine();
     vehicle::CarController* car = nullptr;
     Autopilot* pilot = nullptr;
 

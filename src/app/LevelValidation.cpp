@@ -212,7 +212,7 @@ void followFrame(const game::GamePlay& play, double now, DriveProgress& progress
     progress.clockStarted = progress.clockStarted || game::TimerSeconds::timerIsRunning;
 }
 
-// The car touches the finish's volume before its centre passes the line the run time is taken at;
+// The car touches the finish's volume before its center passes the line the run time is taken at;
 // a car that stops short of the line (it never has) is given up on after this, s.
 constexpr double kFinishLineWait = 3.0;
 

@@ -27,8 +27,8 @@ struct CarParts {
 };
 
 // Builds the car's objects under `parent` (nullptr: a root), its origin on the ground between the
-// axles. The chassis box sits on the root with its centre raised to settings.bodyCenter, above
-// the low centre of mass. Models, sounds and game components are the caller's to add; the
+// axles. The chassis box sits on the root with its center raised to settings.bodyCenter, above
+// the low center of mass. Models, sounds and game components are the caller's to add; the
 // wheel models go on objects of their own (CarController::wheelModels).
 CarParts buildCar(engine::Scene& scene, const CarSettings& settings, const std::string& name,
                   engine::Object* parent = nullptr);

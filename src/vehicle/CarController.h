@@ -84,7 +84,7 @@ public:
     void freeze();
     // Puts the car's origin at a world pose and stops it there.
     void teleport(const glm::vec3& position, const glm::quat& rotation);
-    // Pushes mass, centre of mass and the wheels' spring, damping and grip from `settings`.
+    // Pushes mass, center of mass and the wheels' spring, damping and grip from `settings`.
     void applyTuning();
 
     // The car driven by the player: the first active controller on an object tagged "Player",

@@ -19,12 +19,12 @@ struct CarSettings {
     // Body
     float mass = 1200.0f;                    // kg, > 0
     glm::vec3 bodySize{1.8f, 1.2f, 4.2f};    // chassis box: width, height, length, m
-    glm::vec3 bodyCenter{0.0f, 0.8f, 0.0f};  // centre of the chassis box in the car frame, m
+    glm::vec3 bodyCenter{0.0f, 0.8f, 0.0f};  // center of the chassis box in the car frame, m
     float centerOfMassHeight = 0.45f;        // above the ground at rest, m; low keeps the car on its wheels
 
     // Wheels and suspension
     float wheelBase = 2.6f;             // front to rear axle, m
-    float trackWidth = 1.55f;           // left to right wheel centre, m
+    float trackWidth = 1.55f;           // left to right wheel center, m
     float wheelRadius = 0.34f;          // m
     float suspensionDistance = 0.25f;   // travel, m (the garage may change it per wheel)
     float suspensionFrequency = 2.0f;   // Hz, 1.5 soft .. 3 stiff

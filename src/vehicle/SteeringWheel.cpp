@@ -16,8 +16,8 @@ float SteeringWheel::value() const { return maxAngle > 0.0f ? std::clamp(angle_ 
 
 float SteeringWheel::pointerAngle(const engine::PointerEvent& event) const {
     const engine::RectTransform* rect = object().get<engine::RectTransform>();
-    const glm::vec2 centre = rect != nullptr ? rect->center() : glm::vec2(transform().position());
-    const glm::vec2 d = event.position - centre;
+    const glm::vec2 center = rect != nullptr ? rect->center() : glm::vec2(transform().position());
+    const glm::vec2 d = event.position - center;
     // Screen y points up, so atan2 grows counter-clockwise; the wheel counts clockwise.
     return -glm::degrees(std::atan2(d.y, d.x));
 }

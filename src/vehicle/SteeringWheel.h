@@ -1,11 +1,11 @@
-// SteeringWheel: the on-screen wheel the player turns by dragging around its centre.
+// SteeringWheel: the on-screen wheel the player turns by dragging around its center.
 #pragma once
 
 #include "engine/ui/PointerHandler.h"
 
 namespace vehicle {
 
-// The widget turns with the finger's angle about its rect's centre, up to maxAngle each way,
+// The widget turns with the finger's angle about its rect's center, up to maxAngle each way,
 // and springs back to straight when let go. Clockwise on the screen steers right.
 class SteeringWheel : public engine::PointerHandler {
 public:
@@ -32,7 +32,7 @@ private:
     void showAngle();
 
     float angle_ = 0.0f;
-    float grabAngle_ = 0.0f;   // the pointer's angle about the centre when last seen, degrees
+    float grabAngle_ = 0.0f;   // the pointer's angle about the center when last seen, degrees
     int pointer_ = 0;
     bool held_ = false;
 };

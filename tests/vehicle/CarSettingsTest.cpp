@@ -29,7 +29,7 @@ TEST(CarsJson, TenDistinctCars) {
         const CarSettings& c = all[i];
         names.insert(c.name);
         EXPECT_EQ(c.model, static_cast<int>(i)) << c.name;
-        // A low centre of mass: below the middle of the chassis box.
+        // A low center of mass: below the middle of the chassis box.
         EXPECT_LT(c.centerOfMassHeight, c.bodyCenter.y) << c.name;
     }
     EXPECT_EQ(names.size(), 10u);

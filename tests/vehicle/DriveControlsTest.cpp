@@ -219,19 +219,19 @@ TEST(DriveControlsTest, SteeringWheelTurnsWithTheDragAndSpringsBack) {
     e.scenes().loadSceneNow(0);
     e.frame(1.0 / 60.0);
     engine::Object& wheel = *canvas.widgets[static_cast<std::size_t>(DriveAction::SteeringWheel)];
-    const glm::vec2 centre = wheel.get<engine::RectTransform>()->center();
+    const glm::vec2 center = wheel.get<engine::RectTransform>()->center();
     // Grab the wheel at its top and drag a quarter turn clockwise, to its right side.
-    e.input().pushPointer({1, engine::PointerPhase::Down, centre + glm::vec2(0, 40)});
+    e.input().pushPointer({1, engine::PointerPhase::Down, center + glm::vec2(0, 40)});
     e.frame(1.0 / 60.0);
     for (int i = 1; i <= 9; ++i) {
         const float a = glm::radians(90.0f - 10.0f * static_cast<float>(i));
-        e.input().pushPointer({1, engine::PointerPhase::Move, centre + 40.0f * glm::vec2(std::cos(a), std::sin(a))});
+        e.input().pushPointer({1, engine::PointerPhase::Move, center + 40.0f * glm::vec2(std::cos(a), std::sin(a))});
         e.frame(1.0 / 60.0);
     }
     EXPECT_NEAR(canvas.wheel->angle(), 90.0f, 0.5f);
     EXPECT_NEAR(canvas.controls->read().steering, 90.0f / canvas.wheel->maxAngle, 0.01f);
     EXPECT_GT(canvas.controls->read().steering, 0.0f);  // clockwise steers right
-    e.input().pushPointer({1, engine::PointerPhase::Up, centre + glm::vec2(40, 0)});
+    e.input().pushPointer({1, engine::PointerPhase::Up, center + glm::vec2(40, 0)});
     for (int i = 0; i < 30; ++i) {
         e.frame(1.0 / 60.0);
     }

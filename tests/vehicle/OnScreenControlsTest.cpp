@@ -62,7 +62,7 @@ struct TouchCanvas {
         area.add<vehicle::TouchArea>().controls = controls;
     }
     engine::Object& widget(DriveAction a) { return *widgets[static_cast<std::size_t>(a)]; }
-    glm::vec2 centre(DriveAction a) { return widget(a).get<engine::RectTransform>()->center(); }
+    glm::vec2 center(DriveAction a) { return widget(a).get<engine::RectTransform>()->center(); }
     bool drawn(DriveAction a) { return widget(a).get<engine::Image>()->isActiveAndEnabled(); }
     // What the player sees: the controls' pictures or the stand-in, never both.
     bool shown() {
@@ -113,17 +113,17 @@ TEST(OnScreenControls, AutoHidesUntilATouchWhichPressesTheControlUnderIt) {
     f.e.input().setKey("Up", false);
 
     // A finger where the gas pedal sits shows the controls and presses the gas at once.
-    f.pointer(1, engine::PointerPhase::Down, f.canvas.centre(DriveAction::Gas));
+    f.pointer(1, engine::PointerPhase::Down, f.canvas.center(DriveAction::Gas));
     EXPECT_TRUE(f.canvas.shown());
     EXPECT_TRUE(f.canvas.widget(DriveAction::Gas).get<DriveButton>()->pressedByPointer());
     EXPECT_EQ(f.canvas.controls->read().throttle, 1.0f);
-    f.pointer(1, engine::PointerPhase::Up, f.canvas.centre(DriveAction::Gas));
+    f.pointer(1, engine::PointerPhase::Up, f.canvas.center(DriveAction::Gas));
     EXPECT_FALSE(f.canvas.widget(DriveAction::Gas).get<DriveButton>()->pressed());
     EXPECT_TRUE(f.canvas.shown());
 
     // A touch on the shown pause control clicks it.
-    f.pointer(2, engine::PointerPhase::Down, f.canvas.centre(DriveAction::Pause));
-    f.pointer(2, engine::PointerPhase::Up, f.canvas.centre(DriveAction::Pause));
+    f.pointer(2, engine::PointerPhase::Down, f.canvas.center(DriveAction::Pause));
+    f.pointer(2, engine::PointerPhase::Up, f.canvas.center(DriveAction::Pause));
     EXPECT_EQ(f.canvas.pauseClicks, 2);
 }
 
@@ -162,11 +162,11 @@ TEST_P(AutoHides, WhenADeviceDrivesWithoutTouches) {
     f.seconds(5.0);  // no device: nothing hides them
     EXPECT_TRUE(f.canvas.shown()) << d.what;
 
-    f.pointer(1, engine::PointerPhase::Down, f.canvas.centre(DriveAction::Brake));
+    f.pointer(1, engine::PointerPhase::Down, f.canvas.center(DriveAction::Brake));
     d.hold(f.e.input(), true);
     f.seconds(DriveControls::kHideAfterSeconds + 1.0);
     EXPECT_TRUE(f.canvas.shown()) << d.what << ": a finger is on the brake";
-    f.pointer(1, engine::PointerPhase::Up, f.canvas.centre(DriveAction::Brake));
+    f.pointer(1, engine::PointerPhase::Up, f.canvas.center(DriveAction::Brake));
     f.seconds(DriveControls::kHideAfterSeconds - 0.5);
     EXPECT_TRUE(f.canvas.shown()) << d.what << ": the touch is recent";
     f.seconds(0.6);

@@ -42,8 +42,8 @@ public:
         Property property = Property::Position;
         Interpolation interpolation = Interpolation::Linear;
         std::vector<Key> keys;  // in time order
-        // Colour tracks only: applies the colour to something that is not a Graphic (a material).
-        std::function<void(Object& target, const glm::vec4& colour)> colorSetter;
+        // Color tracks only: applies the color to something that is not a Graphic (a material).
+        std::function<void(Object& target, const glm::vec4& color)> colorSetter;
 
         // The track's value at time t, s.
         glm::vec4 sample(float t) const;

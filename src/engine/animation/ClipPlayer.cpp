@@ -76,7 +76,7 @@ void ClipPlayer::apply(Object& root) {
                 g->color = v;
             } else if (i < warned_.size() && !warned_[i]) {
                 warned_[i] = true;
-                Log::warn("animation", "clip '{}' on '{}': '{}' has no Graphic for a colour track", clip->name,
+                Log::warn("animation", "clip '{}' on '{}': '{}' has no Graphic for a color track", clip->name,
                           root.path(), target->path());
             }
             break;

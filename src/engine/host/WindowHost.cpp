@@ -497,7 +497,7 @@ bool WindowHost::runFrame() {
     pictureChanged_ = false;
     engine().frame(frameTime_);
     if (!drewThisFrame_) {
-        // No active scene yet: show the sky colour rather than whatever the buffer held.
+        // No active scene yet: show the sky color rather than whatever the buffer held.
         const std::uint64_t blank = frameSignature(0, 0);
         if (blank != lastSignature_ || !pictureValid_) {
             renderer_->clearPicture(drawableWidth_, drawableHeight_, glm::vec3(0.72f, 0.86f, 0.96f));

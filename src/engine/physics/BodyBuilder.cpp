@@ -33,7 +33,7 @@ constexpr int kMaskStatic = kGroupDynamic | kGroupBodyTrigger;
 constexpr int kMaskStaticTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
 constexpr int kMaskBodyTrigger = kMaskDynamic;
 
-// Mass share, inertia and offset of each child, summed about the centre of mass (the body's
+// Mass share, inertia and offset of each child, summed about the center of mass (the body's
 // origin) with the parallel axis rule. Bullet's compound inertia is the bounding box's, which
 // knows nothing of a raised chassis box.
 btVector3 compoundInertia(const btCompoundShape& compound, btScalar mass) {
@@ -257,7 +257,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     world_->updateSingleAabb(rb.body_.get());
     rb.seenVersion_ = chainVersion(rb.object());
     rb.shapeDirty_ = false;
-    rb.wheelsDirty_ = true;  // connection points are relative to the centre of mass
+    rb.wheelsDirty_ = true;  // connection points are relative to the center of mass
 }
 
 void PhysicsWorld::rebuildVehicle(Rigidbody& rb) {

@@ -70,7 +70,7 @@ public:
     void onDestroy() override;
 
 protected:
-    // The shape in the collider's own frame (its object's axes, centred on `center`), built for the
+    // The shape in the collider's own frame (its object's axes, centered on `center`), built for the
     // object's world scale `scale`.
     virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) = 0;
     // A concave shape (a triangle mesh) cannot join a moving body's compound.

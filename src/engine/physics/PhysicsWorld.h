@@ -70,7 +70,7 @@ public:
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       const RaycastFilter& filter = {});
     // The first hit of a sphere of `radius` m swept from `origin` along `direction` within
-    // maxDistance, m (distance: how far its centre got before it touched).
+    // maxDistance, m (distance: how far its center got before it touched).
     std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                          float maxDistance, const RaycastFilter& filter = {});
 

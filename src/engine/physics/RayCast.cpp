@@ -6,7 +6,7 @@ namespace engine::detail {
 
 namespace {
 
-// Ray against an axis-aligned box centred at the origin: the entry fraction and face normal.
+// Ray against an axis-aligned box centered at the origin: the entry fraction and face normal.
 bool rayBox(const btVector3& p, const btVector3& d, const btVector3& half, btScalar maxT, btScalar& t, btVector3& n) {
     btScalar tNear = -BT_LARGE_FLOAT;
     btScalar tFar = BT_LARGE_FLOAT;

@@ -47,7 +47,7 @@ public:
     float mass() const { return mass_; }
     void setMass(float mass);
 
-    // World velocity of the centre of mass, m/s.
+    // World velocity of the center of mass, m/s.
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& velocity);
     // World angular velocity, rad/s.
@@ -71,11 +71,11 @@ public:
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float angularDrag);
 
-    // Centre of mass in the object's local space, m. Below the chassis box it keeps a car upright.
+    // Center of mass in the object's local space, m. Below the chassis box it keeps a car upright.
     glm::vec3 centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(const glm::vec3& centerOfMass);
     glm::vec3 worldCenterOfMass() const;
-    // Principal moments of inertia about the centre of mass, kg·m²; zero (the default) means
+    // Principal moments of inertia about the center of mass, kg·m²; zero (the default) means
     // computed from the colliders.
     glm::vec3 inertiaTensor() const { return inertia_; }
     void setInertiaTensor(const glm::vec3& inertia);
@@ -85,7 +85,7 @@ public:
     void setContinuousCollision(bool continuous);
 
     void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    // A force at a world point; adds the torque about the centre of mass.
+    // A force at a world point; adds the torque about the center of mass.
     void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
     // World torque, N·m (or N·m·s for Impulse).
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);

@@ -63,7 +63,7 @@ public:
     // Spin angle, rad, and spin rate, revolutions per minute.
     float rotation() const { return rotation_; }
     float rpm() const { return rpm_; }
-    // Pose of the wheel's centre with steering and spin, world (for placing its model).
+    // Pose of the wheel's center with steering and spin, world (for placing its model).
     glm::vec3 wheelPosition() const;
     glm::quat wheelRotation() const;
 

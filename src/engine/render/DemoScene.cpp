@@ -294,7 +294,7 @@ std::shared_ptr<Mesh> demoCarMesh() {
 }
 
 DemoSceneObjects renderDemoScene(Scene& scene, const DemoSceneOptions& options) {
-    auto vertexColors = std::make_shared<Material>(glm::vec4(1.0f), "vertex colours");
+    auto vertexColors = std::make_shared<Material>(glm::vec4(1.0f), "vertex colors");
     auto water = std::make_shared<Material>(glm::vec4(1.0f, 1.0f, 1.0f, 0.88f), "sea");
     water->transparent = true;
     water->wave = 0.35f;

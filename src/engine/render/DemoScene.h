@@ -32,11 +32,11 @@ struct DemoSceneObjects {
 
 // The demo's plain-shape pieces, for scenes that want the same look:
 // one straight stretch of road heading -Z from the origin, its surface at y = 0: deck, striped
-// barriers and a pillar down to `groundY` (vertex colours). The deck is a little longer than
+// barriers and a pillar down to `groundY` (vertex colors). The deck is a little longer than
 // `length`, so that the joints of a bend leave no gap.
 std::shared_ptr<Mesh> demoRoadMesh(float length, float width, float groundY);
 // A car of boxes, its origin on the ground between the axles, heading -Z. Parts: 0 body and cabin
-// (white: the material paints it), 1 windows and wheels (vertex colours).
+// (white: the material paints it), 1 windows and wheels (vertex colors).
 std::shared_ptr<Mesh> demoCarMesh();
 
 // Fills `scene`.

@@ -66,7 +66,7 @@ uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform vec4 uShadowFade;   // xyz centre, w radius
+uniform vec4 uShadowFade;   // xyz center, w radius
 uniform float uShadowTexel;
 uniform float uGloss;
 uniform int uUnlit;
@@ -81,7 +81,7 @@ uniform vec3 uCamPos;
 uniform float uExposure;
 
 // Gamma 2 instead of 2.2: a multiply and a square root cost far less than pow on a software
-// rasteriser, and the difference does not show in flat-shaded colours.
+// rasteriser, and the difference does not show in flat-shaded colors.
 vec3 toLinear(vec3 c) { vec3 x = max(c, vec3(0.0)); return x * x; }
 vec3 toSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 vec3 shoulder(vec3 x) {
@@ -130,7 +130,7 @@ void main() {
     vec3 ambient = mix(uAmbGround, uAmbSky, up);
     vec3 color = albedo * (ambient + uSunColor * direct * shade);
 
-    // Painted bodies glow with their emission colour but keep their shape: faces toward the
+    // Painted bodies glow with their emission color but keep their shape: faces toward the
     // sun and the sky read brighter than those turned away.
     vec3 emission = toLinear(uEmission) * toLinear(tex.rgb * vColor.rgb);
     color += emission * (0.42 + 0.38 * shade * direct + 0.20 * up);
@@ -182,7 +182,7 @@ uniform vec3 uBottom;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 // Gamma 2 instead of 2.2: a multiply and a square root cost far less than pow on a software
-// rasteriser, and the difference does not show in flat-shaded colours.
+// rasteriser, and the difference does not show in flat-shaded colors.
 vec3 toLinear(vec3 c) { vec3 x = max(c, vec3(0.0)); return x * x; }
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);

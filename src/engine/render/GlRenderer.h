@@ -55,7 +55,7 @@ public:
     // Draws `scene` into the picture of `width` × `height` pixels; the picture stays bound as
     // the draw target so that the UI can be drawn over it.
     void renderScene(Scene& scene, int width, int height, double time);
-    // Fills the picture with a plain colour (no scene yet).
+    // Fills the picture with a plain color (no scene yet).
     void clearPicture(int width, int height, const glm::vec3& srgb);
     // Binds the single-sample picture as the draw target.
     void bindPicture();

@@ -20,18 +20,18 @@ public:
 
     std::string name;  // shown in log lines only
 
-    // The main colour (sRGB fractions 0..1, alpha 0..1), multiplied with the vertex colours and
+    // The main color (sRGB fractions 0..1, alpha 0..1), multiplied with the vertex colors and
     // the main texture.
     glm::vec4 color() const { return mainColor_; }
     void setColor(const glm::vec4& c) { mainColor_ = c; }
 
-    // Named colours. "_Color" is the main colour; "_EmissionColor" glows: it is added on top of
-    // the lit colour (its alpha is not used). Others are kept for the game's own use.
+    // Named colors. "_Color" is the main color; "_EmissionColor" glows: it is added on top of
+    // the lit color (its alpha is not used). Others are kept for the game's own use.
     void setColor(std::string_view property, const glm::vec4& c);
-    // The named colour, or `fallback` when it was never set.
+    // The named color, or `fallback` when it was never set.
     glm::vec4 getColor(std::string_view property, glm::vec4 fallback = glm::vec4(0.0f)) const;
     bool hasColor(std::string_view property) const;
-    // The emission colour, black while unset.
+    // The emission color, black while unset.
     glm::vec3 emission() const;
 
     const std::shared_ptr<Texture>& mainTexture() const { return mainTexture_; }
@@ -39,7 +39,7 @@ public:
 
     // Shading switches, set by scene builders.
     float gloss = 0.0f;          // specular highlight strength, 0 (matte) .. 1 (car paint)
-    bool unlit = false;          // draws colour × texture with no light, fog or shadow (sky props)
+    bool unlit = false;          // draws color × texture with no light, fog or shadow (sky props)
     bool transparent = false;    // alpha-blended after opaque surfaces, writes no depth
     bool doubleSided = false;    // draws back faces too (flags, thin sheets)
     bool castsShadows = true;    // false for water and glow sheets

@@ -12,14 +12,14 @@
 
 namespace engine {
 
-// sRGB colour from bytes, alpha 255 unless given.
+// sRGB color from bytes, alpha 255 unless given.
 glm::vec4 rgb(int r, int g, int b, int a = 255);
 
 class MeshBuilder {
 public:
     MeshBuilder();
 
-    // Colour of the primitives that follow (sRGB fractions and alpha).
+    // Color of the primitives that follow (sRGB fractions and alpha).
     void setColor(const glm::vec4& c) { color_ = c; }
     glm::vec4 color() const { return color_; }
 
@@ -55,7 +55,7 @@ public:
     void cylinder(const glm::vec3& baseCenter, float radiusBottom, float radiusTop, float height, int segments);
     // A cylinder along +X (wheels, axles, cans lying down).
     void cylinderX(const glm::vec3& center, float radius, float width, int segments);
-    // A ring about +Y: `majorRadius` to the tube centre, `minorRadius` of the tube.
+    // A ring about +Y: `majorRadius` to the tube center, `minorRadius` of the tube.
     void torus(const glm::vec3& center, float majorRadius, float minorRadius, int majorSegments, int minorSegments);
     // A low-poly sphere (an icosahedron subdivided `detail` times, 0..3); `jitter` m pushes each
     // corner in or out at random (seeded) to make rocks.

@@ -11,7 +11,7 @@ class RenderSettings : public SceneSystem {
 public:
     explicit RenderSettings(Scene& /*scene*/) {}
 
-    // All colours are sRGB fractions 0..1.
+    // All colors are sRGB fractions 0..1.
     glm::vec3 skyTopColor{0.20f, 0.45f, 0.85f};      // straight up
     glm::vec3 skyHorizonColor{0.72f, 0.86f, 0.96f};  // at the horizon
     glm::vec3 skyBottomColor{0.42f, 0.62f, 0.78f};   // straight down, below the haze

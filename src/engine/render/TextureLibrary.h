@@ -27,7 +27,7 @@ private:
     std::map<std::string, bool, std::less<>> warned_;
 };
 
-// Procedural icons, white on transparent so that the image colour tints them.
+// Procedural icons, white on transparent so that the image color tints them.
 std::shared_ptr<Texture> makeLockIcon(int size);
 std::shared_ptr<Texture> makeCoinIcon(int size);
 std::shared_ptr<Texture> makeArrowIcon(int size);

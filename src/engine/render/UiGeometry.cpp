@@ -18,7 +18,7 @@ namespace {
 glm::vec4 applyTint(const glm::vec4& color, const glm::vec4& tint, bool disabled) {
     glm::vec4 c = color * tint;
     if (disabled) {
-        // Disabled controls lose most of their colour, so they read as off at a glance.
+        // Disabled controls lose most of their color, so they read as off at a glance.
         const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
         c = glm::vec4(glm::mix(glm::vec3(c), glm::vec3(grey), 0.6f), c.a);
     }
@@ -211,7 +211,7 @@ void UiGeometry::drawSlider(const Slider& slider, const UiFrame& frame, const gl
 
 void UiGeometry::drawFocusRing(const UiFrame& frame, float pxScale) {
     // A bright border just outside the widget, drawn beneath it, so the keyboard's focus shows on
-    // any colour of button.
+    // any color of button.
     UiFrame ring = frame;
     const float border = 5.0f * pxScale;
     ring.half += glm::vec2(border);

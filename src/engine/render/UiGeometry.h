@@ -29,7 +29,7 @@ struct UiVertex {
     glm::vec2 position{0.0f};  // window px, origin bottom-left
     glm::vec2 uv{0.0f};
     glm::vec4 color{1.0f};     // sRGB and alpha
-    glm::vec2 local{0.0f};     // px from the shape's centre along its own axes
+    glm::vec2 local{0.0f};     // px from the shape's center along its own axes
     glm::vec4 shape{0.0f};     // half width, half height, corner radius, ring width (px)
     glm::vec4 mode{0.0f};      // kind, fill direction (0 none, 1 horizontal, 2 vertical, 3 radial), fill 0..1, edge softness px
     float shading = 0.0f;      // top-to-bottom light gradient, 0..0.3
@@ -41,7 +41,7 @@ struct UiBatch {
     std::uint32_t count = 0;           // vertices, a multiple of 6
 };
 
-// A rectangle on the window: centre, unit axes and half sizes in window px.
+// A rectangle on the window: center, unit axes and half sizes in window px.
 struct UiFrame {
     glm::vec2 center{0.0f};
     glm::vec2 axisX{1.0f, 0.0f};
@@ -69,7 +69,7 @@ public:
     void addShape(const UiFrame& frame, UiShapeKind kind, const glm::vec4& color, float radius, float ringWidth,
                   int fillDirection = 0, float fill = 1.0f, float softness = 1.0f, float shading = 0.0f,
                   const std::shared_ptr<Texture>& texture = nullptr);
-    // Adds text laid out in `frame` (vertically centred; `alignment` 0 left, 1 centre, 2 right).
+    // Adds text laid out in `frame` (vertically centered; `alignment` 0 left, 1 center, 2 right).
     void addText(const UiFrame& frame, std::string_view text, float pixelSize, bool bold, int alignment,
                  const glm::vec4& color);
 

@@ -1,5 +1,5 @@
 // UiViewport: where the fixed 1280×720 UI space sits in a window of any size (a uniform scale,
-// centred) and the mapping of window pixels into UI pixels.
+// centered) and the mapping of window pixels into UI pixels.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -14,7 +14,7 @@ struct UiViewport {
     glm::vec2 offset{0.0f};       // window pixels from the bottom-left corner to the UI's (0,0)
     glm::ivec2 windowSize{1280, 720};  // window pixels
 
-    // The largest UI picture that fits the window, centred; sizes below 1 count as 1.
+    // The largest UI picture that fits the window, centered; sizes below 1 count as 1.
     static UiViewport fit(int windowWidth, int windowHeight, float uiWidth = kUiWidth, float uiHeight = kUiHeight);
 
     // A window pixel (origin top-left, y down, as SDL reports them) in UI pixels (origin bottom-

@@ -75,17 +75,17 @@ public:
     // The object that took this pointer's down, while it is down and the object lives.
     Object* pressedObject(int pointerId) const;
 
-    // Programmatic touches at the centre of a widget's rect, routed like real pointers, so that
+    // Programmatic touches at the center of a widget's rect, routed like real pointers, so that
     // a widget covered by another (a locked level) gives the cover as the receiver. Each pressed
     // widget holds its own synthetic pointer, so several can be held at once.
     // Down now; the widget stays held until release.
     TouchReport press(Object& widget);
-    // Up now at the widget's current centre, with the pointer press() gave it. Not pressed:
+    // Up now at the widget's current center, with the pointer press() gave it. Not pressed:
     // nothing is sent (sent stays false) and a line is logged.
     TouchReport release(Object& widget);
     // Down and up now.
     TouchReport click(Object& widget);
-    // Down now at the centre; then one move of (delta / steps) in each of the next `steps`
+    // Down now at the center; then one move of (delta / steps) in each of the next `steps`
     // frames (at the start of the frame, as real input), and the up in the frame after the last
     // move. The report tells who took the down. Run steps + 1 frames to complete it.
     TouchReport drag(Object& widget, glm::vec2 delta, int steps);

@@ -17,9 +17,9 @@
 namespace engine {
 namespace {
 
-constexpr float kRowTolerance = 12.0f;  // px: centres this close in height read as one row
+constexpr float kRowTolerance = 12.0f;  // px: centers this close in height read as one row
 
-glm::vec2 centreOf(const Object& o) { return o.get<RectTransform>()->center(); }
+glm::vec2 centerOf(const Object& o) { return o.get<RectTransform>()->center(); }
 
 // The last active scope in draw order: a depth-first walk, each object before its children.
 void findTopScope(Object& o, FocusScope*& top) {
@@ -39,9 +39,9 @@ void collect(Object& o, const EventSystem& events, std::vector<Object*>& out) {
         return;
     }
     const auto* selectable = o.get<Selectable>();
-    // Reachable: a pointer at its centre would land on it, not on a panel or cover above it.
+    // Reachable: a pointer at its center would land on it, not on a panel or cover above it.
     if (selectable != nullptr && selectable->isActiveAndEnabled() && selectable->interactable &&
-        o.get<RectTransform>() != nullptr && events.receiverAt(centreOf(o)) == &o) {
+        o.get<RectTransform>() != nullptr && events.receiverAt(centerOf(o)) == &o) {
         out.push_back(&o);
     }
     for (Object* child : o.children()) {
@@ -50,7 +50,7 @@ void collect(Object& o, const EventSystem& events, std::vector<Object*>& out) {
 }
 
 bool readsBefore(const Object* a, const Object* b) {
-    const glm::vec2 pa = centreOf(*a), pb = centreOf(*b);
+    const glm::vec2 pa = centerOf(*a), pb = centerOf(*b);
     if (std::abs(pa.y - pb.y) > kRowTolerance) {
         return pa.y > pb.y;  // y is up: higher rows first
     }
@@ -121,11 +121,11 @@ void FocusNavigator::move(const std::vector<Object*>& widgets, glm::vec2 directi
     if (from == nullptr) {
         return;
     }
-    const glm::vec2 origin = centreOf(*from);
+    const glm::vec2 origin = centerOf(*from);
     Object* best = nullptr;
     float bestScore = 0.0f;
     for (Object* o : widgets) {
-        const glm::vec2 d = centreOf(*o) - origin;
+        const glm::vec2 d = centerOf(*o) - origin;
         const float along = glm::dot(d, direction);
         if (o == from || along <= 0.5f) {
             continue;

@@ -1,4 +1,4 @@
-// Graphic: the drawable part of a widget (colour, hit-test flag); Image and Text build on it.
+// Graphic: the drawable part of a widget (color, hit-test flag); Image and Text build on it.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -26,7 +26,7 @@ public:
     };
 
     Image() = default;
-    explicit Image(glm::vec4 colour, Shape look = Shape::Rectangle) : shape(look) { color = colour; }
+    explicit Image(glm::vec4 tint, Shape look = Shape::Rectangle) : shape(look) { color = tint; }
 
     FillDirection fillDirection = FillDirection::Horizontal;
     Shape shape = Shape::Rectangle;

@@ -18,7 +18,7 @@ class Selectable : public PointerHandler {
 public:
     bool interactable = true;  // false: touches are taken but do nothing (no click, no value change)
 
-    // Looks for the renderer: it multiplies the colour of the object's graphics by currentTint().
+    // Looks for the renderer: it multiplies the color of the object's graphics by currentTint().
     glm::vec4 normalTint{1.0f};
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledTint{0.6f, 0.6f, 0.6f, 0.5f};

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Plain data for the renderer: it lays the text out inside the object's RectTransform,
-// centred vertically, in DejaVu Sans (bold: DejaVu Sans Bold), tinted by `color`.
+// centered vertically, in DejaVu Sans (bold: DejaVu Sans Bold), tinted by `color`.
 class Text : public Graphic {
 public:
     enum class Alignment { Left, Center, Right };

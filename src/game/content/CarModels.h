@@ -20,13 +20,13 @@ inline constexpr int kRimStyleCount = 7;
 // wheels touch y = 0 when the suspension is at rest.
 struct CarDimensions {
     glm::vec3 bodySize{1.8f, 1.4f, 4.2f};  // m: width (x), height (y), length (z) of the drawn body without wheels
-    glm::vec3 bodyCenter{0.0f, 0.9f, 0.0f};  // m, centre of that box in the car frame
+    glm::vec3 bodyCenter{0.0f, 0.9f, 0.0f};  // m, center of that box in the car frame
     float wheelRadius = 0.34f;             // m, tyre outer radius
     float wheelWidth = 0.24f;              // m
     float wheelBase = 2.5f;                // m, front to rear axle
-    float trackWidth = 1.55f;              // m, between the left and right wheel centres
+    float trackWidth = 1.55f;              // m, between the left and right wheel centers
     float groundClearance = 0.2f;          // m, lowest body point above the ground
-    // Wheel centres in the car frame: front-left, front-right, rear-left, rear-right.
+    // Wheel centers in the car frame: front-left, front-right, rear-left, rear-right.
     std::array<glm::vec3, 4> wheelPositions{};
 };
 
@@ -34,10 +34,10 @@ struct CarModel {
     int index = 0;                 // 0..9
     std::string name;              // "hatchback", "sedan", ...
     // Parts: 0 body paint (draw with the body material: its "_EmissionColor" paints the car),
-    // 1 glass, trim and bumpers (vertex colours), 2 head and tail lights (vertex colours; give
+    // 1 glass, trim and bumpers (vertex colors), 2 head and tail lights (vertex colors; give
     // the lights material an emission to make them glow).
     std::shared_ptr<engine::Mesh> body;
-    // One tyre, axle along X, centred at the origin; the rim sits inside it.
+    // One tyre, axle along X, centered at the origin; the rim sits inside it.
     std::shared_ptr<engine::Mesh> tyre;
     CarDimensions dimensions;
 };
@@ -51,13 +51,13 @@ const char* carModelName(int index);
 
 // Rim style `style` (0 five spokes, 1 multi-spoke, 2 disc, 3 mesh, 4 split five, 5 deep dish,
 // 6 turbine) for a tyre of `tyreRadius` and `tyreWidth` m: one part, drawn with a rim material
-// whose main colour paints it. Axle along X, the face toward +X: turn the left wheels by 180°
+// whose main color paints it. Axle along X, the face toward +X: turn the left wheels by 180°
 // about Y. A style outside 0..6 is logged and clamped.
 std::shared_ptr<engine::Mesh> rimModel(int style, float tyreRadius, float tyreWidth);
 const char* rimStyleName(int style);
 
-// Materials a car is drawn with by default. The body has a near-black main colour so that its
-// emission colour is the paint; `paint` is that emission (sRGB).
+// Materials a car is drawn with by default. The body has a near-black main color so that its
+// emission color is the paint; `paint` is that emission (sRGB).
 struct CarMaterials {
     std::shared_ptr<engine::Material> body;
     std::shared_ptr<engine::Material> trim;
@@ -66,7 +66,7 @@ struct CarMaterials {
     std::shared_ptr<engine::Material> rim;
 };
 CarMaterials makeCarMaterials(const glm::vec4& paint, const glm::vec4& rimColor = glm::vec4(0.86f, 0.87f, 0.9f, 1.0f));
-// A paint colour that suits car `index` (sRGB).
+// A paint color that suits car `index` (sRGB).
 glm::vec4 defaultCarPaint(int index);
 
 }  // namespace game

@@ -21,7 +21,7 @@ struct Target {
     float voicing;     // 0..1, the buzz of the vocal folds
     float breath;      // 0..1, noise through the vocal tract (aspiration)
     float hiss;        // 0..1, noise at the lips or teeth (frication, bursts)
-    float hissHz;      // centre of the hiss, Hz
+    float hissHz;      // center of the hiss, Hz
     float pitch;       // intonation, times the voice's base pitch
 };
 
@@ -192,7 +192,7 @@ AudioClipRef makeCountdownVoice(CountdownWord word, int variant) {
         }
         voiced[f] = source;
         hissBand.process(n);
-        hissed[f] = p.hiss * hissBand.band() * (1.0f / 1.4f);  // a gain of one at the centre
+        hissed[f] = p.hiss * hissBand.band() * (1.0f / 1.4f);  // a gain of one at the center
     }
     if (voice.robot) {
         // A short feedback comb gives the robot its tinny, metallic ring.

@@ -287,12 +287,12 @@ AudioClipRef makeEngine() {
     auto addFiltered = [&](const std::vector<float>& input, double hz, double bandwidth, float gain) {
         Svf band;
         band.set(hz, hz / bandwidth);
-        const float levelAtCentre = static_cast<float>(bandwidth / hz);  // a gain of one there
+        const float levelAtCenter = static_cast<float>(bandwidth / hz);  // a gain of one there
         for (int lap = 0; lap < 2; ++lap) {
             for (std::size_t i = 0; i < kLength; ++i) {
                 band.process(input[i]);
                 if (lap == 1) {
-                    out[i] += gain * levelAtCentre * band.band();
+                    out[i] += gain * levelAtCenter * band.band();
                 }
             }
         }

@@ -215,7 +215,7 @@ std::shared_ptr<Mesh> shipMesh(float length) {
 std::shared_ptr<Mesh> ballMesh(float radius) {
     radius = std::clamp(radius, 0.05f, 50.0f);
     MeshBuilder b;
-    // A beach ball: six coloured gores between white ones and white caps at the poles, so its
+    // A beach ball: six colored gores between white ones and white caps at the poles, so its
     // roll shows and it reads as a ball, not a grey rock.
     const glm::vec4 gores[] = {rgb(230, 40, 40), rgb(250, 250, 250), rgb(30, 110, 230),
                                rgb(250, 250, 250), rgb(250, 200, 20), rgb(250, 250, 250)};

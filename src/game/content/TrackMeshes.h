@@ -13,7 +13,7 @@ namespace game {
 std::shared_ptr<engine::Mesh> waterMesh(float size, int cells, unsigned seed = 7);
 // A grassy island with a sandy shore, `radius` m, its top at y = 0 (for the sea under a course).
 std::shared_ptr<engine::Mesh> islandMesh(float radius, float height, unsigned seed = 3);
-// A gold coin standing upright facing ±Z, `radius` m, its centre at the origin.
+// A gold coin standing upright facing ±Z, `radius` m, its center at the origin.
 std::shared_ptr<engine::Mesh> coinMesh(float radius = 0.6f);
 // A nitro can standing on y = 0.
 std::shared_ptr<engine::Mesh> nitroCanMesh(float height = 1.2f);
@@ -23,7 +23,7 @@ std::shared_ptr<engine::Mesh> checkpointArchMesh(float width = 10.0f);
 std::shared_ptr<engine::Mesh> finishArchMesh(float width = 10.0f);
 // A ship of about `length` m, bow toward -Z, waterline at y = 0.
 std::shared_ptr<engine::Mesh> shipMesh(float length = 40.0f);
-// A kick ball of `radius` m, centred at the origin.
+// A kick ball of `radius` m, centered at the origin.
 std::shared_ptr<engine::Mesh> ballMesh(float radius = 1.0f);
 
 enum class PropKind { PineTree, RoundTree, Rock, Cone, Flag, Building, Crate, Tyres };

@@ -1,4 +1,4 @@
-// TrackPalette: the road's colours and the small repeatable random source the track builders share.
+// TrackPalette: the road's colors and the small repeatable random source the track builders share.
 #pragma once
 
 #include "engine/render/MeshBuilder.h"

@@ -21,7 +21,7 @@ void checkRoad(Problems& problems, const CoursePath& path) {
                                  "move it aside",
                                  c.pieceA, c.distanceA, c.distanceB));
     }
-    for (const CentreSample& s : path.samples()) {
+    for (const CenterSample& s : path.samples()) {
         if (s.road && std::abs(s.pitch) > 35.0f) {
             problems.add(fmt::format("piece {}", s.piece), "",
                          fmt::format("the road is too steep ({:.0f} degrees at {:.0f} m); at most 35", s.pitch,
@@ -59,7 +59,7 @@ RaceItems checkItemPlaces(Problems& problems, const CourseDesc& course, const Co
                          fmt::format("must lie on the path, 0 to {:.1f} m, is {:.1f}", length, item.place.at));
             continue;
         }
-        const CentreSample s = path.at(item.place.at);
+        const CenterSample s = path.at(item.place.at);
         const bool onRoadKind = item.kind == "start" || item.kind == "coin" || item.kind == "noz" ||
                                 item.kind == "checkpoint" || item.kind == "kickBall" || item.kind == "finish";
         if (onRoadKind && std::abs(item.place.offset) > s.width * 0.5f - 0.5f) {

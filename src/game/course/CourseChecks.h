@@ -12,7 +12,7 @@ void checkGaps(Problems& problems, const CourseDesc& course);
 // Camera views numbered by the writer must match their order in the file.
 void checkViewNumbers(Problems& problems, const CourseDesc& course);
 
-// Checks that need the centre-line: items must lie on the path, the road must not run into
+// Checks that need the center-line: items must lie on the path, the road must not run into
 // itself, and the order of start, checkpoints and finish must make a race.
 void checkAgainstPath(Problems& problems, const CourseDesc& course);
 

@@ -26,9 +26,9 @@ inline constexpr float kDefaultStartDistance = 6.0f;
 
 struct PieceDesc {
     PieceType type = PieceType::Straight;
-    float length = 0.0f;      // m along the centre-line seen from above (curves: radius × angle)
+    float length = 0.0f;      // m along the center-line seen from above (curves: radius × angle)
     float turn = 0.0f;        // total heading change, degrees, + left (curves only)
-    float radius = 0.0f;      // m of the centre-line (curves only)
+    float radius = 0.0f;      // m of the center-line (curves only)
     float rise = 0.0f;        // m gained from start to end (negative: down)
     float pitch = 0.0f;       // grade angle at the end, degrees, + nose up (a kicker's lip)
     float bank = 0.0f;        // roll held through the piece, degrees, + right edge down
@@ -45,7 +45,7 @@ struct PieceDesc {
 struct Placement {
     bool absolute = false;
     float at = 0.0f;        // m along the path
-    float offset = 0.0f;    // m to the right of the centre-line (negative: left)
+    float offset = 0.0f;    // m to the right of the center-line (negative: left)
     float height = 0.0f;    // m above the road surface (above the sea when `onSea`)
     bool onSea = false;     // stands on the sea beside the road, upright (props, scenery)
     glm::vec3 position{0.0f};   // absolute: world position, m
@@ -109,7 +109,7 @@ struct CourseDesc {
     std::filesystem::path file;
     int level = 0;                    // 1..10
     std::string title;
-    glm::vec3 origin{0.0f};           // where the path starts: the centre of the road surface, m
+    glm::vec3 origin{0.0f};           // where the path starts: the center of the road surface, m
     float originHeading = 0.0f;       // degrees, compass-like
     float roadWidth = 12.0f;          // m, default of every piece
     float barrierHeight = 0.9f;       // m

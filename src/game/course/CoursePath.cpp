@@ -54,7 +54,7 @@ glm::vec3 headingDirection(float headingDegrees) {
     return {std::sin(h), 0.0f, -std::cos(h)};
 }
 
-glm::quat CentreSample::rotation() const {
+glm::quat CenterSample::rotation() const {
     const glm::quat yaw = headingRotation(heading);
     const glm::quat pitchQ = glm::angleAxis(pitch * kDegToRad, glm::vec3(1, 0, 0));
     // A positive bank lowers the right edge: a turn about the car's own -Z.
@@ -62,7 +62,7 @@ glm::quat CentreSample::rotation() const {
     return glm::normalize(yaw * pitchQ * roll);
 }
 
-glm::vec3 CentreSample::pointAt(float offset, float height) const { return position + right * offset + up * height; }
+glm::vec3 CenterSample::pointAt(float offset, float height) const { return position + right * offset + up * height; }
 
 CoursePath::CoursePath(const CourseDesc& course, float step) {
     step = std::max(step, 0.05f);
@@ -76,7 +76,7 @@ CoursePath::CoursePath(const CourseDesc& course, float step) {
 
     auto emit = [&](const PieceDesc& piece, int index, float u, const HeightProfile& hp, float bank0, float width0,
                     const glm::vec2& plan0, float heading0, float k, bool road) {
-        CentreSample s;
+        CenterSample s;
         s.distance = distance + u;
         s.heading = heading0 - k * u * kRadToDeg;
         glm::vec2 p = plan0;
@@ -137,7 +137,7 @@ CoursePath::CoursePath(const CourseDesc& course, float step) {
         }
         spans_.push_back({distance, distance + length});
 
-        const CentreSample& end = samples_.back();
+        const CenterSample& end = samples_.back();
         plan = {end.position.x, end.position.z};
         heightNow = end.position.y;
         headingNow = end.heading;
@@ -152,12 +152,12 @@ CoursePath::CoursePath(const CourseDesc& course, float step) {
 
 std::size_t CoursePath::indexAt(float distance) const {
     auto it = std::lower_bound(samples_.begin(), samples_.end(), distance,
-                               [](const CentreSample& s, float d) { return s.distance < d; });
+                               [](const CenterSample& s, float d) { return s.distance < d; });
     return static_cast<std::size_t>(std::min<std::ptrdiff_t>(it - samples_.begin(),
                                                              static_cast<std::ptrdiff_t>(samples_.size()) - 1));
 }
 
-CentreSample CoursePath::at(float distance) const {
+CenterSample CoursePath::at(float distance) const {
     if (samples_.empty()) {
         return {};
     }
@@ -169,11 +169,11 @@ CentreSample CoursePath::at(float distance) const {
     }
     const std::size_t hi = indexAt(distance);
     const std::size_t lo = hi - 1;
-    const CentreSample& a = samples_[lo];
-    const CentreSample& b = samples_[hi];
+    const CenterSample& a = samples_[lo];
+    const CenterSample& b = samples_[hi];
     const float span = b.distance - a.distance;
     const float t = span > 1e-6f ? (distance - a.distance) / span : 0.0f;
-    CentreSample s = t < 0.5f ? a : b;
+    CenterSample s = t < 0.5f ? a : b;
     s.distance = distance;
     s.position = glm::mix(a.position, b.position, t);
     s.pitch = glm::mix(a.pitch, b.pitch, t);
@@ -236,7 +236,7 @@ glm::quat CoursePath::placeRotation(const Placement& place) const {
 std::vector<PathClash> findClashes(const CoursePath& path, float clearance, float headroom) {
     const auto& s = path.samples();
     float widest = 0.0f;
-    for (const CentreSample& c : s) {
+    for (const CenterSample& c : s) {
         widest = std::max(widest, c.width);
     }
     // Samples go into a grid of cells as wide as the furthest two samples can be and still clash,

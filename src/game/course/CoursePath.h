@@ -1,4 +1,4 @@
-// CoursePath: the course's centre-line with a frame at every point, computed from its pieces.
+// CoursePath: the course's center-line with a frame at every point, computed from its pieces.
 #pragma once
 
 #include "game/course/CourseDesc.h"
@@ -10,8 +10,8 @@
 
 namespace game {
 
-// One point of the centre-line, on the road surface (or, over a gap, on the line a car flies).
-struct CentreSample {
+// One point of the center-line, on the road surface (or, over a gap, on the line a car flies).
+struct CenterSample {
     float distance = 0.0f;          // m along the path, seen from above, from the path's start
     glm::vec3 position{0.0f};       // world, m
     glm::vec3 forward{0, 0, -1};    // unit, the way on, along the slope
@@ -42,14 +42,14 @@ public:
     // Samples every piece at most `step` m apart (finer in curves, every 2 degrees of turn).
     explicit CoursePath(const CourseDesc& course, float step = 1.0f);
 
-    const std::vector<CentreSample>& samples() const { return samples_; }
+    const std::vector<CenterSample>& samples() const { return samples_; }
     const std::vector<PieceSpan>& spans() const { return spans_; }
     float length() const { return samples_.empty() ? 0.0f : samples_.back().distance; }
     bool empty() const { return samples_.empty(); }
 
     // The frame at `distance` m (clamped to the path), interpolated between samples.
-    CentreSample at(float distance) const;
-    // The distance of the centre-line point nearest to `position`, searched near `hint` m when
+    CenterSample at(float distance) const;
+    // The distance of the center-line point nearest to `position`, searched near `hint` m when
     // it is not negative (a car that moves on keeps finding its own stretch, not a crossing one).
     float nearestDistance(const glm::vec3& position, float hint = -1.0f) const;
     // Index of the first sample at or after `distance`.
@@ -60,7 +60,7 @@ public:
     glm::quat placeRotation(const Placement& place) const;
 
 private:
-    std::vector<CentreSample> samples_;
+    std::vector<CenterSample> samples_;
     std::vector<PieceSpan> spans_;
 };
 

@@ -26,7 +26,7 @@ struct CourseLoad {
 CourseLoad parseCourse(const nlohmann::json& document, const std::filesystem::path& file);
 
 // Reads and parses data/levels/NN.json (or any path), including the geometric checks of the
-// path (self-crossing, items off the path) that need the centre-line.
+// path (self-crossing, items off the path) that need the center-line.
 CourseLoad loadCourseFile(const std::filesystem::path& file);
 
 }  // namespace game

@@ -20,8 +20,8 @@ public:
 
     const CourseDesc& course() const { return *course_; }
     const CoursePath& path() const { return *path_; }
-    // The racing line: samples of the road's centre, at most 1 m apart, each with its distance.
-    const std::vector<CentreSample>& centreLine() const { return path_->samples(); }
+    // The racing line: samples of the road's center, at most 1 m apart, each with its distance.
+    const std::vector<CenterSample>& centerLine() const { return path_->samples(); }
 
     int level() const { return course_->level; }
     // Distances along the path, m.

@@ -17,13 +17,13 @@
 namespace game {
 namespace {
 
-std::string colourText(const glm::vec4& c) {
+std::string colorText(const glm::vec4& c) {
     auto byte = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
     return fmt::format("{},{},{},{}", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
 // Four bytes separated by commas and nothing else; a hand-edited or damaged value gives nothing.
-std::optional<glm::vec4> parseColour(const std::string& text) {
+std::optional<glm::vec4> parseColor(const std::string& text) {
     int bytes[4];
     const char* p = text.data();
     const char* end = text.data() + text.size();
@@ -52,9 +52,9 @@ std::optional<glm::vec4> stored(const std::string& key) {
     if (!ProfileStore::contains(key)) {
         return std::nullopt;
     }
-    std::optional<glm::vec4> c = parseColour(ProfileStore::readText(key));
+    std::optional<glm::vec4> c = parseColor(ProfileStore::readText(key));
     if (!c) {
-        engine::Log::warn("garage", "profile key '{}' does not hold a paint colour; the car keeps its default", key);
+        engine::Log::warn("garage", "profile key '{}' does not hold a paint color; the car keeps its default", key);
     }
     return c;
 }
@@ -63,8 +63,8 @@ std::optional<glm::vec4> stored(const std::string& key) {
 
 std::string bodyPaintKey(int index) { return ProfileKeys::indexed("paintBody", index); }
 std::string rimPaintKey(int index) { return ProfileKeys::indexed("paintRim", index); }
-void rememberBodyPaint(int index, const glm::vec4& colour) { ProfileStore::writeText(bodyPaintKey(index), colourText(colour)); }
-void rememberRimPaint(int index, const glm::vec4& colour) { ProfileStore::writeText(rimPaintKey(index), colourText(colour)); }
+void rememberBodyPaint(int index, const glm::vec4& color) { ProfileStore::writeText(bodyPaintKey(index), colorText(color)); }
+void rememberRimPaint(int index, const glm::vec4& color) { ProfileStore::writeText(rimPaintKey(index), colorText(color)); }
 std::optional<glm::vec4> storedBodyPaint(int index) { return stored(bodyPaintKey(index)); }
 std::optional<glm::vec4> storedRimPaint(int index) { return stored(rimPaintKey(index)); }
 

@@ -1,6 +1,6 @@
 // CarPaint: the body and rim materials every car of the game is drawn with, an engine system (so
 // one per run of the game) shared by the showroom and the cars in play, so paint chosen in the
-// garage shows everywhere; the colours chosen are kept in the profile, so they also outlast the run.
+// garage shows everywhere; the colors chosen are kept in the profile, so they also outlast the run.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -25,9 +25,9 @@ namespace game {
 // bytes 0..255, written whenever the garage paints that material.
 std::string bodyPaintKey(int index);
 std::string rimPaintKey(int index);
-void rememberBodyPaint(int index, const glm::vec4& colour);
-void rememberRimPaint(int index, const glm::vec4& colour);
-// The stored colour, or nothing when the key is absent or does not hold four bytes.
+void rememberBodyPaint(int index, const glm::vec4& color);
+void rememberRimPaint(int index, const glm::vec4& color);
+// The stored color, or nothing when the key is absent or does not hold four bytes.
 std::optional<glm::vec4> storedBodyPaint(int index);
 std::optional<glm::vec4> storedRimPaint(int index);
 
@@ -44,7 +44,7 @@ public:
     // The ten body materials, car n at n - 1: near-black, painted by their "_EmissionColor".
     // Made on first use with the stored paint, else the car's default.
     std::vector<std::shared_ptr<engine::Material>> bodyMaterials();
-    // The ten rim materials, painted by their main colour: car n's own at n - 1, and rim style s
+    // The ten rim materials, painted by their main color: car n's own at n - 1, and rim style s
     // (0..6) draws with material s on every car.
     std::vector<std::shared_ptr<engine::Material>> rimMaterials();
 

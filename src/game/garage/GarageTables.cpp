@@ -3,13 +3,13 @@
 namespace game {
 namespace {
 
-struct NamedColour {
+struct NamedColor {
     std::string_view name;
     int r, g, b, a;
 };
 
 // The alpha values below 255 are part of the body table as players know it; the emission ignores them.
-constexpr std::array<NamedColour, 10> kBodyPaint{{
+constexpr std::array<NamedColor, 10> kBodyPaint{{
     {"red", 255, 0, 0, 255},
     {"blue", 0, 0, 255, 255},
     {"green", 0, 255, 0, 255},
@@ -22,7 +22,7 @@ constexpr std::array<NamedColour, 10> kBodyPaint{{
     {"grey", 128, 128, 128, 155},
 }};
 
-constexpr std::array<NamedColour, 10> kRimPaint{{
+constexpr std::array<NamedColor, 10> kRimPaint{{
     {"red", 255, 0, 0, 255},
     {"blue", 0, 0, 255, 255},
     {"green", 0, 255, 0, 255},
@@ -35,10 +35,10 @@ constexpr std::array<NamedColour, 10> kRimPaint{{
     {"grey", 128, 128, 128, 155},
 }};
 
-std::optional<glm::vec4> lookUp(const std::array<NamedColour, 10>& table, std::string_view name) {
-    for (const NamedColour& c : table) {
+std::optional<glm::vec4> lookUp(const std::array<NamedColor, 10>& table, std::string_view name) {
+    for (const NamedColor& c : table) {
         if (c.name == name) {
-            return colourFromBytes(c.r, c.g, c.b, c.a);
+            return colorFromBytes(c.r, c.g, c.b, c.a);
         }
     }
     return std::nullopt;
@@ -97,12 +97,12 @@ std::optional<float> radiusFor(int carNumber, float v, bool front) {
 
 }  // namespace
 
-glm::vec4 colourFromBytes(int r, int g, int b, int a) {
+glm::vec4 colorFromBytes(int r, int g, int b, int a) {
     return glm::vec4(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)) / 255.0f;
 }
 
-std::optional<glm::vec4> bodyPaintColour(std::string_view name) { return lookUp(kBodyPaint, name); }
-std::optional<glm::vec4> rimPaintColour(std::string_view name) { return lookUp(kRimPaint, name); }
+std::optional<glm::vec4> bodyPaintColor(std::string_view name) { return lookUp(kBodyPaint, name); }
+std::optional<glm::vec4> rimPaintColor(std::string_view name) { return lookUp(kRimPaint, name); }
 
 std::optional<int> rimStyleNumber(std::string_view name) {
     static constexpr std::array<std::string_view, kRimStyles> kNames{"one", "two", "three", "four", "five", "six", "seven"};

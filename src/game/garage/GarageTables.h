@@ -1,4 +1,4 @@
-// GarageTables: the garage's fixed tables: paint colours by name, rim style names, the wheel
+// GarageTables: the garage's fixed tables: paint colors by name, rim style names, the wheel
 // collider radius that goes with a tyre size, and the four upgrade kinds.
 #pragma once
 
@@ -15,14 +15,14 @@ namespace game {
 inline constexpr int kGarageCarCount = 10;  // car numbers 1..10
 inline constexpr int kRimStyles = 7;        // rim styles 0..6
 
-// A colour from bytes red, green, blue, alpha, each divided by 255 (the form every paint table uses).
-glm::vec4 colourFromBytes(int r, int g, int b, int a);
+// A color from bytes red, green, blue, alpha, each divided by 255 (the form every paint table uses).
+glm::vec4 colorFromBytes(int r, int g, int b, int a);
 
 // The body paint and rim paint tables. Names compare exactly, case included; "default" is not in
 // them (it depends on the car) and, like any other name outside them, gives nothing. The same
-// name means different colours on the body and on the rims.
-std::optional<glm::vec4> bodyPaintColour(std::string_view name);
-std::optional<glm::vec4> rimPaintColour(std::string_view name);
+// name means different colors on the body and on the rims.
+std::optional<glm::vec4> bodyPaintColor(std::string_view name);
+std::optional<glm::vec4> rimPaintColor(std::string_view name);
 
 // "one" .. "seven" -> 0 .. 6, "default" -> 0; anything else gives nothing.
 std::optional<int> rimStyleNumber(std::string_view name);

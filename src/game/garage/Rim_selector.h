@@ -11,7 +11,7 @@ class Rim_selector : public engine::Component {
 public:
     VehicleSelection* VC = nullptr;  // the garage; used only when `store` is set (scene data)
     // Marks the selector whose every activation gives the stored style's material its default
-    // colour back and resets the stored style to 0 (scene data).
+    // color back and resets the stored style to 0 (scene data).
     bool store = false;
 
     // Each activation: with `store`, VC's rimdefaultcolor, then "rim" = 0.

@@ -32,7 +32,7 @@ std::shared_ptr<engine::Material> materialAt(const std::vector<std::shared_ptr<e
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : nullptr;
 }
 
-std::optional<glm::vec4> colourAt(const std::vector<glm::vec4>& list, int index) {
+std::optional<glm::vec4> colorAt(const std::vector<glm::vec4>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
         return std::nullopt;
     }
@@ -182,7 +182,7 @@ void VehicleSelection::Customize() {
 
 void VehicleSelection::ChangeColor(const std::string& color) {
     const int n = selectedIndex();
-    const std::optional<glm::vec4> c = color == "default" ? colourAt(bodyDefault, n) : bodyPaintColour(color);
+    const std::optional<glm::vec4> c = color == "default" ? colorAt(bodyDefault, n) : bodyPaintColor(color);
     const std::shared_ptr<engine::Material> m = materialAt(bodyMat, n);
     if (!c || m == nullptr) {
         return;
@@ -193,7 +193,7 @@ void VehicleSelection::ChangeColor(const std::string& color) {
 
 void VehicleSelection::ChangeColorDisk(const std::string& color) {
     const int n = selectedIndex();
-    const std::optional<glm::vec4> c = color == "default" ? colourAt(rimDefault, n) : rimPaintColour(color);
+    const std::optional<glm::vec4> c = color == "default" ? colorAt(rimDefault, n) : rimPaintColor(color);
     if (!c || n < 0 || n >= kGarageCarCount) {
         return;
     }
@@ -213,7 +213,7 @@ void VehicleSelection::rimdefaultcolor() {
     if (s < 0 || s >= kRimStyles) {
         return;
     }
-    const std::optional<glm::vec4> c = colourAt(rimDefault, s);
+    const std::optional<glm::vec4> c = colorAt(rimDefault, s);
     if (const auto m = materialAt(tireMat, s); m != nullptr && c) {
         m->setColor(*c);
         rememberRimPaint(s, *c);

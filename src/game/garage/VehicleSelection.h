@@ -72,8 +72,8 @@ public:
     engine::Object* RimtexGlow = nullptr;
     std::vector<CarSettingother> My_cars;          // car n at n - 1 (10)
     std::vector<vehicle::CarController*> Cars;     // the controller of showroom car n at n - 1 (10)
-    // The colours "default" gives back: body emission and rim colour of car n at n - 1 (10 each);
-    // rimDefault[s] for s = 0..6 is also rim style s's default colour.
+    // The colors "default" gives back: body emission and rim color of car n at n - 1 (10 each);
+    // rimDefault[s] for s = 0..6 is also rim style s's default color.
     std::vector<glm::vec4> bodyDefault;
     std::vector<glm::vec4> rimDefault;
 
@@ -98,11 +98,11 @@ public:
     // The moved sliders' values into the profile, as every frame does.
     void PLay();
 
-    // Body paint by colour name (exact, case-sensitive); "default" gives the car its own paint back.
+    // Body paint by color name (exact, case-sensitive); "default" gives the car its own paint back.
     void ChangeColor(const std::string& color);
-    // Rim paint by colour name: the selected car's rim material and the stored style's.
+    // Rim paint by color name: the selected car's rim material and the stored style's.
     void ChangeColorDisk(const std::string& color);
-    // The stored rim style's material back to that style's default colour.
+    // The stored rim style's material back to that style's default color.
     void rimdefaultcolor();
     // Stores the rim style named ("one" .. "seven", "default") and shows it on every active selector.
     void changeRim_tyre(const std::string& num__);

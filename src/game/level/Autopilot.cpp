@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/level/CentreLineWalk.h"
+#include "game/level/CenterLineWalk.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
 #include "game/course/CourseDesc.h"
@@ -20,7 +20,7 @@ namespace game {
 namespace {
 
 constexpr float kStep = 4.0f;             // m between the points it inspects ahead
-constexpr float kLineUpBefore = 70.0f;    // m before a gap from which it holds the centre and its speed
+constexpr float kLineUpBefore = 70.0f;    // m before a gap from which it holds the center and its speed
 constexpr float kNitroClearGap = 140.0f;  // m: no nitro this close before a jump, a fast car would overshoot
 constexpr float kNitroMinGain = 6.0f;     // m/s the road ahead must allow above the speed it has
 constexpr float kMinHealth = 1.0f;        // nitro left in the meter below which it stops pressing
@@ -137,12 +137,12 @@ float Autopilot::targetSpeed(float distance, float topSpeed, float grip, float s
     const float reach = std::max(lookahead, fastest * fastest / (2.0f * braking));
     float target = fastest;
     // Hundreds of points each step: three walks along the samples, not a search for each point.
-    CentreLineWalk centre(path), behind(path), beyond(path);
+    CenterLineWalk center(path), behind(path), beyond(path);
     for (float s = 0.0f; s <= reach; s += kStep) {
-        const CentreShape c = centre.at(distance + s);
+        const CenterShape c = center.at(distance + s);
         // Read whether or not the point counts, so that each walk sees every point in order.
-        const CentreShape before = behind.at(distance + s - kCrestSpan);
-        const CentreShape after = beyond.at(distance + s + kCrestSpan);
+        const CenterShape before = behind.at(distance + s - kCrestSpan);
+        const CenterShape after = beyond.at(distance + s + kCrestSpan);
         const float k = std::abs(c.curvature);
         if (!c.road) {
             continue;  // a gap: its jump has a plan of its own
@@ -216,7 +216,7 @@ void Autopilot::fixedUpdate() {
     const float v = car_->forwardSpeed();
     bool gapNear = false;
     float gapAt = 1e9f;
-    CentreLineWalk road(path);
+    CenterLineWalk road(path);
     for (float s = 0.0f; s <= kNitroClearGap; s += kStep) {
         if (!road.at(distance_ + s).road) {
             gapAt = s;
@@ -224,11 +224,11 @@ void Autopilot::fixedUpdate() {
             break;
         }
     }
-    // Before a jump it aims closer, so the car sits on the centre and points along it at the lip.
+    // Before a jump it aims closer, so the car sits on the center and points along it at the lip.
     const float ahead = gapNear ? std::clamp(6.0f + 0.3f * v, 8.0f, 20.0f) : std::clamp(8.0f + 0.5f * v, 10.0f, 32.0f);
     // Chasing a point of a curve cuts inside by about ahead² × curvature / 2; it aims most of that
-    // outward, so it holds the centre through the curve and leaves it on the centre.
-    const CentreSample aim = path.at(distance_ + ahead);
+    // outward, so it holds the center through the curve and leaves it on the center.
+    const CenterSample aim = path.at(distance_ + ahead);
     float bend = 0.0f;  // the mean over the stretch, so the aim eases out of a curve, not jumps
     for (int i = 1; i <= 4; ++i) {
         bend += 0.25f * path.at(distance_ + 0.25f * static_cast<float>(i) * ahead).curvature;

@@ -1,4 +1,4 @@
-// Autopilot: drives the player's car along the course's centre-line with the inputs a player has.
+// Autopilot: drives the player's car along the course's center-line with the inputs a player has.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -53,8 +53,8 @@ std::vector<JumpPlan> planJumps(const CourseDesc& course, const CoursePath& path
 // Sits on its own object of the gameplay scene. While the level's clock runs it holds gas, brake
 // and steering through the driving controls' held inputs (the path the console's `drive` takes)
 // and presses and releases the nitro control as a finger would; it never moves the car itself.
-// It aims at a point of the centre-line ahead, slows for the curves it sees coming, keeps the
-// wheel straight in the air and lines up on the centre before a jump. Before a jump it brakes to
+// It aims at a point of the center-line ahead, slows for the curves it sees coming, keeps the
+// wheel straight in the air and lines up on the center before a jump. Before a jump it brakes to
 // the speed that lands on the landing's middle and, on the kicker, neither brakes nor gains more
 // than the climb will cost. When the clock stops (the
 // finish, or time is up) it lets go of everything, so the finish brake and the player's own

@@ -40,19 +40,19 @@ bool clearLine(engine::PhysicsWorld& world, const vehicle::CarController& car, c
     return !world.raycast(lens, d, length, filter) && !world.raycast(point, -d, length, filter);
 }
 
-// The chassis box's corners, pulled a little inwards, and its centre, in world space.
+// The chassis box's corners, pulled a little inwards, and its center, in world space.
 std::vector<glm::vec3> carPoints(const vehicle::CarController& car) {
     glm::vec3 half(0.9f, 0.5f, 2.0f);
-    glm::vec3 centre(0.0f, 0.6f, 0.0f);
+    glm::vec3 center(0.0f, 0.6f, 0.0f);
     if (const auto* box = car.object().get<engine::BoxCollider>()) {
         half = 0.5f * box->size();
-        centre = box->center();
+        center = box->center();
     }
     const engine::Transform& t = car.transform();
-    std::vector<glm::vec3> out{t.position() + t.rotation() * centre};
+    std::vector<glm::vec3> out{t.position() + t.rotation() * center};
     for (int k = 0; k < 8; ++k) {
         const glm::vec3 corner((k & 1) ? half.x : -half.x, (k & 2) ? half.y : -half.y, (k & 4) ? half.z : -half.z);
-        out.push_back(t.position() + t.rotation() * (centre + 0.8f * corner));
+        out.push_back(t.position() + t.rotation() * (center + 0.8f * corner));
     }
     return out;
 }
@@ -72,7 +72,7 @@ CameraShot inspectCameraShot(engine::Scene& scene, float aspect) {
     }
     const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     if (const CourseTrack* track = scene.findComponent<CourseTrack>()) {
-        for (const CentreSample& s : track->path().samples()) {
+        for (const CenterSample& s : track->path().samples()) {
             shot.courseOnScreen += inPicture(viewProjection, s.position + glm::vec3(0.0f, 0.5f, 0.0f)) ? 1 : 0;
         }
     }

@@ -19,7 +19,7 @@ struct CameraShot {
     // those with a clear line to the lens (nothing solid in between, the lens not inside a solid).
     bool carOnScreen = false;
     bool carInSight = false;
-    // Centre-line points of the course inside the picture and the far clip.
+    // Center-line points of the course inside the picture and the far clip.
     int courseOnScreen = 0;
 };
 
@@ -27,8 +27,8 @@ struct CameraShot {
 inline constexpr int kIntroCoursePoints = 3;
 
 // Looks at the scene as it stands after a frame: picks the camera the renderer would draw
-// through, projects the player's car's chassis box (its corners and centre) and the course's
-// centre-line into it, and ray-tests both ways between the lens and each car point it projects.
+// through, projects the player's car's chassis box (its corners and center) and the course's
+// center-line into it, and ray-tests both ways between the lens and each car point it projects.
 // `aspect`: the picture's width / height.
 CameraShot inspectCameraShot(engine::Scene& scene, float aspect);
 

@@ -23,8 +23,8 @@ SparkBurst& SparkBurst::spawn(engine::Scene& scene, const glm::vec3& at, const g
     b.setColor({1, 1, 1, 1});
     b.box(glm::vec3(0.0f), glm::vec3(1.0f));
     const auto mesh = b.build("spark");
-    auto material = std::make_shared<engine::Material>(glm::vec4(look.colour, 1.0f), "spark");
-    material->setColor("_EmissionColor", glm::vec4(look.colour, 1.0f));
+    auto material = std::make_shared<engine::Material>(glm::vec4(look.color, 1.0f), "spark");
+    material->setColor("_EmissionColor", glm::vec4(look.color, 1.0f));
     material->unlit = true;
     material->castsShadows = false;
     // The same throw for the same place, so a replay looks the same.

@@ -16,7 +16,7 @@ namespace game {
 
 // How a burst looks: sparks at a barrier, spray at the sea.
 struct BurstLook {
-    glm::vec3 colour{1.0f, 0.75f, 0.3f};
+    glm::vec3 color{1.0f, 0.75f, 0.3f};
     float size = 0.16f;      // m, edge of one bit at its start
     float speed = 7.0f;      // m/s, fastest bit
     float lifetime = 0.5f;   // s, after which the burst is gone

@@ -37,7 +37,7 @@ void SplashFeedback::onTriggerEnter(engine::Collider& other) {
         }
     }
     BurstLook spray;
-    spray.colour = {0.85f, 0.93f, 1.0f};
+    spray.color = {0.85f, 0.93f, 1.0f};
     spray.size = 0.22f;
     spray.speed = 9.0f;
     spray.lifetime = 0.9f;

@@ -65,9 +65,9 @@ using MaterialPtr = std::shared_ptr<engine::Material>;
 constexpr float kStartWallBehind = 7.0f;
 
 struct Materials {
-    MaterialPtr plain;      // vertex colours, matte
-    MaterialPtr gloss;      // vertex colours, shiny (coins, cans, balls)
-    MaterialPtr glow;       // vertex colours that glow (effects, markers)
+    MaterialPtr plain;      // vertex colors, matte
+    MaterialPtr gloss;      // vertex colors, shiny (coins, cans, balls)
+    MaterialPtr glow;       // vertex colors that glow (effects, markers)
     MaterialPtr glowSheet;  // translucent glow (zone walls)
     MaterialPtr glass;      // translucent, for the breakable banner
     MaterialPtr sea;
@@ -106,8 +106,8 @@ engine::MeshRenderer& addMesh(Object& o, std::shared_ptr<engine::Mesh> mesh, std
     return r;
 }
 
-engine::BoxCollider& addVolume(Object& o, const glm::vec3& size, const glm::vec3& centre, bool trigger = true) {
-    auto& c = o.add<engine::BoxCollider>(size, centre);
+engine::BoxCollider& addVolume(Object& o, const glm::vec3& size, const glm::vec3& center, bool trigger = true) {
+    auto& c = o.add<engine::BoxCollider>(size, center);
     c.setTrigger(trigger);
     return c;
 }
@@ -229,7 +229,7 @@ private:
             placeOnRoad(o, p);
             return;
         }
-        const CentreSample s = path_.at(p.at);
+        const CenterSample s = path_.at(p.at);
         const glm::vec3 side = glm::normalize(glm::vec3(s.right.x, 0.0f, s.right.z));
         glm::vec3 pos = s.position + side * p.offset;
         pos.y = p.onSea ? course_.ground + p.height : s.position.y + p.height;
@@ -286,14 +286,14 @@ private:
     void buildSea(Object& root) {
         Object& scenery = scene_.createObject("Scenery", &root);
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        for (const CentreSample& s : path_.samples()) {
+        for (const CenterSample& s : path_.samples()) {
             lo = glm::min(lo, s.position);
             hi = glm::max(hi, s.position);
         }
-        const glm::vec3 centre = 0.5f * (lo + hi);
+        const glm::vec3 center = 0.5f * (lo + hi);
         const float extent = std::max(hi.x - lo.x, hi.z - lo.z);
         Object& sea = scene_.createObject("Sea", &scenery);
-        sea.transform().setPosition({centre.x, course_.ground, centre.z});
+        sea.transform().setPosition({center.x, course_.ground, center.z});
         addMesh(sea, waterMesh(extent + 9000.0f, 160), {m_.sea}, false);
     }
 
@@ -301,15 +301,15 @@ private:
         Object& zones = scene_.createObject("FailZones", &root);
         const auto& samples = path_.samples();
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        for (const CentreSample& s : samples) {
+        for (const CenterSample& s : samples) {
             lo = glm::min(lo, s.position);
             hi = glm::max(hi, s.position);
         }
         // The sea catches everything that falls; the bands below the road catch it sooner.
         Object& sea = scene_.createObject("Sea", &zones);
         sea.setTag("fail");
-        const glm::vec3 centre = 0.5f * (lo + hi);
-        sea.transform().setPosition({centre.x, course_.ground - 4.0f, centre.z});
+        const glm::vec3 center = 0.5f * (lo + hi);
+        sea.transform().setPosition({center.x, course_.ground - 4.0f, center.z});
         addVolume(sea, {hi.x - lo.x + 1200.0f, 11.0f, hi.z - lo.z + 1200.0f}, glm::vec3(0.0f));
         decorate("fail", sea, autoJson("fail"));
 
@@ -320,7 +320,7 @@ private:
         int n = 0;
         for (float d0 = 0.0f; d0 < path_.length() - 0.5f; d0 += chunk) {
             const float d1 = std::min(d0 + chunk, path_.length());
-            const CentreSample a = path_.at(d0), b = path_.at(d1);
+            const CenterSample a = path_.at(d0), b = path_.at(d1);
             float minY = std::numeric_limits<float>::max();
             float maxW = 0.0f;
             for (std::size_t i = path_.indexAt(d0); i < samples.size() && samples[i].distance <= d1; ++i) {
@@ -338,15 +338,15 @@ private:
             const float heading = glm::degrees(std::atan2(along.x, -along.z));
             const glm::quat rot = headingRotation(heading);
             const glm::vec3 size(maxW + 2.0f * margin, depth, len);
-            const glm::vec3 centreZone(mid.x, top - depth * 0.5f, mid.z);
+            const glm::vec3 centerZone(mid.x, top - depth * 0.5f, mid.z);
             // Another stretch of road passing through the band would fail a car driving on it.
             const glm::quat inv = glm::inverse(rot);
             bool blocked = false;
-            for (const CentreSample& s : samples) {
+            for (const CenterSample& s : samples) {
                 if (s.distance > d0 - 60.0f && s.distance < d1 + 60.0f) {
                     continue;
                 }
-                const glm::vec3 local = inv * (s.position - centreZone);
+                const glm::vec3 local = inv * (s.position - centerZone);
                 if (std::abs(local.x) < size.x * 0.5f + s.width * 0.5f + 2.0f &&
                     std::abs(local.z) < size.z * 0.5f + s.width * 0.5f + 2.0f && s.position.y + 3.0f > top - depth &&
                     s.position.y - 1.5f < top) {
@@ -359,20 +359,20 @@ private:
             }
             Object& zone = scene_.createObject("Below" + std::to_string(++n), &zones);
             zone.setTag("fail");
-            zone.transform().setPosition(centreZone);
+            zone.transform().setPosition(centerZone);
             zone.transform().setRotation(rot);
             addVolume(zone, size, glm::vec3(0.0f));
             decorate("fail", zone, autoJson("fail"));
         }
     }
 
-    // An item on the road whose trigger volume of `size` (centred `centre` above it) the car drives into.
+    // An item on the road whose trigger volume of `size` (centered `center` above it) the car drives into.
     Object& roadTrigger(Object& items, const ItemDesc& item, const std::string& name, const std::string& tag,
-                        const glm::vec3& size, const glm::vec3& centre) {
+                        const glm::vec3& size, const glm::vec3& center) {
         Object& o = scene_.createObject(name, &items);
         o.setTag(tag);
         placeOnRoad(o, item.place);
-        addVolume(o, size, centre);
+        addVolume(o, size, center);
         return o;
     }
 
@@ -411,7 +411,7 @@ private:
         Object& o = scene_.createObject(nameFor(item, "Start", view), &items);
         placeOnRoad(o, item.place);
         Object& line = child(o, "Line", glm::vec3(0.0f, -item.place.height, 0.0f));
-        CentreSample at = item.place.absolute ? path_.at(path_.nearestDistance(item.place.position))
+        CenterSample at = item.place.absolute ? path_.at(path_.nearestDistance(item.place.position))
                                               : path_.at(item.place.at);
         // The line mesh is built in the road's frame at the origin, then placed by its object.
         at.position = glm::vec3(0.0f);

@@ -15,7 +15,7 @@ namespace game {
 
 class CourseDecorators;
 
-// A checked course with its centre-line, made once, and the road meshes, built for the scene that
+// A checked course with its center-line, made once, and the road meshes, built for the scene that
 // shows the level (scenes alive at once share them) and released with the last scene that holds
 // them, so that the levels visited in a session do not add up in memory.
 class CourseAssets {

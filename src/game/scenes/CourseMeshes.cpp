@@ -43,16 +43,16 @@ struct CollisionSink {
 constexpr float kKerb = 0.45f;      // m of kerb at each edge of the surface
 constexpr float kBarrierT = 0.4f;   // m of barrier thickness
 
-glm::vec3 edge(const CentreSample& c, float x, float y) { return c.position + c.right * x + c.up * y; }
+glm::vec3 edge(const CenterSample& c, float x, float y) { return c.position + c.right * x + c.up * y; }
 
-// One piece of road as its mesh is built: the piece, its stretch of the centre-line and how it
+// One piece of road as its mesh is built: the piece, its stretch of the center-line and how it
 // meets its neighbours.
 struct RoadPiece {
     const CourseDesc& course;
     const CoursePath& path;
     const PieceDesc& piece;
     PieceSpan span;
-    std::vector<CentreSample> s;   // the centre-line samples of the piece, first to last
+    std::vector<CenterSample> s;   // the center-line samples of the piece, first to last
     bool prevGap = false;
     bool nextGap = false;
     bool firstPiece = false;
@@ -65,14 +65,14 @@ struct RoadPiece {
     bool openEnd(int end) const { return end == 0 ? (prevGap || firstPiece) : (nextGap || lastPiece); }
 };
 
-std::vector<CentreSample> pieceSamples(const CoursePath& path, const PieceSpan& span) {
+std::vector<CenterSample> pieceSamples(const CoursePath& path, const PieceSpan& span) {
     const auto& all = path.samples();
     const std::size_t first = path.indexAt(span.start);
     std::size_t last = path.indexAt(span.end);
     if (all[last].distance > span.end + 1e-3f && last > first) {
         --last;
     }
-    std::vector<CentreSample> s(all.begin() + static_cast<std::ptrdiff_t>(first),
+    std::vector<CenterSample> s(all.begin() + static_cast<std::ptrdiff_t>(first),
                                 all.begin() + static_cast<std::ptrdiff_t>(last) + 1);
     if (s.size() < 2) {
         s = {path.at(span.start), path.at(span.end)};
@@ -86,8 +86,8 @@ void addSurface(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
     const PieceDesc& p = r.piece;
     const float T = r.T;
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        const CentreSample& a = s[i];
-        const CentreSample& c = s[i + 1];
+        const CenterSample& a = s[i];
+        const CenterSample& c = s[i + 1];
         const float ha = a.width * 0.5f, hc = c.width * 0.5f;
         const float mid = 0.5f * (a.distance + c.distance);
         const glm::vec3 up = a.up + c.up;
@@ -96,12 +96,12 @@ void addSurface(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
         const glm::vec4 asphalt = stripes ? (static_cast<int>(mid / 1.5f) % 2 == 0 ? kKickerYellow : kKickerBlack)
                                   : landing ? (static_cast<int>(mid / 2.0f) % 2 == 0 ? kLandingGreen : kKerbWhite)
                                   : (static_cast<int>(mid / 8.0f) % 2 == 0 ? kAsphalt : kAsphaltDark);
-        const glm::vec4 kerbColour = static_cast<int>(mid / 2.5f) % 2 == 0 ? kKerbRed : kKerbWhite;
+        const glm::vec4 kerbColor = static_cast<int>(mid / 2.5f) % 2 == 0 ? kKerbRed : kKerbWhite;
         // Strips across: left kerb, asphalt, right kerb.
         const float xsA[4] = {-ha, -ha + kKerb, ha - kKerb, ha};
         const float xsC[4] = {-hc, -hc + kKerb, hc - kKerb, hc};
         for (int k = 0; k < 3; ++k) {
-            b.setColor(k == 1 ? asphalt : kerbColour);
+            b.setColor(k == 1 ? asphalt : kerbColor);
             b.quadFacing(edge(a, xsA[k], 0), edge(a, xsA[k + 1], 0), edge(c, xsC[k + 1], 0), edge(c, xsC[k], 0), up);
         }
         if (!stripes && !landing && a.width >= 8.0f && static_cast<int>(mid / 4.0f) % 2 == 0) {
@@ -128,7 +128,7 @@ void addSurface(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
         if (!r.openEnd(end)) {
             continue;
         }
-        const CentreSample& e = end == 0 ? s.front() : s.back();
+        const CenterSample& e = end == 0 ? s.front() : s.back();
         const glm::vec3 out = end == 0 ? -e.forward : e.forward;
         const float h = e.width * 0.5f;
         const float l = p.barrierLeft ? -(h + kBarrierT) : -h;
@@ -151,8 +151,8 @@ void addBarriers(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
         }
         const float sign = side == 0 ? -1.0f : 1.0f;
         for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-            const CentreSample& a = s[i];
-            const CentreSample& c = s[i + 1];
+            const CenterSample& a = s[i];
+            const CenterSample& c = s[i + 1];
             const float ia = sign * a.width * 0.5f, ic = sign * c.width * 0.5f;
             const float oa = ia + sign * kBarrierT, oc = ic + sign * kBarrierT;
             const glm::vec3 inward = -sign * (a.right + c.right);
@@ -168,7 +168,7 @@ void addBarriers(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
             col.quad(edge(a, ia, H), edge(a, oa, H), edge(c, oc, H), edge(c, ic, H), up);
         }
         for (int end = 0; end < 2; ++end) {
-            const CentreSample& e = end == 0 ? s.front() : s.back();
+            const CenterSample& e = end == 0 ? s.front() : s.back();
             if (!r.openEnd(end)) {
                 continue;
             }
@@ -187,7 +187,7 @@ void addPillars(MeshBuilder& b, const RoadPiece& r) {
     // put two side by side.
     const float k0 = std::ceil((r.span.start + 2.0f) / spacing - 0.5f);
     for (float d = (k0 + 0.5f) * spacing; d < r.span.end - 2.0f; d += spacing) {
-        const CentreSample f = r.path.at(d);
+        const CenterSample f = r.path.at(d);
         const float top = f.position.y - r.T - 0.1f;
         const float h = top - (course.ground - 2.0f);
         if (top - course.ground < 3.0f) {
@@ -241,7 +241,7 @@ RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int pie
     return out;
 }
 
-std::shared_ptr<engine::Mesh> startLineMesh(const CentreSample& at) {
+std::shared_ptr<engine::Mesh> startLineMesh(const CenterSample& at) {
     MeshBuilder b;
     const int cells = std::max(4, static_cast<int>(at.width / 0.8f));
     const float cw = at.width / static_cast<float>(cells);
@@ -307,7 +307,7 @@ std::shared_ptr<engine::Mesh> effectMesh(const std::string& effect, float width,
     } else {
         // Fireworks: bursts of sparks high over both sides of the road.
         for (int burst = 0; burst < 5; ++burst) {
-            const glm::vec3 centre(rng.range(-half - 12, half + 12), rng.range(14.0f, 26.0f), rng.range(-25.0f, 5.0f));
+            const glm::vec3 center(rng.range(-half - 12, half + 12), rng.range(14.0f, 26.0f), rng.range(-25.0f, 5.0f));
             const float radius = rng.range(3.5f, 6.0f);
             for (int k = 0; k < 26; ++k) {
                 b.setColor(kPalette[(burst + k % 2) % 6]);
@@ -315,17 +315,17 @@ std::shared_ptr<engine::Mesh> effectMesh(const std::string& effect, float width,
                 const float z = rng.range(-1.0f, 1.0f);
                 const float rr = std::sqrt(1.0f - z * z);
                 const glm::vec3 dir(rr * std::cos(theta), z, rr * std::sin(theta));
-                b.strut(centre + dir * radius * 0.55f, centre + dir * radius, 0.09f, 4);
-                b.sphere(centre + dir * radius, 0.22f, 0);
+                b.strut(center + dir * radius * 0.55f, center + dir * radius, 0.09f, 4);
+                b.sphere(center + dir * radius, 0.22f, 0);
             }
         }
     }
     return b.build("effect " + effect);
 }
 
-std::shared_ptr<engine::Mesh> sparkleMesh(float radius, const glm::vec4& colour) {
+std::shared_ptr<engine::Mesh> sparkleMesh(float radius, const glm::vec4& color) {
     MeshBuilder b;
-    b.setColor(colour);
+    b.setColor(color);
     for (int k = 0; k < 8; ++k) {
         const float a = glm::two_pi<float>() * static_cast<float>(k) / 8.0f;
         const glm::vec3 c(std::cos(a) * radius, std::sin(a) * radius, 0.0f);
@@ -375,9 +375,9 @@ std::shared_ptr<engine::Mesh> markerMesh(float size) {
     return b.build("marker");
 }
 
-std::shared_ptr<engine::Mesh> zoneGlowMesh(const glm::vec3& size, const glm::vec4& colour) {
+std::shared_ptr<engine::Mesh> zoneGlowMesh(const glm::vec3& size, const glm::vec4& color) {
     MeshBuilder b;
-    b.setColor(colour);
+    b.setColor(color);
     const float x = size.x * 0.5f, z = size.z * 0.5f;
     // Two glowing walls along the sides and a frame overhead: the zone reads without hiding the road.
     for (float side : {-1.0f, 1.0f}) {
@@ -388,9 +388,9 @@ std::shared_ptr<engine::Mesh> zoneGlowMesh(const glm::vec3& size, const glm::vec
     return b.build("zone glow");
 }
 
-std::shared_ptr<engine::Mesh> roadArrowsMesh(float width, const glm::vec4& colour) {
+std::shared_ptr<engine::Mesh> roadArrowsMesh(float width, const glm::vec4& color) {
     MeshBuilder b;
-    b.setColor(colour);
+    b.setColor(color);
     const float w = std::min(width * 0.3f, 3.0f);
     for (int i = 0; i < 3; ++i) {
         const float z = -2.2f * static_cast<float>(i);
@@ -418,7 +418,7 @@ std::shared_ptr<engine::Mesh> obstacleMesh(const std::string& model, const glm::
             b.box({0.0f, -size.y * 0.5f + h * (static_cast<float>(r) + 0.5f), 0.0f}, {size.x, h * 0.96f, size.z});
         }
     } else if (model != "none") {
-        // Hazard stripes: the colours every driver reads as "do not touch".
+        // Hazard stripes: the colors every driver reads as "do not touch".
         const int n = std::max(2, static_cast<int>(size.x / 0.8f));
         for (int i = 0; i < n; ++i) {
             b.setColor(i % 2 == 0 ? (model == "crusher" ? rgb(210, 40, 36) : kKickerYellow) : kKickerBlack);

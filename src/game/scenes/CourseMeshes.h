@@ -1,4 +1,4 @@
-// CourseMeshes: the procedural road along a course's centre-line and the course's own props and
+// CourseMeshes: the procedural road along a course's center-line and the course's own props and
 // effects (the furniture shared with other scenes comes from game/content/TrackMeshes).
 #pragma once
 
@@ -16,7 +16,7 @@ namespace game {
 
 // One piece of road: what is drawn and what the car drives on.
 struct RoadMesh {
-    // Parts: 0 deck and surface, 1 barriers, 2 pillars (vertex colours throughout).
+    // Parts: 0 deck and surface, 1 barriers, 2 pillars (vertex colors throughout).
     std::shared_ptr<engine::Mesh> visual;
     // World-space triangles of the surface, the barriers' inner faces and tops, and the deck's end
     // faces at jump gaps (a short jump hits the landing's face), wound counter-clockwise seen from
@@ -29,16 +29,16 @@ struct RoadMesh {
 RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness = 0.8f);
 
 // A chequered band across the road at a sample, lifted a little off the surface (world space).
-std::shared_ptr<engine::Mesh> startLineMesh(const CentreSample& at);
+std::shared_ptr<engine::Mesh> startLineMesh(const CenterSample& at);
 
 // Effects and props, in their object's local space (-Z along the road, +Y up).
 std::shared_ptr<engine::Mesh> effectMesh(const std::string& effect, float width, unsigned seed);
-std::shared_ptr<engine::Mesh> sparkleMesh(float radius, const glm::vec4& colour);
+std::shared_ptr<engine::Mesh> sparkleMesh(float radius, const glm::vec4& color);
 std::shared_ptr<engine::Mesh> bannerMesh(float width, float height, bool glass);
 std::shared_ptr<engine::Mesh> tapeMesh(float width);
 std::shared_ptr<engine::Mesh> markerMesh(float size);
-std::shared_ptr<engine::Mesh> zoneGlowMesh(const glm::vec3& size, const glm::vec4& colour);
-std::shared_ptr<engine::Mesh> roadArrowsMesh(float width, const glm::vec4& colour);
+std::shared_ptr<engine::Mesh> zoneGlowMesh(const glm::vec3& size, const glm::vec4& color);
+std::shared_ptr<engine::Mesh> roadArrowsMesh(float width, const glm::vec4& color);
 std::shared_ptr<engine::Mesh> obstacleMesh(const std::string& model, const glm::vec3& size);
 // A lamp band round a crusher's lower edge and a lamp on each end, lit while it warns before it falls.
 std::shared_ptr<engine::Mesh> crusherLampMesh(const glm::vec3& size);

@@ -66,10 +66,10 @@ Object& layer(Scene& s, const std::string& name, vec4 background, bool shown) {
     return o;
 }
 
-Object& card(Scene& s, Object& parent, const std::string& title, vec4 titleColour, float height) {
+Object& card(Scene& s, Object& parent, const std::string& title, vec4 titleColor, float height) {
     Object& c = widget(s, "Card", &parent, {kScreenWidth * 0.5f, kScreenHeight * 0.5f}, {620.0f, height});
     fill(c, palette::kPanel, Image::Shape::RoundedPanel, 26.0f);
-    label(s, "Title", &c, {0.0f, height * 0.5f - 60.0f}, {580.0f, 70.0f}, title, 48.0f, titleColour);
+    label(s, "Title", &c, {0.0f, height * 0.5f - 60.0f}, {580.0f, 70.0f}, title, 48.0f, titleColor);
     return c;
 }
 
@@ -84,7 +84,7 @@ engine::Button& retryButton(Scene& s, Object& card, float y) {
     return button(s, "Retry", &card, {0.0f, y}, {360.0f, 70.0f}, "RETRY  [R]", palette::kAction, 32.0f);
 }
 
-// The speed at the bottom centre, between the wheel and the pedals: the number, its unit and a bar
+// The speed at the bottom center, between the wheel and the pedals: the number, its unit and a bar
 // that fills with it.
 void buildSpeedometer(Scene& s, Object& hud) {
     Object& box = widget(s, "Speedometer", &hud, {kScreenWidth * 0.5f, 52.0f}, {220.0f, 76.0f});

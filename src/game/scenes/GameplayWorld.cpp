@@ -58,9 +58,9 @@ std::vector<vehicle::CarSettings> carSettings() {
     return all;
 }
 
-std::shared_ptr<engine::Material> glowMaterial(const glm::vec3& colour, const std::string& name) {
-    auto m = std::make_shared<engine::Material>(glm::vec4(colour, 0.55f), name);
-    m->setColor("_EmissionColor", glm::vec4(colour, 1.0f));
+std::shared_ptr<engine::Material> glowMaterial(const glm::vec3& color, const std::string& name) {
+    auto m = std::make_shared<engine::Material>(glm::vec4(color, 0.55f), name);
+    m->setColor("_EmissionColor", glm::vec4(color, 1.0f));
     m->unlit = true;
     m->transparent = true;
     m->castsShadows = false;

@@ -52,7 +52,7 @@ using glm::vec4;
 
 constexpr float kWidth = 1280.0f;
 constexpr float kHeight = 720.0f;
-// Where an open panel rests and where it waits off screen, px (its centre).
+// Where an open panel rests and where it waits off screen, px (its center).
 constexpr vec3 kPanelShown{1050.0f, 400.0f, 0.0f};
 constexpr vec3 kPanelHidden{1560.0f, 400.0f, 0.0f};
 constexpr vec2 kPanelSize{430.0f, 400.0f};
@@ -80,7 +80,7 @@ engine::AudioClipRef standardClip(std::string_view name) {
     return nullptr;
 }
 
-// A colour swatch's face: the paint at full opacity (some table alphas are 0; the emission ignores them).
+// A color swatch's face: the paint at full opacity (some table alphas are 0; the emission ignores them).
 vec4 swatch(vec4 c) { return {c.r, c.g, c.b, 1.0f}; }
 
 // Dark text on light paint, light text on dark.
@@ -105,12 +105,12 @@ void panelTitle(Scene& s, Object& panel, const std::string& title) {
     label(s, "Title", &panel, {0.0f, kPanelSize.y * 0.5f - 32.0f}, {400.0f, 44.0f}, title, 30.0f, palette::kGold, true);
 }
 
-// A grid of colour buttons, one per name, each passing its name to `paint`.
-void swatches(Scene& s, Object& panel, const std::vector<std::pair<std::string, vec4>>& colours,
+// A grid of color buttons, one per name, each passing its name to `paint`.
+void swatches(Scene& s, Object& panel, const std::vector<std::pair<std::string, vec4>>& colors,
               engine::AudioSource& click, std::function<void(const std::string&)> paint) {
-    for (std::size_t k = 0; k < colours.size(); ++k) {
-        const std::string& name = colours[k].first;  // named, not bound: a lambda captures it (clang)
-        const vec4& c = colours[k].second;
+    for (std::size_t k = 0; k < colors.size(); ++k) {
+        const std::string& name = colors[k].first;  // named, not bound: a lambda captures it (clang)
+        const vec4& c = colors[k].second;
         const float x = -150.0f + 100.0f * static_cast<float>(k % 4);
         const float y = 100.0f - 88.0f * static_cast<float>(k / 4);
         const bool stock = name == "default";
@@ -370,12 +370,12 @@ Object& buildSlidingPanels(Scene& s, Object& garage, VehicleSelection& vs, const
                            engine::AudioSource& click) {
     Object& body = slidingPanel(s, garage, "BodyPaintPanel");
     panelTitle(s, body, "BODY PAINT");
-    swatches(s, body, table(kPaintNames, &bodyPaintColour), click, [&vs](const std::string& n) { vs.ChangeColor(n); });
+    swatches(s, body, table(kPaintNames, &bodyPaintColor), click, [&vs](const std::string& n) { vs.ChangeColor(n); });
     vs.bodyColorPanal = &body;
 
     Object& rims = slidingPanel(s, garage, "RimPaintPanel");
     panelTitle(s, rims, "RIM PAINT");
-    swatches(s, rims, table(kPaintNames, &rimPaintColour), click, [&vs](const std::string& n) { vs.ChangeColorDisk(n); });
+    swatches(s, rims, table(kPaintNames, &rimPaintColor), click, [&vs](const std::string& n) { vs.ChangeColorDisk(n); });
     vs.diskColorPanal = &rims;
 
     Object& style = slidingPanel(s, garage, "RimStylePanel");

@@ -26,7 +26,7 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 
 // A point beside the road, measured level (a bank does not tip the camera's offset).
 glm::vec3 besideRoad(const CoursePath& path, float at, float offset, float height) {
-    const CentreSample s = path.at(at);
+    const CenterSample s = path.at(at);
     glm::vec3 side(s.right.x, 0.0f, s.right.z);
     side = glm::length(side) > 1e-4f ? glm::normalize(side) : glm::vec3(1, 0, 0);
     return s.position + side * offset + glm::vec3(0.0f, height, 0.0f);

@@ -48,14 +48,14 @@ glm::vec3 level(const glm::vec3& v, const glm::vec3& fallback) {
 
 std::vector<IntroPose> automaticSweep(const CourseDesc& course, const CoursePath& path, float startDistance) {
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const CentreSample& s : path.samples()) {
+    for (const CenterSample& s : path.samples()) {
         lo = glm::min(lo, s.position);
         hi = glm::max(hi, s.position);
     }
     const float radius = std::max(60.0f, 0.5f * std::max(hi.x - lo.x, hi.z - lo.z));
     const SweepStyle style = styleOf(course.level);
     const float d = course.intro.duration;
-    const CentreSample start = path.at(startDistance);
+    const CenterSample start = path.at(startDistance);
     const float finish = courseFinishDistance(course, path);
     const float middle = 0.5f * (startDistance + finish);
     const float flightEnd = std::min(startDistance + 40.0f, finish);
@@ -70,7 +70,7 @@ std::vector<IntroPose> automaticSweep(const CourseDesc& course, const CoursePath
         // turn, then back along the road towards the start.
         const float along = u < 0.42f ? middle + (finish - middle) * smooth(0.0f, 0.42f, u)
                                       : finish + (flightEnd - finish) * smooth(0.42f, 0.86f, u);
-        const CentreSample at = path.at(along);
+        const CenterSample at = path.at(along);
         const glm::vec3 look = at.position + glm::vec3(0.0f, 1.0f, 0.0f);
         // Far and high around the course, then close beside the road, ahead of the point looked at.
         const glm::vec3 far = headingDirection(start.heading + style.firstAngle + style.turn * smooth(0.0f, 0.42f, u)) *

@@ -40,7 +40,7 @@ engine::Object* buildShip(engine::Scene& scene, engine::Object* parent) {
             position = place.position;
             rotation = headingRotation(place.heading);
         } else {
-            const CentreSample s = path.at(place.at);
+            const CenterSample s = path.at(place.at);
             const glm::vec3 side = glm::normalize(glm::vec3(s.right.x, 0.0f, s.right.z));
             position = s.position + side * place.offset;
             position.y = course.ground;

@@ -16,7 +16,7 @@ namespace game::ui {
 engine::Object& widget(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 pos,
                        glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f});
 
-// A coloured face for a widget; rounded panels by default.
+// A colored face for a widget; rounded panels by default.
 engine::Image& fill(engine::Object& o, glm::vec4 c, engine::Image::Shape shape = engine::Image::Shape::RoundedPanel,
                     float radius = 14.0f);
 
@@ -25,7 +25,7 @@ engine::Text& label(engine::Scene& s, const std::string& name, engine::Object* p
                     const std::string& text, float fontSize, glm::vec4 c = palette::kText, bool bold = false,
                     engine::Text::Alignment align = engine::Text::Alignment::Center);
 
-// A rounded button with a centred bold caption (child "Label", none when `caption` is empty). The
+// A rounded button with a centered bold caption (child "Label", none when `caption` is empty). The
 // face's corners round by 30 % of its height, at most `maxCorner` px.
 engine::Button& button(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 pos,
                        glm::vec2 size, const std::string& caption, glm::vec4 face, float fontSize = 28.0f,

@@ -1,4 +1,4 @@
-// UiPalette: the colours every screen of the game is drawn in, by the role each plays.
+// UiPalette: the colors every screen of the game is drawn in, by the role each plays.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -33,7 +33,7 @@ inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kSoftText{0.75f, 0.80f, 0.95f, 1.0f};
 inline constexpr glm::vec4 kInk{0.08f, 0.10f, 0.20f, 1.0f};
 
-// A colour without its see-through: for surfaces stacked on each other that must hide what lies beneath.
+// A color without its see-through: for surfaces stacked on each other that must hide what lies beneath.
 constexpr glm::vec4 opaque(glm::vec4 c) { return {c.r, c.g, c.b, 1.0f}; }
 
 }  // namespace game::palette

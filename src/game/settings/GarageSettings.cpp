@@ -11,8 +11,8 @@
 namespace game {
 namespace {
 
-// One colour as four whole bytes [r, g, b, a].
-bool readColour(const nlohmann::json& v, glm::vec4& out) {
+// One color as four whole bytes [r, g, b, a].
+bool readColor(const nlohmann::json& v, glm::vec4& out) {
     if (!v.is_array() || v.size() != 4) {
         return false;
     }
@@ -23,29 +23,29 @@ bool readColour(const nlohmann::json& v, glm::vec4& out) {
         }
         b[i] = v[i].get<int>();
     }
-    out = colourFromBytes(b[0], b[1], b[2], b[3]);
+    out = colorFromBytes(b[0], b[1], b[2], b[3]);
     return true;
 }
 
-void readColours(const nlohmann::json& section, const char* key, std::array<glm::vec4, 10>& out) {
+void readColors(const nlohmann::json& section, const char* key, std::array<glm::vec4, 10>& out) {
     auto it = section.find(key);
     if (it == section.end()) {
-        engine::Log::warn("data", "game.json garage.{} is missing; using the built-in colours", key);
+        engine::Log::warn("data", "game.json garage.{} is missing; using the built-in colors", key);
         return;
     }
     if (!it->is_array() || it->size() != out.size()) {
-        engine::Log::error("data", "game.json garage.{} must list 10 colours; using the built-in colours", key);
+        engine::Log::error("data", "game.json garage.{} must list 10 colors; using the built-in colors", key);
         return;
     }
-    std::array<glm::vec4, 10> colours{};
+    std::array<glm::vec4, 10> colors{};
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!readColour((*it)[i], colours[i])) {
-            engine::Log::error("data", "game.json garage.{}[{}] must be four bytes [r, g, b, a]; using the built-in colours",
+        if (!readColor((*it)[i], colors[i])) {
+            engine::Log::error("data", "game.json garage.{}[{}] must be four bytes [r, g, b, a]; using the built-in colors",
                                key, i);
             return;
         }
     }
-    out = colours;
+    out = colors;
 }
 
 bool readNumber(const nlohmann::json& object, const char* key, float& out) {
@@ -130,14 +130,14 @@ void readSteps(const nlohmann::json& section, UpgradeSteps& out) {
 GarageSettings::GarageSettings() {
     // Cars 1-6 body and 1-7 rims as the garage's default tables give them; cars 7-10 body and 8-10
     // rims as the showroom painted them before there was a garage.
-    bodyDefault = {colourFromBytes(255, 5, 0, 255),    colourFromBytes(2, 65, 101, 0),     colourFromBytes(3, 75, 0, 255),
-                   colourFromBytes(0, 0, 0, 255),      colourFromBytes(255, 44, 0, 255),   colourFromBytes(0, 13, 255, 255),
-                   colourFromBytes(225, 225, 218, 255), colourFromBytes(255, 196, 0, 255), colourFromBytes(120, 200, 20, 255),
-                   colourFromBytes(30, 150, 165, 255)};
-    rimDefault = {colourFromBytes(255, 255, 255, 255), colourFromBytes(255, 255, 255, 255), colourFromBytes(65, 60, 60, 255),
-                  colourFromBytes(106, 106, 106, 255), colourFromBytes(142, 142, 142, 255), colourFromBytes(0, 0, 0, 255),
-                  colourFromBytes(255, 255, 255, 255), colourFromBytes(219, 222, 230, 255), colourFromBytes(219, 222, 230, 255),
-                  colourFromBytes(219, 222, 230, 255)};
+    bodyDefault = {colorFromBytes(255, 5, 0, 255),    colorFromBytes(2, 65, 101, 0),     colorFromBytes(3, 75, 0, 255),
+                   colorFromBytes(0, 0, 0, 255),      colorFromBytes(255, 44, 0, 255),   colorFromBytes(0, 13, 255, 255),
+                   colorFromBytes(225, 225, 218, 255), colorFromBytes(255, 196, 0, 255), colorFromBytes(120, 200, 20, 255),
+                   colorFromBytes(30, 150, 165, 255)};
+    rimDefault = {colorFromBytes(255, 255, 255, 255), colorFromBytes(255, 255, 255, 255), colorFromBytes(65, 60, 60, 255),
+                  colorFromBytes(106, 106, 106, 255), colorFromBytes(142, 142, 142, 255), colorFromBytes(0, 0, 0, 255),
+                  colorFromBytes(255, 255, 255, 255), colorFromBytes(219, 222, 230, 255), colorFromBytes(219, 222, 230, 255),
+                  colorFromBytes(219, 222, 230, 255)};
 }
 
 GarageSettings readGarageSettings(const nlohmann::json& section) {
@@ -145,8 +145,8 @@ GarageSettings readGarageSettings(const nlohmann::json& section) {
     if (!section.is_object()) {
         return data;
     }
-    readColours(section, "bodyDefault", data.bodyDefault);
-    readColours(section, "rimDefault", data.rimDefault);
+    readColors(section, "bodyDefault", data.bodyDefault);
+    readColors(section, "rimDefault", data.rimDefault);
     readRange(section, "suspension", data.suspension);
     readRange(section, "wheelScale", data.wheelScale);
     readSpecs(section, data.specs);

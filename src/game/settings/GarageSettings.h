@@ -34,8 +34,8 @@ struct UpgradeSteps {
 };
 
 struct GarageSettings {
-    // The paint each car was designed with: body emission and rim colour of car n at n - 1. The
-    // rim defaults of 0..6 are also the default colours of rim styles 0..6 (their materials are
+    // The paint each car was designed with: body emission and rim color of car n at n - 1. The
+    // rim defaults of 0..6 are also the default colors of rim styles 0..6 (their materials are
     // the same ones). Built-in values: the garage's tables for cars 1-6 (body) and 1-7 (rims),
     // then the showroom's own paint for the rest.
     std::array<glm::vec4, 10> bodyDefault{};

@@ -6,8 +6,8 @@ namespace game::trial {
 
 std::optional<float> GatePlane::crossing(const glm::vec3& before, const glm::vec3& after) const {
     const glm::quat toLocal = glm::inverse(rotation);
-    const glm::vec3 a = toLocal * (before - centre);
-    const glm::vec3 b = toLocal * (after - centre);
+    const glm::vec3 a = toLocal * (before - center);
+    const glm::vec3 b = toLocal * (after - center);
     // Either way through counts: the gate does not know which way the course runs.
     const bool passed = (a.z > 0.0f && b.z <= 0.0f) || (a.z < 0.0f && b.z >= 0.0f);
     if (!passed) {

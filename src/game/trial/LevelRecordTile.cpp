@@ -33,7 +33,7 @@ void LevelRecordTile::onEnable() {
         best->text = r.best ? runTimeText(*r.best) : "--:--.--";
     }
     if (medal != nullptr) {
-        medal->color = medalColour(r.medal);
+        medal->color = medalColor(r.medal);
     }
     if (finishedMark != nullptr) {
         finishedMark->setActive(r.best.has_value());

@@ -1,4 +1,4 @@
-// MedalLook: the colour each medal is drawn in, on the results panel and the level map.
+// MedalLook: the color each medal is drawn in, on the results panel and the level map.
 #pragma once
 
 #include "game/trial/Medals.h"
@@ -7,7 +7,7 @@
 
 namespace game::trial {
 
-inline glm::vec4 medalColour(Medal medal) {
+inline glm::vec4 medalColor(Medal medal) {
     switch (medal) {
         case Medal::Author:
             return {0.35f, 0.95f, 0.75f, 1.0f};  // green: the autopilot's own line

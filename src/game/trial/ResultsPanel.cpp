@@ -73,7 +73,7 @@ void ResultsPanel::onEnable() {
     if (medal != nullptr) {
         medal->setActive(run->medals.has_value());
         if (auto* face = medal->get<engine::Image>()) {
-            face->color = medalColour(earned);
+            face->color = medalColor(earned);
         }
         medal->transform().setLocalScale(glm::vec3(0.0f));
     }

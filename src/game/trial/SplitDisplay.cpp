@@ -14,7 +14,7 @@ void SplitDisplay::show(double difference) {
         return;
     }
     text->text = splitText(difference);
-    text->color = colourFor(difference);
+    text->color = colorFor(difference);
     text->object().setActive(true);
     left_ = kShownSeconds;
 }
@@ -29,7 +29,7 @@ void SplitDisplay::update() {
     }
 }
 
-glm::vec4 SplitDisplay::colourFor(double difference) {
+glm::vec4 SplitDisplay::colorFor(double difference) {
     const long long cs = std::llround(difference * 100.0);
     if (cs < 0) {
         return {0.35f, 0.65f, 1.0f, 1.0f};

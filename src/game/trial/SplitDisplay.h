@@ -24,8 +24,8 @@ public:
     void update() override;
 
     bool shown() const { return left_ > 0.0; }
-    // The colour a difference is written in.
-    static glm::vec4 colourFor(double difference);
+    // The color a difference is written in.
+    static glm::vec4 colorFor(double difference);
 
 private:
     double left_ = 0.0;

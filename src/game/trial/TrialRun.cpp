@@ -20,7 +20,7 @@
 namespace game::trial {
 namespace {
 
-// A little beside and above the gate's volume still counts: the car's centre is what is tested,
+// A little beside and above the gate's volume still counts: the car's center is what is tested,
 // and a car clipping the post has driven through.
 constexpr float kOpeningMargin = 1.5f;
 // No car covers this in one step (500 m/s): the car was put somewhere (a teleport, a restore
@@ -29,7 +29,7 @@ constexpr float kLongestStep = 10.0f;
 
 GatePlane gateOf(const engine::Object& o) {
     GatePlane g;
-    g.centre = o.transform().position();
+    g.center = o.transform().position();
     g.rotation = o.transform().rotation();
     if (const auto* box = o.get<engine::BoxCollider>()) {
         g.halfOpening = {box->size().x * 0.5f + kOpeningMargin, box->size().y + kOpeningMargin};

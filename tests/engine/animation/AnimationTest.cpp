@@ -96,7 +96,7 @@ TEST(AnimationPlayback, PlayRunsTheClipInGameTimeAndStopsAtItsEnd) {
     EXPECT_FALSE(a->isPlaying("specsBack"));
 }
 
-TEST(AnimationPlayback, TracksReachChildrenColoursRotationAndActivity) {
+TEST(AnimationPlayback, TracksReachChildrenColorsRotationAndActivity) {
     World w;
     glm::vec4 material{0.0f};
     w.load([&](Scene& s) {

@@ -61,7 +61,7 @@ TEST(TriggerEvents, SwitchedOffColliderIsNeverEntered) {
 TEST(TriggerEvents, SwitchingOffInsideExitsOnceAndSwitchingOnEntersAfresh) {
     PassThrough t;
     PhysicsScene ps([&](Scene& s) { t.build(s); });
-    ps.seconds(0.8);  // ball centre near x = 4.8, inside
+    ps.seconds(0.8);  // ball center near x = 4.8, inside
     ASSERT_EQ(t.zoneEvents->enters, 1);
     t.zone->get<BoxCollider>()->setEnabled(false);
     ps.steps(1);

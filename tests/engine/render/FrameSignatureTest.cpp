@@ -69,7 +69,7 @@ TEST(FrameSignature, EveryVisibleChangeOfTheStageChangesIt) {
         {"camera turned", [](Stage& s) { s.camera->transform().setRotation(glm::quat(glm::vec3(0.0f, 0.1f, 0.0f))); }},
         {"field of view", [](Stage& s) { s.camera->get<engine::Camera>()->fieldOfView = 40.0f; }},
         {"paint", [](Stage& s) { s.material->setColor("_EmissionColor", glm::vec4(1.0f)); }},
-        {"main colour", [](Stage& s) { s.material->setColor(glm::vec4(0.1f, 0.1f, 0.9f, 1.0f)); }},
+        {"main color", [](Stage& s) { s.material->setColor(glm::vec4(0.1f, 0.1f, 0.9f, 1.0f)); }},
         {"box hidden", [](Stage& s) { s.box->get<engine::MeshRenderer>()->setEnabled(false); }},
         {"object off", [](Stage& s) { s.box->setActive(false); }},
         {"fog", [](Stage& s) { s.scene().system<engine::RenderSettings>().fogEnd = 300.0f; }},
@@ -94,7 +94,7 @@ TEST(FrameSignature, WavesMakeTheClockCountAndTheUiChangesItsOwn) {
     const std::uint64_t ui = s.ui();
     s.panel->get<engine::Image>()->color = glm::vec4(0.9f, 0.9f, 0.1f, 1.0f);
     EXPECT_NE(s.ui(), ui);
-    const std::uint64_t recoloured = s.ui();
+    const std::uint64_t recolored = s.ui();
     s.panel->transform().setPosition({220.0f, 200.0f, 0.0f});
-    EXPECT_NE(s.ui(), recoloured);
+    EXPECT_NE(s.ui(), recolored);
 }

@@ -51,7 +51,7 @@ TEST(MeshBuilder, PrimitivesAreClosedWithUnitOutwardNormals) {
         const auto mesh = b.build(c.name);
         EXPECT_TRUE(isValidMesh(*mesh));
         EXPECT_TRUE(isClosed(*mesh));
-        // Outward: the normals of a closed convex-ish shell point away from its centre on average.
+        // Outward: the normals of a closed convex-ish shell point away from its center on average.
         const glm::vec3 center = mesh->bounds().center();
         float outward = 0.0f;
         for (const auto& v : mesh->vertices()) {
@@ -68,7 +68,7 @@ TEST(MeshBuilder, AnOpenSheetIsNotClosed) {
     EXPECT_FALSE(isClosed(*b.build("sheet")));
 }
 
-TEST(MeshBuilder, PartsKeepTheirNumbersAndColours) {
+TEST(MeshBuilder, PartsKeepTheirNumbersAndColors) {
     MeshBuilder b;
     b.setColor({1, 0, 0, 1});
     b.box({0, 0, 0}, {1, 1, 1});

@@ -61,7 +61,7 @@ TEST(Camera, ViewLooksAlongMinusZAndProjectionSurvivesBadSettings) {
     }
 }
 
-TEST(Material, SharedMaterialsCarryNamedColoursToEveryRenderer) {
+TEST(Material, SharedMaterialsCarryNamedColorsToEveryRenderer) {
     auto paint = std::make_shared<engine::Material>(glm::vec4(0.05f, 0.05f, 0.05f, 1.0f));
     engine::MeshRenderer showroom(nullptr, paint), inPlay(nullptr, paint);
     EXPECT_FALSE(paint->hasColor("_EmissionColor"));

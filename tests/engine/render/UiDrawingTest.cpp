@@ -19,7 +19,7 @@
 
 using engine::UiViewport;
 
-TEST(UiViewport, FitsTheFixedUiSpaceCentredWithOneScale) {
+TEST(UiViewport, FitsTheFixedUiSpaceCenteredWithOneScale) {
     struct Case {
         int w, h;
         float scale;

@@ -45,7 +45,7 @@
 
 namespace {
 
-// The panel's place on the 1280×720 UI (bottom-left origin) and its colour.
+// The panel's place on the 1280×720 UI (bottom-left origin) and its color.
 constexpr glm::vec2 kPanelCenter{240.0f, 620.0f};
 constexpr glm::vec2 kPanelSize{400.0f, 120.0f};
 const glm::vec4 kPanelColor{0.1f, 0.55f, 0.2f, 1.0f};
@@ -135,15 +135,15 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
         ASSERT_EQ(pic.width, host.pictureWidth());
         ASSERT_EQ(pic.height, host.pictureHeight());
 
-        // Not blank: the sky, road and car give many different colours, top to bottom.
-        std::set<int> colours;
+        // Not blank: the sky, road and car give many different colors, top to bottom.
+        std::set<int> colors;
         for (int y = 0; y < pic.height; y += 7) {
             for (int x = 0; x < pic.width; x += 7) {
                 const glm::ivec3 c = pic.at(x, y);
-                colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+                colors.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
             }
         }
-        EXPECT_GT(colours.size(), 60u);
+        EXPECT_GT(colors.size(), 60u);
         // Sky at the top: bright and blue.
         const glm::ivec3 sky = pic.at(pic.width / 2, 5);
         EXPECT_GT(sky.b, sky.r);
@@ -157,7 +157,7 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
         const int py0 = pic.height - static_cast<int>(hi.y), py1 = pic.height - static_cast<int>(lo.y);
         const int area = (px1 - px0) * (py1 - py0);
         const int green = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.g > 110 && c.r < 60 && c.b < 80; });
-        EXPECT_GT(green, area / 2) << "the panel's colour is missing";
+        EXPECT_GT(green, area / 2) << "the panel's color is missing";
         const int white = pic.count(px0, py0, px1, py1, [](glm::ivec3 c) { return c.r > 220 && c.g > 220 && c.b > 220; });
         EXPECT_GT(white, 600) << "no text pixels on the panel";
         EXPECT_LT(white, area / 3);
@@ -167,7 +167,7 @@ TEST(DISABLED_WindowChild, DrawsRoadCarAndPanelWithText) {
         // The car's magenta paint in the middle of the picture.
         const int paint = pic.count(pic.width / 4, pic.height / 4, pic.width * 3 / 4, pic.height * 7 / 8,
                                     [](glm::ivec3 c) { return c.r > 110 && c.b > 110 && c.g < 90; });
-        EXPECT_GT(paint, 5000) << "the car's body colour is missing from the middle of the picture";
+        EXPECT_GT(paint, 5000) << "the car's body color is missing from the middle of the picture";
         // A failed run keeps its picture for a look.
         if (!HasFailure()) {
             std::remove(path.c_str());

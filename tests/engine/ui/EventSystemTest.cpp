@@ -36,7 +36,7 @@ TEST(UiEvents, TheTopmostWidgetUnderThePointerTakesIt) {
         uitest::button(s, "under", 100, 100, 100, 100, under);
         uitest::button(s, "over", 130, 100, 100, 100, over);  // later root: drawn on top
         Object& panel = uitest::widget(s, "panel", 600, 100, 200, 200);
-        uitest::button(s, "child", 0, 0, 50, 50, sideways, &panel);  // drawn after its parent, at its centre
+        uitest::button(s, "child", 0, 0, 50, 50, sideways, &panel);  // drawn after its parent, at its center
     });
     tap(w, 140, 100);  // where both overlap
     EXPECT_EQ(over, 1);

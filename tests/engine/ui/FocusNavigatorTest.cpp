@@ -12,7 +12,7 @@ using uitest::World;
 
 namespace {
 
-// Children sit relative to their panel's centre, the middle of the screen.
+// Children sit relative to their panel's center, the middle of the screen.
 constexpr float kCx = 640.0f, kCy = 360.0f;
 
 // A panel with a 3 × 2 grid of buttons (A B C over D E F) and a slider under them.

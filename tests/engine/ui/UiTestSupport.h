@@ -66,7 +66,7 @@ struct World {
     void frame() { engine.frame(kFrame); }
 };
 
-// An object with a RectTransform (size w×h, pivot at the centre) at (x, y) and an Image.
+// An object with a RectTransform (size w×h, pivot at the center) at (x, y) and an Image.
 inline engine::Object& widget(engine::Scene& s, std::string name, float x, float y, float w, float h,
                               engine::Object* parent = nullptr) {
     engine::Object& o = s.createObject(std::move(name), parent);

@@ -80,7 +80,7 @@ TEST(CarModels, TheTenSilhouettesAreDistinct) {
 }
 
 TEST(CarModels, SevenDistinctRimStylesFitInsideTheTyre) {
-    // Styles differ in shape, not only in colour: no two share their set of corners.
+    // Styles differ in shape, not only in color: no two share their set of corners.
     std::set<std::set<std::tuple<long, long, long>>> shapes;
     const float radius = 0.34f, width = 0.24f;
     for (int s = 0; s < game::kRimStyleCount; ++s) {

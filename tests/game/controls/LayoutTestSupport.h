@@ -80,7 +80,7 @@ struct LayoutWorld {
     glm::vec3 scale(int k) { return button(k).transform().localScale(); }
     float opacity(int k) { return button(k).get<engine::Image>()->color.a; }
     bool markerShown(int k) { return button(k).child(0)->activeSelf(); }
-    // A press and release at the button's centre, a frame apart.
+    // A press and release at the button's center, a frame apart.
     void tap(int k) {
         events().press(button(k));
         host.runFrames(1);

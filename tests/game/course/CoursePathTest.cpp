@@ -67,7 +67,7 @@ TEST(CoursePath, PiecesEndWhereTheirGeometrySays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CoursePath path(courseOf(c.pieces, c.heading));
-        const CentreSample& end = path.samples().back();
+        const CenterSample& end = path.samples().back();
         expectNear(end.position, c.end, 0.01f);
         EXPECT_NEAR(end.heading, c.endHeading, 0.01f);
         EXPECT_NEAR(end.distance, path.length(), 1e-4f);
@@ -76,7 +76,7 @@ TEST(CoursePath, PiecesEndWhereTheirGeometrySays) {
 
 TEST(CoursePath, FramesFollowTheRoadAndStayOrthonormal) {
     const CoursePath path(courseOf({straight(30), curve(-90, 40, 10), straight(40, 6, 12)}));
-    for (const CentreSample& s : path.samples()) {
+    for (const CenterSample& s : path.samples()) {
         EXPECT_NEAR(glm::length(s.forward), 1.0f, 1e-4f);
         EXPECT_NEAR(glm::dot(s.forward, s.right), 0.0f, 1e-4f);
         EXPECT_NEAR(glm::dot(s.forward, s.up), 0.0f, 1e-4f);
@@ -97,7 +97,7 @@ TEST(CoursePath, GradeIsContinuousAcrossJointsAndAKickerEndsPitched) {
     const CoursePath path(courseOf({straight(40), straight(30, 3, 14), straight(40, -3)}));
     const auto& spans = path.spans();
     ASSERT_EQ(spans.size(), 3u);
-    const CentreSample lip = path.at(spans[1].end);
+    const CenterSample lip = path.at(spans[1].end);
     EXPECT_NEAR(lip.pitch, 14.0f, 0.05f);
     EXPECT_NEAR(lip.position.y, 43.0f, 0.01f);
     // Just either side of each joint the grade barely changes: no kink for a car to trip on.
@@ -116,7 +116,7 @@ TEST(CoursePath, BankLowersTheRightEdgeAndBlendsInOverItsTransition) {
     const CoursePath path(courseOf({straight(30), curve(-90, 60, 12), straight(60)}));
     const PieceSpan turn = path.spans()[1];
     EXPECT_NEAR(path.at(turn.start).bank, 0.0f, 1e-3f) << "starts from the previous piece's bank";
-    const CentreSample mid = path.at(0.5f * (turn.start + turn.end));
+    const CenterSample mid = path.at(0.5f * (turn.start + turn.end));
     EXPECT_NEAR(mid.bank, 12.0f, 1e-3f);
     EXPECT_LT(mid.right.y, -0.15f) << "right edge down in a right turn";
     EXPECT_NEAR(path.at(turn.end + 10.0f).bank, 0.0f, 1e-3f) << "the straight levels out over its transition";
@@ -126,7 +126,7 @@ TEST(CoursePath, BankLowersTheRightEdgeAndBlendsInOverItsTransition) {
 TEST(CoursePath, NearestDistanceFindsThePointAndPrefersTheHintedStretch) {
     const CoursePath path(courseOf({straight(50), curve(-90, 40), straight(80)}));
     for (float d : {5.0f, 49.0f, 70.0f, 150.0f}) {
-        const CentreSample s = path.at(d);
+        const CenterSample s = path.at(d);
         EXPECT_NEAR(path.nearestDistance(s.pointAt(3.0f, 1.0f)), d, 0.3f) << d;
         EXPECT_NEAR(path.nearestDistance(s.pointAt(-2.0f, 0.5f), d - 10.0f), d, 0.3f) << d;
     }

@@ -1,4 +1,4 @@
-// Paint outlasts the run: the garage stores each painted material's colour, and the next run's
+// Paint outlasts the run: the garage stores each painted material's color, and the next run's
 // shared materials start with it, in the showroom and in play. Each engine has its own library,
 // which installGarage makes and CarPaint::of only finds.
 #include "GarageTestSupport.h"
@@ -11,7 +11,7 @@
 
 using game::ProfileStore;
 using garagetest::bytes;
-using garagetest::expectColour;
+using garagetest::expectColor;
 
 namespace {
 
@@ -63,17 +63,17 @@ TEST(CarPaint, PaintChosenInOneRunIsOnTheCarInTheNext) {
     }
     GameRun second(file.path, 1);
     game::CarPaint& paint = game::CarPaint::of(second.engine);
-    expectColour(paint.bodyMaterials()[2]->getColor("_EmissionColor"), bytes(5, 77, 77, 0), "car 3 body");
-    expectColour(paint.rimMaterials()[5]->color(), bytes(161, 63, 0, 255), "rim style 5");
+    expectColor(paint.bodyMaterials()[2]->getColor("_EmissionColor"), bytes(5, 77, 77, 0), "car 3 body");
+    expectColor(paint.rimMaterials()[5]->color(), bytes(161, 63, 0, 255), "rim style 5");
     // Untouched materials start with their defaults.
-    expectColour(paint.bodyMaterials()[0]->getColor("_EmissionColor"), bytes(255, 5, 0, 255), "car 1 body");
-    expectColour(paint.rimMaterials()[3]->color(), bytes(106, 106, 106, 255), "rim style 3");
+    expectColor(paint.bodyMaterials()[0]->getColor("_EmissionColor"), bytes(255, 5, 0, 255), "car 1 body");
+    expectColor(paint.rimMaterials()[3]->color(), bytes(106, 106, 106, 255), "rim style 3");
     // The showroom draws with them.
     auto* body = second.engine.activeScene()->findPath("MainMenu/Showroom/Turntable/Car3/Body")->get<engine::MeshRenderer>();
     EXPECT_EQ(body->material(), paint.bodyMaterials()[2]);
 }
 
-TEST(CarPaint, AStoredColourThatIsNotFourBytesLeavesTheDefault) {
+TEST(CarPaint, AStoredColorThatIsNotFourBytesLeavesTheDefault) {
     for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "256,0,0,255", "-1,0,0,0", "red", "1, 2, 3, 4", "1,2,3,4x"}) {
         engine::KeyValueStore store{std::filesystem::path()};
         engine::KeyValueStore::setCurrent(&store);
@@ -83,8 +83,8 @@ TEST(CarPaint, AStoredColourThatIsNotFourBytesLeavesTheDefault) {
         engine::Engine engine;
         game::installGame(engine);
         game::CarPaint& paint = game::CarPaint::of(engine);
-        expectColour(paint.bodyMaterials()[0]->getColor("_EmissionColor"), paint.bodyDefaults()[0], std::string("body ") + bad);
-        expectColour(paint.rimMaterials()[0]->color(), paint.rimDefaults()[0], std::string("rim ") + bad);
+        expectColor(paint.bodyMaterials()[0]->getColor("_EmissionColor"), paint.bodyDefaults()[0], std::string("body ") + bad);
+        expectColor(paint.rimMaterials()[0]->color(), paint.rimDefaults()[0], std::string("rim ") + bad);
         engine::KeyValueStore::setCurrent(nullptr);
     }
 }
@@ -102,7 +102,7 @@ TEST(CarPaint, EachEngineHasItsOwnLibrary) {
     EXPECT_NE(&a, &b);
     EXPECT_EQ(&a, first.findSystem<game::CarPaint>());
     a.bodyMaterials()[0]->setColor("_EmissionColor", bytes(5, 77, 77, 0));
-    expectColour(b.bodyMaterials()[0]->getColor("_EmissionColor"), b.bodyDefaults()[0], "the other engine's car 1 body");
+    expectColor(b.bodyMaterials()[0]->getColor("_EmissionColor"), b.bodyDefaults()[0], "the other engine's car 1 body");
     EXPECT_NE(a.bodyMaterials()[0], b.bodyMaterials()[0]);
     engine::KeyValueStore::setCurrent(nullptr);
 }

@@ -249,7 +249,7 @@ TEST(GarageCar, TheGameplaySceneFitsEveryCarWithTheGaragesChoices) {
     Profile profile;
     ProfileStore::writeInt("LvlEngine2", 10);
     ProfileStore::writeInt("rim", 4);
-    game::rememberBodyPaint(2, game::colourFromBytes(5, 77, 77, 0));
+    game::rememberBodyPaint(2, game::colorFromBytes(5, 77, 77, 0));
     engine::Engine engine;
     game::installGame(engine);
     game::MainMenu::levelNo = 1;

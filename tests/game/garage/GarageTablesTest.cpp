@@ -1,4 +1,4 @@
-// The garage's fixed tables: collider radii by car and tyre size, paint colours, rim style names.
+// The garage's fixed tables: collider radii by car and tyre size, paint colors, rim style names.
 #include "game/garage/GarageTables.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/GarageSettings.h"
@@ -52,21 +52,21 @@ TEST(GarageTables, ColliderRadiusByCarAndTyreSizeAtEveryBound) {
 }
 
 TEST(GarageTables, PaintNamesAreExactAndTheBodyAndRimTablesDiffer) {
-    EXPECT_EQ(game::bodyPaintColour("teal"), game::colourFromBytes(5, 77, 77, 0));
-    EXPECT_EQ(game::bodyPaintColour("grey"), game::colourFromBytes(128, 128, 128, 155));
-    EXPECT_EQ(game::rimPaintColour("maroon"), game::colourFromBytes(222, 0, 0, 255));
-    // The same names, other colours on the rims.
-    EXPECT_EQ(game::bodyPaintColour("olive"), game::colourFromBytes(58, 58, 0, 0));
-    EXPECT_EQ(game::rimPaintColour("olive"), game::colourFromBytes(255, 255, 0, 255));
-    EXPECT_EQ(game::bodyPaintColour("orange"), game::colourFromBytes(255, 101, 0, 255));
-    EXPECT_EQ(game::rimPaintColour("orange"), game::colourFromBytes(161, 63, 0, 255));
+    EXPECT_EQ(game::bodyPaintColor("teal"), game::colorFromBytes(5, 77, 77, 0));
+    EXPECT_EQ(game::bodyPaintColor("grey"), game::colorFromBytes(128, 128, 128, 155));
+    EXPECT_EQ(game::rimPaintColor("maroon"), game::colorFromBytes(222, 0, 0, 255));
+    // The same names, other colors on the rims.
+    EXPECT_EQ(game::bodyPaintColor("olive"), game::colorFromBytes(58, 58, 0, 0));
+    EXPECT_EQ(game::rimPaintColor("olive"), game::colorFromBytes(255, 255, 0, 255));
+    EXPECT_EQ(game::bodyPaintColor("orange"), game::colorFromBytes(255, 101, 0, 255));
+    EXPECT_EQ(game::rimPaintColor("orange"), game::colorFromBytes(161, 63, 0, 255));
     // The engine's standard yellow as fractions.
-    const glm::vec4 yellow = *game::bodyPaintColour("yellow");
+    const glm::vec4 yellow = *game::bodyPaintColor("yellow");
     EXPECT_FLOAT_EQ(yellow.g, 0.92156863f);
     EXPECT_FLOAT_EQ(yellow.b, 0.01568627f);
     for (const char* wrong : {"Red", "RED", "red ", "", "default", "gray", "Teal"}) {
-        EXPECT_FALSE(game::bodyPaintColour(wrong)) << '"' << wrong << '"';
-        EXPECT_FALSE(game::rimPaintColour(wrong)) << '"' << wrong << '"';
+        EXPECT_FALSE(game::bodyPaintColor(wrong)) << '"' << wrong << '"';
+        EXPECT_FALSE(game::rimPaintColor(wrong)) << '"' << wrong << '"';
     }
 }
 
@@ -88,8 +88,8 @@ TEST(GarageSettings, ShippedSettingsCoverTheRadiusTablesAndGiveEveryCarADefault)
     EXPECT_FLOAT_EQ(data.wheelScale.max, 1.4f);
     EXPECT_LT(data.suspension.min, data.suspension.max);
     // The garage's own tables for cars 1-6 and 1-7; the rest the showroom's designed paint.
-    EXPECT_EQ(data.bodyDefault[1], game::colourFromBytes(2, 65, 101, 0));
-    EXPECT_EQ(data.rimDefault[3], game::colourFromBytes(106, 106, 106, 255));
+    EXPECT_EQ(data.bodyDefault[1], game::colorFromBytes(2, 65, 101, 0));
+    EXPECT_EQ(data.rimDefault[3], game::colorFromBytes(106, 106, 106, 255));
     EXPECT_NE(data.bodyDefault[7], data.bodyDefault[8]);
 }
 

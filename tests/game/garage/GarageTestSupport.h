@@ -24,8 +24,8 @@
 
 namespace garagetest {
 
-// A colour from bytes, as the garage's tables give them.
-inline glm::vec4 bytes(int r, int g, int b, int a) { return game::colourFromBytes(r, g, b, a); }
+// A color from bytes, as the garage's tables give them.
+inline glm::vec4 bytes(int r, int g, int b, int a) { return game::colorFromBytes(r, g, b, a); }
 
 struct GarageWorld {
     engine::KeyValueStore store{std::filesystem::path()};  // in memory
@@ -80,7 +80,7 @@ struct GarageWorld {
     }
 };
 
-inline void expectColour(const glm::vec4& actual, const glm::vec4& expected, const std::string& what) {
+inline void expectColor(const glm::vec4& actual, const glm::vec4& expected, const std::string& what) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(actual[k], expected[k], 1e-6f) << what << " component " << k;
     }

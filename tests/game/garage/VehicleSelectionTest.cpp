@@ -19,7 +19,7 @@
 using game::MainMenu;
 using game::ProfileStore;
 using garagetest::bytes;
-using garagetest::expectColour;
+using garagetest::expectColor;
 using garagetest::GarageWorld;
 
 namespace {
@@ -183,10 +183,10 @@ TEST(VehicleSelection, BodyPaintByExactNameOnTheShownCarsMaterial) {
     const glm::vec4 before1 = vs.bodyMat[0]->getColor("_EmissionColor");
 
     vs.ChangeColor("teal");
-    expectColour(vs.bodyMat[2]->getColor("_EmissionColor"), bytes(5, 77, 77, 0), "car 3 teal");
+    expectColor(vs.bodyMat[2]->getColor("_EmissionColor"), bytes(5, 77, 77, 0), "car 3 teal");
     vs.ChangeColor("Red");  // not a name of the table: nothing
-    expectColour(vs.bodyMat[2]->getColor("_EmissionColor"), bytes(5, 77, 77, 0), "after 'Red'");
-    expectColour(vs.bodyMat[0]->getColor("_EmissionColor"), before1, "car 1 untouched");
+    expectColor(vs.bodyMat[2]->getColor("_EmissionColor"), bytes(5, 77, 77, 0), "after 'Red'");
+    expectColor(vs.bodyMat[0]->getColor("_EmissionColor"), before1, "car 1 untouched");
 
     // "default" brings every car's own paint back, also for cars 7 to 10.
     struct Case {
@@ -198,14 +198,14 @@ TEST(VehicleSelection, BodyPaintByExactNameOnTheShownCarsMaterial) {
         w.showCar(c.car);
         vs.ChangeColor("maroon");
         vs.ChangeColor("default");
-        expectColour(vs.bodyMat[static_cast<std::size_t>(c.car - 1)]->getColor("_EmissionColor"), c.paint,
+        expectColor(vs.bodyMat[static_cast<std::size_t>(c.car - 1)]->getColor("_EmissionColor"), c.paint,
                      "default of car " + std::to_string(c.car));
     }
     // The swatch buttons pass their names.
     w.showCar(2);
     w.click("MainMenu/Garage/Tabs/BodyPaint");
     w.click("MainMenu/Garage/BodyPaintPanel/green");
-    expectColour(vs.bodyMat[1]->getColor("_EmissionColor"), bytes(0, 255, 0, 255), "green button on car 2");
+    expectColor(vs.bodyMat[1]->getColor("_EmissionColor"), bytes(0, 255, 0, 255), "green button on car 2");
 }
 
 TEST(VehicleSelection, RimPaintSetsTheCarsOwnAndTheStoredStylesMaterial) {
@@ -215,30 +215,30 @@ TEST(VehicleSelection, RimPaintSetsTheCarsOwnAndTheStoredStylesMaterial) {
     w.showCar(2);
     ProfileStore::writeInt("rim", 5);
     vs.ChangeColorDisk("maroon");
-    expectColour(vs.tireMat[1]->color(), bytes(222, 0, 0, 255), "car 2's own rims");
-    expectColour(vs.tireMat[5]->color(), bytes(222, 0, 0, 255), "style 5's rims");
+    expectColor(vs.tireMat[1]->color(), bytes(222, 0, 0, 255), "car 2's own rims");
+    expectColor(vs.tireMat[5]->color(), bytes(222, 0, 0, 255), "style 5's rims");
     const glm::vec4 other = vs.tireMat[3]->color();
     vs.ChangeColorDisk("Maroon");
     vs.ChangeColorDisk("purple ");
-    expectColour(vs.tireMat[3]->color(), other, "nothing else moved");
-    expectColour(vs.tireMat[1]->color(), bytes(222, 0, 0, 255), "a wrong-case name changes nothing");
+    expectColor(vs.tireMat[3]->color(), other, "nothing else moved");
+    expectColor(vs.tireMat[1]->color(), bytes(222, 0, 0, 255), "a wrong-case name changes nothing");
 
-    // Car 7 "default": its own material and the stored style's get their default colours.
+    // Car 7 "default": its own material and the stored style's get their default colors.
     w.showCar(7);
     ProfileStore::writeInt("rim", 2);
     vs.ChangeColorDisk("default");
-    expectColour(vs.tireMat[6]->color(), bytes(255, 255, 255, 255), "car 7's rim default");
-    expectColour(vs.tireMat[2]->color(), bytes(255, 255, 255, 255), "stored style gets car 7's default too");
+    expectColor(vs.tireMat[6]->color(), bytes(255, 255, 255, 255), "car 7's rim default");
+    expectColor(vs.tireMat[2]->color(), bytes(255, 255, 255, 255), "stored style gets car 7's default too");
 
     // rimdefaultcolor: the stored style's own default.
     ProfileStore::writeInt("rim", 3);
     vs.ChangeColorDisk("green");
     vs.rimdefaultcolor();
-    expectColour(vs.tireMat[3]->color(), bytes(106, 106, 106, 255), "style 3's default");
+    expectColor(vs.tireMat[3]->color(), bytes(106, 106, 106, 255), "style 3's default");
     ProfileStore::writeInt("rim", 9);  // outside 0..6: nothing, not even material 9
     vs.ChangeColorDisk("blue");        // car 7's own and material 9
     vs.rimdefaultcolor();
-    expectColour(vs.tireMat[9]->color(), bytes(0, 0, 255, 255), "material 9 keeps its paint");
+    expectColor(vs.tireMat[9]->color(), bytes(0, 0, 255, 255), "material 9 keeps its paint");
 }
 
 TEST(VehicleSelection, RimStylesShowOnEveryActiveSelectorAndUnknownNamesDoNothing) {
@@ -274,7 +274,7 @@ TEST(VehicleSelection, RimStylesShowOnEveryActiveSelectorAndUnknownNamesDoNothin
     EXPECT_EQ(shownStyles(selectors[3]), "1000000");
 }
 
-TEST(Rim_selector, AStoreSelectorRestoresTheStyleColourAndResetsTheStyle) {
+TEST(Rim_selector, AStoreSelectorRestoresTheStyleColorAndResetsTheStyle) {
     engine::KeyValueStore store{std::filesystem::path()};
     engine::KeyValueStore::setCurrent(&store);
     engine::Engine engine;
@@ -299,8 +299,8 @@ TEST(Rim_selector, AStoreSelectorRestoresTheStyleColourAndResetsTheStyle) {
 
     ProfileStore::writeInt("rim", 3);
     wheel.setActive(true);
-    // Activation first: the stored style's colour back, style 0 stored...
-    expectColour(vs.tireMat[3]->color(), bytes(106, 106, 106, 255), "style 3 default");
+    // Activation first: the stored style's color back, style 0 stored...
+    expectColor(vs.tireMat[3]->color(), bytes(106, 106, 106, 255), "style 3 default");
     EXPECT_EQ(ProfileStore::readInt("rim"), 0);
     EXPECT_TRUE(wheel.child(4)->activeSelf());  // ...children untouched until the first frame
     engine.frame(1.0 / 60.0);
@@ -308,13 +308,13 @@ TEST(Rim_selector, AStoreSelectorRestoresTheStyleColourAndResetsTheStyle) {
         EXPECT_EQ(wheel.child(static_cast<std::size_t>(k))->activeSelf(), k == 0) << k;
     }
 
-    // A later activation colours and stores the same way but leaves the children as they were.
+    // A later activation colors and stores the same way but leaves the children as they were.
     wheel.setActive(false);
     ProfileStore::writeInt("rim", 5);
     vs.tireMat[5]->setColor(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     wheel.setActive(true);
     engine.frame(1.0 / 60.0);
-    expectColour(vs.tireMat[5]->color(), vs.rimDefault[5], "style 5 default");
+    expectColor(vs.tireMat[5]->color(), vs.rimDefault[5], "style 5 default");
     EXPECT_EQ(ProfileStore::readInt("rim"), 0);
     EXPECT_TRUE(wheel.child(0)->activeSelf());
     EXPECT_FALSE(wheel.child(5)->activeSelf());

@@ -47,7 +47,7 @@ TEST(AudioSystem, HoldingASliderAppliesAndStoresItsValueEveryFrame) {
     SoundWorld w;
     w.enterMenu();
     w.openSettings();
-    // Pressed at its centre, the music slider jumps to the middle and is selected.
+    // Pressed at its center, the music slider jumps to the middle and is selected.
     w.events().press(w.at(kMusicSlider));
     w.slider(kMusicSlider).setValue(0.3f);
     w.host.runFrames(1);

@@ -236,9 +236,9 @@ TEST(MainMenu, EveryCoinDisplayShowsTheNewBalanceInTheFrameOfThePurchase) {
     ProfileStore::writeInt("coins", 100000);
     w.host.runFrames(1);
     // The touch arrives as input and is handled at the start of the frame, before the update.
-    const auto centre = w.at("MainMenu/Showroom/Buy").get<engine::RectTransform>()->center();
-    w.engine.input().pushPointer({0, engine::PointerPhase::Down, centre});
-    w.engine.input().pushPointer({0, engine::PointerPhase::Up, centre});
+    const auto center = w.at("MainMenu/Showroom/Buy").get<engine::RectTransform>()->center();
+    w.engine.input().pushPointer({0, engine::PointerPhase::Down, center});
+    w.engine.input().pushPointer({0, engine::PointerPhase::Up, center});
     w.host.runFrames(1);
     const std::string expected = std::to_string(100000 - w.menu().Carprice[1]);
     ASSERT_EQ(ProfileStore::readInt("coins"), 100000 - w.menu().Carprice[1]);

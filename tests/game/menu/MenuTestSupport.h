@@ -63,7 +63,7 @@ struct MenuWorld {
     game::MainMenu& menu() { return *at("MainMenu").get<game::MainMenu>(); }
     engine::AudioSource& clickSource() { return *at("MainMenu").get<engine::AudioSource>(); }
     engine::EventSystem& events() { return engine.system<engine::EventSystem>(); }
-    // A touch at the widget's centre, routed like a real one; the receiver's path or "".
+    // A touch at the widget's center, routed like a real one; the receiver's path or "".
     std::string click(const std::string& path) {
         const auto report = events().click(at(path));
         return report.receiver != nullptr ? report.receiver->path() : std::string();

@@ -209,7 +209,7 @@ TEST(CourseBuild, ItemsCarryTheirTagsTriggersAndChildren) {
         ASSERT_NE(scene.root(), nullptr);
         const CourseTrack* track = scene.root()->get<CourseTrack>();
         ASSERT_NE(track, nullptr);
-        EXPECT_FALSE(track->centreLine().empty());
+        EXPECT_FALSE(track->centerLine().empty());
 
         std::map<std::string, int> built;
         for (const ItemDesc& item : track->course().items) {
@@ -251,7 +251,7 @@ TEST(CourseBuild, ItemsCarryTheirTagsTriggersAndChildren) {
                 EXPECT_TRUE(isTrigger(*o));
                 // The restore pose: on the road, facing along it.
                 const float at = track->path().nearestDistance(o->transform().position());
-                const CentreSample s = track->path().at(at);
+                const CenterSample s = track->path().at(at);
                 EXPECT_GT(glm::dot(o->transform().forward(), s.forward), 0.999f);
                 EXPECT_NEAR(glm::dot(o->transform().position() - s.position, s.up), 0.3f, 0.05f);
             } else if (tag == "AnimOn" || tag == "AnimChildOn") {
@@ -300,11 +300,11 @@ TEST(CourseBuild, ACoinsStillVolumeReachesWhereItsSpinningBoxDidWhileOnlyTheCoin
     EXPECT_NEAR(volume->radius(), 0.9f * std::sqrt(2.0f), 1e-4f);
     EXPECT_FLOAT_EQ(volume->height(), 1.8f);
 
-    const glm::vec3 centre = coin->transform().position();
+    const glm::vec3 center = coin->transform().position();
     const glm::vec3 side = coin->transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
     engine::Scene& s = *scene.engine().activeScene();
-    Probe& edge = probeAt(s, centre + side * 1.2f);
-    Probe& beyond = probeAt(s, centre + side * 1.4f);
+    Probe& edge = probeAt(s, center + side * 1.2f);
+    Probe& beyond = probeAt(s, center + side * 1.4f);
     const std::uint64_t coinVersion = coin->transform().version();
     const glm::quat coinTurn = coin->transform().rotation();
     const glm::quat coinFace = visual->transform().rotation();
@@ -333,7 +333,7 @@ TEST(CourseBuild, FailZonesCatchFallsButNeverTheRoad) {
             ASSERT_TRUE(box->isTrigger());
             const glm::quat inv = glm::inverse(zone->transform().rotation());
             // A car on the road fills 2.5 m above the surface; no zone may reach into that.
-            for (const CentreSample& s : track.centreLine()) {
+            for (const CenterSample& s : track.centerLine()) {
                 for (float up : {0.0f, 1.25f, 2.5f}) {
                     const glm::vec3 local = inv * (s.position + glm::vec3(0, up, 0) - zone->transform().position());
                     const glm::vec3 half = box->size() * 0.5f;
@@ -348,7 +348,7 @@ TEST(CourseBuild, FailZonesCatchFallsButNeverTheRoad) {
                 continue;
             }
             const PieceSpan span = track.path().spans()[i];
-            const CentreSample mid = track.path().at(0.5f * (span.start + span.end));
+            const CenterSample mid = track.path().at(0.5f * (span.start + span.end));
             bool caught = false;
             for (engine::Object* zone : zones->children()) {
                 const glm::vec3 half = zone->get<engine::BoxCollider>()->size() * 0.5f;
@@ -388,7 +388,7 @@ TEST(Intro, FliesAndRaisesItsEndSignalOneAndAHalfSecondsBeforeItEnds) {
     // The last pose sits low behind the start line, looking down the road where the countdown shows the car.
     ResourceScene courseScene(levelSettings().Levels[0]);
     const CourseTrack& track = *courseScene.root()->get<CourseTrack>();
-    const CentreSample start = track.path().at(track.startDistance());
+    const CenterSample start = track.path().at(track.startDistance());
     const IntroPose last = IntroFlyover::poseAt(fly->poses, fly->duration);
     EXPECT_LT(glm::length(last.eye - start.position), 20.0f);
     EXPECT_GT(glm::dot(glm::normalize(last.look - last.eye), start.forward), 0.9f);
@@ -412,7 +412,7 @@ TEST(Ship, StandsInTheSeaBesideTheCourseOfTheScene) {
     const glm::vec3 p = ship->transform().position();
     EXPECT_FLOAT_EQ(p.y, track.course().ground);
     const float at = track.path().nearestDistance(p);
-    const CentreSample s = track.path().at(at);
+    const CenterSample s = track.path().at(at);
     const float apart = glm::length(glm::vec2(p.x - s.position.x, p.z - s.position.z));
     EXPECT_GT(apart, 30.0f) << "clear of the road";
     EXPECT_LT(apart, 120.0f) << "near enough to be seen";

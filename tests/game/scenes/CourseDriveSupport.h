@@ -1,5 +1,5 @@
 // CourseDriveSupport: drives a real car over a registered course headlessly, steering toward the
-// centre-line, and records what it touched (tests and measurements of the levels).
+// center-line, and records what it touched (tests and measurements of the levels).
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -60,7 +60,7 @@ struct DriveResult {
     std::map<std::string, int> entersByTag;
 };
 
-// A line-following driver: aims at a point on the centre-line ahead and slows for the curves it
+// A line-following driver: aims at a point on the center-line ahead and slows for the curves it
 // sees coming, as a careful player would. It makes no use of nitro.
 class CourseDrive {
 public:
@@ -108,7 +108,7 @@ public:
             r.furthest = std::max(r.furthest, hint);
             if (std::getenv("COURSE_TRACE") && i % 25 == 0) {
                 const glm::vec3 p = parts_.root->transform().position();
-                const game::CentreSample c = track_->path().at(hint);
+                const game::CenterSample c = track_->path().at(hint);
                 std::printf("t %.1f d %.1f pos %.1f %.1f %.1f road y %.2f lateral %.2f v %.1f wheels %d\n", i * 0.02, hint,
                             p.x, p.y, p.z, c.position.y, glm::dot(p - c.position, c.right), car().speed(),
                             car().wheelsOnGround());

@@ -81,9 +81,9 @@ TEST(CourseMeshes, TheDrivenSurfaceFollowsThePathAtBothEdges) {
             ASSERT_LT(i, road.collisionVertices.size());
         }
         // Along the middle of the piece (away from its bank transition), both edges and the
-        // centre of the surface the path describes have road under them.
+        // center of the surface the path describes have road under them.
         for (float along : {0.5f, 0.75f}) {
-            const CentreSample s = path.at(20.0f + along * c.piece.length);
+            const CenterSample s = path.at(20.0f + along * c.piece.length);
             EXPECT_EQ(s.piece, 1);
             for (float offset : {-5.5f, 0.0f, 5.5f}) {
                 EXPECT_LT(surfaceGap(road, s.pointAt(offset), s.up), 0.05f) << "offset " << offset << " at " << along;
@@ -96,7 +96,7 @@ TEST(CourseMeshes, ABankLowersTheEdgeItNames) {
     const CourseDesc course = courseOf({piece(PieceType::Straight, 20.0f), piece(PieceType::Bank, 60.0f, 0.0f, 20.0f),
                                         piece(PieceType::Straight, 20.0f)});
     const CoursePath path(course);
-    const CentreSample s = path.at(60.0f);
+    const CenterSample s = path.at(60.0f);
     ASSERT_NEAR(s.bank, 20.0f, 0.5f);
     // Positive bank: the right edge lies lower than the left, by the width's rise at that roll.
     const float drop = s.pointAt(-6.0f).y - s.pointAt(6.0f).y;

@@ -27,7 +27,7 @@ TEST(IntroSweep, LooksAtTheRoadAndEveryLevelFliesItsOwnWay) {
             if (p.time > 0.84f * course.intro.duration) {
                 break;
             }
-            const game::CentreSample near = path.at(path.nearestDistance(p.look));
+            const game::CenterSample near = path.at(path.nearestDistance(p.look));
             EXPECT_LT(glm::length(p.look - near.position), 1.5f) << "level " << level << " at " << p.time << " s";
         }
         turnEyes.push_back(game::IntroFlyover::poseAt(poses, 0.2f * course.intro.duration).eye);

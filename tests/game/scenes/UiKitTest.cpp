@@ -55,7 +55,7 @@ TEST(UiKit, ButtonCornersFollowTheHeightUpToTheLimit) {
     }
 }
 
-TEST(UiKit, OpaqueKeepsTheColourAndDropsTheSeeThrough) {
+TEST(UiKit, OpaqueKeepsTheColorAndDropsTheSeeThrough) {
     EXPECT_EQ(game::palette::opaque(game::palette::kPanel), glm::vec4(0.10f, 0.14f, 0.27f, 1.0f));
     EXPECT_EQ(game::palette::opaque(game::palette::kText), game::palette::kText);
 }

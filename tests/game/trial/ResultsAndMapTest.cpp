@@ -53,7 +53,7 @@ TEST(Results, ANewRecordWithItsMedalAndTheNextToBeat) {
     EXPECT_EQ(p.results->best->text, "BEST 00:01.00  -0.20");
     EXPECT_TRUE(p.results->newRecord->activeSelf());
     EXPECT_EQ(p.results->medalText->text, "GOLD");
-    EXPECT_EQ(p.results->medal->get<engine::Image>()->color, game::trial::medalColour(Medal::Gold));
+    EXPECT_EQ(p.results->medal->get<engine::Image>()->color, game::trial::medalColor(Medal::Gold));
     EXPECT_EQ(p.results->checkpoints->text, "CHECKPOINTS 1 / 1");
     EXPECT_EQ(p.results->coins->text, "COINS 0 / 0");
     EXPECT_EQ(p.results->nextMedal->text, "AUTHOR: BEAT 00:00.70");
@@ -95,7 +95,7 @@ TEST(LevelMap, TileAndTallyReadTheCurrentCoursesRecords) {
     tally.text = &s.createObject("Count", &tile).add<engine::Text>();
     tile.setActive(true);
     EXPECT_EQ(record.best->text, "01:01.23");
-    EXPECT_EQ(record.medal->color, game::trial::medalColour(Medal::Gold));
+    EXPECT_EQ(record.medal->color, game::trial::medalColor(Medal::Gold));
     EXPECT_EQ(tally.text->text, "MEDALS 3 / 40");
 }
 

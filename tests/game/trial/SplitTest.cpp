@@ -16,13 +16,13 @@ void storeBest() { RecordBook::noteFinished(1, 0x1234, {1.0, {0.5, 1.0}, 1, game
 struct SplitCase {
     float speed;
     const char* checkpointText;
-    glm::vec4 colour;
+    glm::vec4 color;
 };
 
 TEST(Splits, AtTheCheckpointAgainstTheBestRun) {
-    const glm::vec4 blue = game::trial::SplitDisplay::colourFor(-1.0);
-    const glm::vec4 red = game::trial::SplitDisplay::colourFor(1.0);
-    const glm::vec4 white = game::trial::SplitDisplay::colourFor(0.0);
+    const glm::vec4 blue = game::trial::SplitDisplay::colorFor(-1.0);
+    const glm::vec4 red = game::trial::SplitDisplay::colorFor(1.0);
+    const glm::vec4 white = game::trial::SplitDisplay::colorFor(0.0);
     EXPECT_NE(blue, red);
     const SplitCase cases[] = {
         {10.0f, "0.00", white},   // level with the best
@@ -37,7 +37,7 @@ TEST(Splits, AtTheCheckpointAgainstTheBestRun) {
         ASSERT_EQ(w.run->checkpointsPassed(), 1) << c.speed;
         EXPECT_TRUE(w.split->shown());
         EXPECT_EQ(w.split->text->text, c.checkpointText) << c.speed;
-        EXPECT_EQ(w.split->text->color, c.colour) << c.speed;
+        EXPECT_EQ(w.split->text->color, c.color) << c.speed;
         EXPECT_TRUE(w.split->text->object().activeSelf());
     }
 }

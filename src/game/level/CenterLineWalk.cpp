@@ -1,4 +1,4 @@
-#include "game/level/CentreLineWalk.h"
+#include "game/level/CenterLineWalk.h"
 
 #include "engine/core/Assert.h"
 
@@ -7,16 +7,16 @@
 namespace game {
 namespace {
 
-CentreShape shapeOf(const CentreSample& s) { return {s.pitch, s.curvature, s.road}; }
+CenterShape shapeOf(const CenterSample& s) { return {s.pitch, s.curvature, s.road}; }
 
 }  // namespace
 
-CentreShape CentreLineWalk::at(float distance) {
-    SKYRAMP_ASSERT(!started_ || distance >= last_, "a centre-line walk only goes forward");
+CenterShape CenterLineWalk::at(float distance) {
+    SKYRAMP_ASSERT(!started_ || distance >= last_, "a center-line walk only goes forward");
     started_ = true;
     last_ = distance;
     if (samples_.empty()) {
-        return shapeOf(CentreSample{});
+        return shapeOf(CenterSample{});
     }
     if (distance <= samples_.front().distance) {
         return shapeOf(samples_.front());
@@ -28,8 +28,8 @@ CentreShape CentreLineWalk::at(float distance) {
     while (samples_[hi_].distance < distance) {
         ++hi_;
     }
-    const CentreSample& a = samples_[hi_ - 1];
-    const CentreSample& b = samples_[hi_];
+    const CenterSample& a = samples_[hi_ - 1];
+    const CenterSample& b = samples_[hi_];
     const float span = b.distance - a.distance;
     const float t = span > 1e-6f ? (distance - a.distance) / span : 0.0f;
     return {glm::mix(a.pitch, b.pitch, t), glm::mix(a.curvature, b.curvature, t), a.road && b.road};
