@@ -138,7 +138,7 @@ DriveInputs CarController::gatherInputs() const {
     if (controls != nullptr) {
         in = controls->read(forwardSpeed());
     } else {
-        in = DriveControls::readDevices(engine().input());
+        in = DriveControls::readDevices(engine());
         DriveControls::reverseWhenStopped(in, forwardSpeed());
     }
     const HeldInputs& held = DriveControls::heldInputs(engine());

@@ -31,18 +31,19 @@ float deadZone(float v, float zone) {
     return a <= zone ? 0.0f : std::copysign((a - zone) / (1.0f - zone), v);
 }
 
+// Controls the keys tap, with the action whose keys do it and the pad's fixed buttons.
 struct KeyTap {
-    int control;
-    std::array<const char*, 3> keys;
+    DriveAction control;
+    KeyAction keys;
     std::array<const char*, 2> padButtons;
 };
 const KeyTap kKeyTaps[] = {
-    {static_cast<int>(DriveAction::Nitro), {"Left Shift", "Right Shift", nullptr}, {"a", "rightshoulder"}},
-    {static_cast<int>(DriveAction::CameraCycle), {"C", nullptr, nullptr}, {"y", nullptr}},
-    {static_cast<int>(DriveAction::CameraDistance), {"V", nullptr, nullptr}, {"leftshoulder", nullptr}},
-    {static_cast<int>(DriveAction::LookBack), {"B", nullptr, nullptr}, {"x", nullptr}},
-    {static_cast<int>(DriveAction::Headlights), {"H", nullptr, nullptr}, {nullptr, nullptr}},
-    {static_cast<int>(DriveAction::Pause), {"P", "Escape", nullptr}, {"start", nullptr}},
+    {DriveAction::Nitro, KeyAction::Nitro, {"a", "rightshoulder"}},
+    {DriveAction::CameraCycle, KeyAction::Camera, {"y", nullptr}},
+    {DriveAction::CameraDistance, KeyAction::CameraDistance, {"leftshoulder", nullptr}},
+    {DriveAction::LookBack, KeyAction::LookBack, {"x", nullptr}},
+    {DriveAction::Headlights, KeyAction::Headlights, {nullptr, nullptr}},
+    {DriveAction::Pause, KeyAction::Pause, {"start", nullptr}},
 };
 
 void collectGraphics(engine::Object& root, std::vector<engine::Graphic*>& out) {
@@ -58,11 +59,9 @@ void collectGraphics(engine::Object& root, std::vector<engine::Graphic*>& out) {
 
 // A tap shorter than a frame counts as held for one frame, so its control still sees a press and
 // a release (a quick P would otherwise never pause or resume).
-bool tapHeld(const engine::Input& input, const KeyTap& t) {
-    for (const char* k : t.keys) {
-        if (k != nullptr && input.keyHeldOrTapped(k)) {
-            return true;
-        }
+bool tapHeld(const engine::Input& input, const KeyBindings& keys, const KeyTap& t) {
+    if (keys.heldOrTapped(input, t.keys)) {
+        return true;
     }
     for (const char* b : t.padButtons) {
         if (b != nullptr && input.buttonHeldOrTapped(b)) {
@@ -94,25 +93,31 @@ void DriveControls::releaseInputs(engine::Engine& engine) { engine.system<Drivin
 
 const HeldInputs& DriveControls::heldInputs(engine::Engine& engine) { return engine.system<DrivingState>().held(); }
 
-DriveInputs DriveControls::readDevices(const engine::Input& input) {
+DriveInputs DriveControls::readDevices(const engine::Input& input) { return readDevices(input, KeyBindings::defaults()); }
+
+DriveInputs DriveControls::readDevices(engine::Engine& engine) {
+    return readDevices(engine.input(), engine.system<DrivingState>().keys());
+}
+
+DriveInputs DriveControls::readDevices(const engine::Input& input, const KeyBindings& keys) {
     DriveInputs in;
-    const float gas = std::max({input.keyHeld("Up") || input.keyHeld("W") ? 1.0f : 0.0f,
+    const float gas = std::max({keys.held(input, KeyAction::Gas) ? 1.0f : 0.0f,
                                 deadZone(input.axis("triggerright"), kTriggerDeadZone)});
-    const float brake = std::max({input.keyHeld("Down") || input.keyHeld("S") ? 1.0f : 0.0f,
+    const float brake = std::max({keys.held(input, KeyAction::Brake) ? 1.0f : 0.0f,
                                   deadZone(input.axis("triggerleft"), kTriggerDeadZone)});
     in.throttle = gas;
     in.brake = brake;
     float steer = 0.0f;
-    if (input.keyHeld("Left") || input.keyHeld("A") || input.buttonHeld("dpleft")) {
+    if (keys.held(input, KeyAction::SteerLeft) || input.buttonHeld("dpleft")) {
         steer -= 1.0f;
     }
-    if (input.keyHeld("Right") || input.keyHeld("D") || input.buttonHeld("dpright")) {
+    if (keys.held(input, KeyAction::SteerRight) || input.buttonHeld("dpright")) {
         steer += 1.0f;
     }
     const float stick = deadZone(input.axis("leftx"), kStickDeadZone);
     in.steering = std::abs(stick) > std::abs(steer) ? stick : steer;
-    in.handbrake = input.keyHeld("Space") || input.buttonHeld("b");
-    in.boost = input.keyHeld("Left Shift") || input.keyHeld("Right Shift") || input.buttonHeld("a") ||
+    in.handbrake = keys.held(input, KeyAction::Handbrake) || input.buttonHeld("b");
+    in.boost = keys.held(input, KeyAction::Nitro) || input.buttonHeld("a") ||
                input.buttonHeld("rightshoulder");
     return in;
 }
@@ -199,7 +204,7 @@ DriveInputs DriveControls::read(float forwardSpeed) const {
 }
 
 void DriveControls::addDevices(DriveInputs& on) const {
-    const DriveInputs dev = readDevices(engine().input());
+    const DriveInputs dev = readDevices(engine());
     on.throttle = std::max(on.throttle, dev.throttle);
     on.brake = std::max(on.brake, dev.brake);
     if (std::abs(dev.steering) > std::abs(on.steering)) {
@@ -257,7 +262,7 @@ bool DriveControls::fingerOnControls() const {
 }
 
 bool DriveControls::devicesDrive() const {
-    const DriveInputs dev = readDevices(engine().input());
+    const DriveInputs dev = readDevices(engine());
     const bool tapping = std::any_of(keyHeld_.begin(), keyHeld_.end(), [](bool held) { return held; });
     return tapping || dev.throttle != 0.0f || dev.brake != 0.0f || dev.steering != 0.0f || dev.handbrake || dev.boost;
 }
@@ -372,12 +377,14 @@ void DriveControls::update() {
     applyMode();
     followInputs();
     const engine::Input& input = engine().input();
+    const KeyBindings& keys = engine().system<DrivingState>().keys();
     for (const KeyTap& t : kKeyTaps) {
-        const bool held = tapHeld(input, t);
-        bool& was = keyHeld_[static_cast<std::size_t>(t.control)];
+        const bool held = tapHeld(input, keys, t);
+        const int control = static_cast<int>(t.control);
+        bool& was = keyHeld_[static_cast<std::size_t>(control)];
         if (held != was) {
             was = held;
-            tap(t.control, held);
+            tap(control, held);
         }
     }
 }

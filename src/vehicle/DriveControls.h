@@ -25,7 +25,8 @@ namespace vehicle {
 class SteeringWheel;
 
 // Sits on the object that holds the on-screen controls (the driving canvas). While it is active
-// and enabled it also reads the keyboard and the game pad:
+// and enabled it also reads the keyboard and the game pad; the keys are the engine's KeyBindings
+// (its DrivingState), these by default, the pad's buttons are fixed:
 //   gas        Up, W, pad right trigger        brake   Down, S, pad left trigger
 //   steer      Left/Right, A/D, pad left stick x, pad d-pad left/right
 //   handbrake  Space, pad b
@@ -74,7 +75,10 @@ public:
     static void releaseInputs(engine::Engine& engine);
     static const HeldInputs& heldInputs(engine::Engine& engine);
 
-    // The keyboard and pad alone, as they are.
+    // The keyboard and pad alone, as they are: with the engine's keys, with `keys`, or with the
+    // default keys.
+    static DriveInputs readDevices(engine::Engine& engine);
+    static DriveInputs readDevices(const engine::Input& input, const KeyBindings& keys);
     static DriveInputs readDevices(const engine::Input& input);
     // The player's brake turned into reverse throttle once the car (at `forwardSpeed`, m/s) stands.
     static void reverseWhenStopped(DriveInputs& inputs, float forwardSpeed);

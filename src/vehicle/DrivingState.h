@@ -1,8 +1,9 @@
 // DrivingState: the engine-wide driving settings that outlive scenes: the control mode, when the
-// on-screen controls show, and the inputs the automation console holds for the player's car.
+// on-screen controls show, the player's keys, and the inputs the automation console holds for the player's car.
 #pragma once
 
 #include "vehicle/DriveInputs.h"
+#include "vehicle/KeyBindings.h"
 
 #include "engine/core/Engine.h"
 
@@ -38,6 +39,11 @@ public:
     bool touchShown() const { return touchShown_; }
     void setTouchShown(bool shown) { touchShown_ = shown; }
 
+    // The keys that drive the car and pause, retry and change the camera (the game fills them
+    // from the profile at start).
+    KeyBindings& keys() { return keys_; }
+    const KeyBindings& keys() const { return keys_; }
+
     // Each set field of `inputs` replaces what is held; the others stay.
     void hold(const HeldInputs& inputs);
     void release() { held_ = HeldInputs{}; }
@@ -48,6 +54,7 @@ private:
     OnScreenControls onScreen_ = OnScreenControls::Auto;
     bool touchShown_ = false;
     HeldInputs held_;
+    KeyBindings keys_;
 };
 
 }  // namespace vehicle

@@ -290,3 +290,29 @@ TEST(DriveControlsTest, TheButtonLookupFollowsButtonsAddedAndRemovedLater) {
     canvas.controls->controls[static_cast<std::size_t>(DriveAction::Handbrake)] = &loose;
     EXPECT_TRUE(canvas.controls->read().handbrake);
 }
+
+TEST(DriveControlsTest, TheEnginesReboundKeysDriveTheCarAndTapTheControls) {
+    CarScenario sc(cars().at(0), flatFloor);
+    sc.car().inputSource = vehicle::InputSource::Player;
+    sc.settle();
+    vehicle::KeyBindings& keys = sc.engine().system<vehicle::DrivingState>().keys();
+    ASSERT_EQ(keys.bind(vehicle::KeyAction::Gas, "I"), "");
+    sc.engine().input().setKey("Up", true);
+    sc.steps(1);
+    EXPECT_FLOAT_EQ(sc.car().appliedInputs().throttle, 0.0f);
+    sc.engine().input().setKey("I", true);
+    sc.steps(1);
+    EXPECT_FLOAT_EQ(sc.car().appliedInputs().throttle, 1.0f);
+
+    Canvas canvas;
+    engine::Engine e;
+    ASSERT_EQ(e.system<vehicle::DrivingState>().keys().bind(vehicle::KeyAction::Pause, "F1"), "");
+    canvas.loadAlone(e);
+    for (const char* key : {"P", "Escape", "F1"}) {
+        e.input().setKey(key, true);
+        e.frame(1.0 / 60.0);
+        e.input().setKey(key, false);
+        e.frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(canvas.pauseClicks, 1);  // F1 alone
+}

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/level/Autopilot.h"
+#include "game/level/BindAutomation.h"
 #include "game/level/CameraChange.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
@@ -180,6 +181,7 @@ void registerLevelAutomation(engine::Automation& a) {
     if (a.command("teleport") == nullptr) {
         a.addCommand("teleport", "teleport PATH", 1, 1, teleport);
     }
+    registerBindAutomation(a);
     trial::registerTrialAutomation(a);
 }
 

@@ -3,15 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "game/level/GamePlay.h"
+#include "vehicle/DrivingState.h"
 
 namespace game {
 
-bool QuickRetry::pressed(const engine::Input& input) {
-    return input.keyPressed("R") || input.keyPressed("Backspace") || input.buttonPressed("back");
+bool QuickRetry::pressed(const engine::Input& input, const vehicle::KeyBindings& keys) {
+    return keys.pressed(input, vehicle::KeyAction::Retry) || input.buttonPressed("back");
 }
 
 void QuickRetry::update() {
-    if (run != nullptr && pressed(engine().input())) {
+    if (run != nullptr && pressed(engine().input(), engine().system<vehicle::DrivingState>().keys())) {
         run->QuickRetry();
     }
 }

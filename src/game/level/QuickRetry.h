@@ -1,10 +1,13 @@
-// QuickRetry: the retry key (R, Backspace) and the pad's back button restart the level at once.
+// QuickRetry: the retry keys (the player's, R and Backspace by default) and the pad's back button restart the level at once.
 #pragma once
 
 #include "engine/core/Component.h"
 
 namespace engine {
 class Input;
+}
+namespace vehicle {
+class KeyBindings;
 }
 
 namespace game {
@@ -18,8 +21,8 @@ public:
     // Every frame, paused or not: a press of the key asks the run controller for a quick retry.
     void update() override;
 
-    // Whether a retry key or button went down in this frame.
-    static bool pressed(const engine::Input& input);
+    // Whether a retry key of `keys` or the pad's button went down in this frame.
+    static bool pressed(const engine::Input& input, const vehicle::KeyBindings& keys);
 };
 
 }  // namespace game

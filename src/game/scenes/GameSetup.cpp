@@ -22,6 +22,7 @@
 #include "game/scenes/Courses.h"
 #include "game/scenes/GameplayItems.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/settings/KeyBindingSettings.h"
 #include "vehicle/DrivingState.h"
 
 namespace game {
@@ -65,6 +66,7 @@ void installGame(engine::Engine& engine) {
     engine.system<engine::FocusNavigator>();  // after the pointers, so a click and a key agree
     addStandardClips(engine.system<engine::AudioMixer>());
     engine.system<vehicle::DrivingState>();
+    applyStoredKeyBindings(engine);
 
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);
