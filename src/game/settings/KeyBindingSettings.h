@@ -19,9 +19,10 @@ void storeKeyBindings(const vehicle::KeyBindings& keys);
 // Puts the stored keys on the engine (its DrivingState), at start.
 void applyStoredKeyBindings(engine::Engine& engine);
 
-// Binds `actionName` to `key` on the engine and stores the result; "reset" as the action puts
-// the defaults back. Returns the refusal, or an empty string when done.
+// Binds the action named `actionName` to `key` on the engine and stores the result. Returns the
+// refusal (no such action, or the key's), or an empty string when done.
 std::string rebindKey(engine::Engine& engine, std::string_view actionName, std::string_view key);
+// Puts the default keys back on the engine and in the profile.
 void resetKeyBindings(engine::Engine& engine);
 
 }  // namespace game
