@@ -31,19 +31,18 @@ float deadZone(float v, float zone) {
     return a <= zone ? 0.0f : std::copysign((a - zone) / (1.0f - zone), v);
 }
 
-// Controls the keys tap, with the action whose keys do it and the pad's fixed buttons.
+// Controls the keys tap, with the action whose keys (and pad buttons) do it.
 struct KeyTap {
     DriveAction control;
     KeyAction keys;
-    std::array<const char*, 2> padButtons;
 };
 const KeyTap kKeyTaps[] = {
-    {DriveAction::Nitro, KeyAction::Nitro, {"a", "rightshoulder"}},
-    {DriveAction::CameraCycle, KeyAction::Camera, {"y", nullptr}},
-    {DriveAction::CameraDistance, KeyAction::CameraDistance, {"leftshoulder", nullptr}},
-    {DriveAction::LookBack, KeyAction::LookBack, {"x", nullptr}},
-    {DriveAction::Headlights, KeyAction::Headlights, {nullptr, nullptr}},
-    {DriveAction::Pause, KeyAction::Pause, {"start", nullptr}},
+    {DriveAction::Nitro, KeyAction::Nitro},
+    {DriveAction::CameraCycle, KeyAction::Camera},
+    {DriveAction::CameraDistance, KeyAction::CameraDistance},
+    {DriveAction::LookBack, KeyAction::LookBack},
+    {DriveAction::Headlights, KeyAction::Headlights},
+    {DriveAction::Pause, KeyAction::Pause},
 };
 
 void collectGraphics(engine::Object& root, std::vector<engine::Graphic*>& out) {
@@ -60,15 +59,7 @@ void collectGraphics(engine::Object& root, std::vector<engine::Graphic*>& out) {
 // A tap shorter than a frame counts as held for one frame, so its control still sees a press and
 // a release (a quick P would otherwise never pause or resume).
 bool tapHeld(const engine::Input& input, const KeyBindings& keys, const KeyTap& t) {
-    if (keys.heldOrTapped(input, t.keys)) {
-        return true;
-    }
-    for (const char* b : t.padButtons) {
-        if (b != nullptr && input.buttonHeldOrTapped(b)) {
-            return true;
-        }
-    }
-    return false;
+    return keys.heldOrTapped(input, t.keys);
 }
 
 }  // namespace
@@ -108,17 +99,16 @@ DriveInputs DriveControls::readDevices(const engine::Input& input, const KeyBind
     in.throttle = gas;
     in.brake = brake;
     float steer = 0.0f;
-    if (keys.held(input, KeyAction::SteerLeft) || input.buttonHeld("dpleft")) {
+    if (keys.held(input, KeyAction::SteerLeft)) {
         steer -= 1.0f;
     }
-    if (keys.held(input, KeyAction::SteerRight) || input.buttonHeld("dpright")) {
+    if (keys.held(input, KeyAction::SteerRight)) {
         steer += 1.0f;
     }
     const float stick = deadZone(input.axis("leftx"), kStickDeadZone);
     in.steering = std::abs(stick) > std::abs(steer) ? stick : steer;
-    in.handbrake = keys.held(input, KeyAction::Handbrake) || input.buttonHeld("b");
-    in.boost = keys.held(input, KeyAction::Nitro) || input.buttonHeld("a") ||
-               input.buttonHeld("rightshoulder");
+    in.handbrake = keys.held(input, KeyAction::Handbrake);
+    in.boost = keys.held(input, KeyAction::Nitro);
     return in;
 }
 

@@ -26,7 +26,7 @@ class SteeringWheel;
 
 // Sits on the object that holds the on-screen controls (the driving canvas). While it is active
 // and enabled it also reads the keyboard and the game pad; the keys are the engine's KeyBindings
-// (its DrivingState), these by default, the pad's buttons are fixed:
+// (its DrivingState), pad buttons among them, these by default (the triggers and the stick are fixed):
 //   gas        Up, W, pad right trigger        brake   Down, S, pad left trigger
 //   steer      Left/Right, A/D, pad left stick x, pad d-pad left/right
 //   handbrake  Space, pad b

@@ -18,16 +18,16 @@ const std::array<ActionRow, kKeyActionCount>& table() {
     static const std::array<ActionRow, kKeyActionCount> rows{{
         {"gas", {"Up", "W"}},
         {"brake", {"Down", "S"}},
-        {"left", {"Left", "A"}},
-        {"right", {"Right", "D"}},
-        {"handbrake", {"Space"}},
-        {"nitro", {"Left Shift", "Right Shift"}},
-        {"camera", {"C"}},
-        {"distance", {"V"}},
-        {"lookback", {"B"}},
+        {"left", {"Left", "A", "pad:dpleft"}},
+        {"right", {"Right", "D", "pad:dpright"}},
+        {"handbrake", {"Space", "pad:b"}},
+        {"nitro", {"Left Shift", "Right Shift", "pad:a", "pad:rightshoulder"}},
+        {"camera", {"C", "pad:y"}},
+        {"distance", {"V", "pad:leftshoulder"}},
+        {"lookback", {"B", "pad:x"}},
         {"headlights", {"H"}},
-        {"pause", {"P", "Escape"}},
-        {"retry", {"R", "Backspace"}},
+        {"pause", {"P", "Escape", "pad:start"}},
+        {"retry", {"R", "Backspace", "pad:back"}},
     }};
     return rows;
 }
@@ -54,6 +54,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
     return parts;
 }
+
+bool onPad(std::string_view key) { return sameName(key.substr(0, kPadPrefix.size()), kPadPrefix); }
 
 }  // namespace
 
@@ -95,7 +97,13 @@ std::string KeyBindings::bind(KeyAction action, std::string_view key) {
     if (const auto holder = actionOf(key); holder && *holder != action) {
         return std::string(key) + " already drives " + std::string(actionName(*holder)) + "; bind that action to another key first";
     }
-    keys_[index(action)] = {std::string(key)};
+    // The action keeps its keys on the other device: a new key for the keyboard leaves the pad's
+    // button as it was.
+    Keys& keys = keys_[index(action)];
+    const bool pad = onPad(key);
+    std::erase_if(keys, [&](const std::string& k) { return onPad(k) == pad; });
+    const auto firstPad = std::find_if(keys.begin(), keys.end(), [](const std::string& k) { return onPad(k); });
+    keys.insert(pad ? keys.end() : firstPad, std::string(key));
     return {};
 }
 

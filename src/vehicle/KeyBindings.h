@@ -29,9 +29,12 @@ enum class KeyAction {
     Retry,
 };
 inline constexpr int kKeyActionCount = 12;
+// What a pad button's name starts with, as engine::Input names them.
+inline constexpr std::string_view kPadPrefix = "pad:";
 
-// Key names are the window's (SDL's) names, "Up", "W", "Left Shift"; they compare without regard
-// to case, so "w" and "W" are one key. No key drives two actions: a key that drives one action
+// Key names are the window's (SDL's) names, "Up", "W", "Left Shift", and the pad's buttons with
+// kPadPrefix, "pad:start" (the pad's triggers and stick are axes and stay fixed); names compare
+// without regard to case, so "w" and "W" are one key. No key drives two actions: a key that drives one action
 // and also another would make a rebound steer also brake, which the player never asked for.
 class KeyBindings {
 public:
@@ -50,7 +53,7 @@ public:
     // The action `key` drives, if any.
     std::optional<KeyAction> actionOf(std::string_view key) const;
 
-    // Puts `action` on `key` alone. Refused, with nothing changed, when another action holds the
+    // Puts `action` on `key` alone among the keys of its device (keyboard or pad). Refused, with nothing changed, when another action holds the
     // key or the name cannot be stored; returns the reason then, an empty string when bound.
     std::string bind(KeyAction action, std::string_view key);
     // Back to the default keys.

@@ -48,7 +48,22 @@ TEST(KeyBindingsTest, ResetRestoresTheDefaults) {
     keys.bind(KeyAction::Brake, "K");
     keys.reset();
     EXPECT_EQ(keys, KeyBindings::defaults());
-    EXPECT_EQ(keys.keys(KeyAction::Pause), (KeyBindings::Keys{"P", "Escape"}));
+    EXPECT_EQ(keys.keys(KeyAction::Pause), (KeyBindings::Keys{"P", "Escape", "pad:start"}));
+}
+
+TEST(KeyBindingsTest, TheKeyboardAndThePadAreBoundApart) {
+    KeyBindings keys;
+    EXPECT_EQ(keys.bind(KeyAction::Pause, "F1"), "");
+    EXPECT_EQ(keys.keys(KeyAction::Pause), (KeyBindings::Keys{"F1", "pad:start"}));
+    EXPECT_EQ(keys.bind(KeyAction::Pause, "pad:guide"), "");
+    EXPECT_EQ(keys.keys(KeyAction::Pause), (KeyBindings::Keys{"F1", "pad:guide"}));
+    EXPECT_EQ(keys.bind(KeyAction::Pause, "pad:y"), "pad:y already drives camera; bind that action to another key first");
+    engine::Input input;
+    input.setButton("guide", true);
+    EXPECT_TRUE(keys.held(input, KeyAction::Pause));
+    input.setButton("guide", false);
+    input.setButton("start", true);
+    EXPECT_FALSE(keys.held(input, KeyAction::Pause));
 }
 
 TEST(KeyBindingsTest, TheTextReadsBackAndAMovedDefaultKeyStaysWithItsNewAction) {

@@ -8,7 +8,7 @@
 namespace game {
 
 bool QuickRetry::pressed(const engine::Input& input, const vehicle::KeyBindings& keys) {
-    return keys.pressed(input, vehicle::KeyAction::Retry) || input.buttonPressed("back");
+    return keys.pressed(input, vehicle::KeyAction::Retry);
 }
 
 void QuickRetry::update() {

@@ -1,4 +1,4 @@
-// QuickRetry: the retry keys (the player's, R and Backspace by default) and the pad's back button restart the level at once.
+// QuickRetry: the retry keys (the player's: R, Backspace and the pad's back button by default) restart the level at once.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,7 +21,7 @@ public:
     // Every frame, paused or not: a press of the key asks the run controller for a quick retry.
     void update() override;
 
-    // Whether a retry key of `keys` or the pad's button went down in this frame.
+    // Whether a retry key or button of `keys` went down in this frame.
     static bool pressed(const engine::Input& input, const vehicle::KeyBindings& keys);
 };
 

@@ -51,8 +51,8 @@ TEST(KeyBindingSettingsTest, BindingsSurviveARestartAndResetIsStoredToo) {
     engine::Engine e;
     game::applyStoredKeyBindings(e);
     const KeyBindings& keys = e.system<vehicle::DrivingState>().keys();
-    EXPECT_EQ(keys.keys(KeyAction::Nitro), KeyBindings::Keys{"N"});
-    EXPECT_EQ(keys.keys(KeyAction::Retry), KeyBindings::Keys{"F5"});
+    EXPECT_EQ(keys.keys(KeyAction::Nitro), (KeyBindings::Keys{"N", "pad:a", "pad:rightshoulder"}));
+    EXPECT_EQ(keys.keys(KeyAction::Retry), (KeyBindings::Keys{"F5", "pad:back"}));
     game::resetKeyBindings(e);
     profile.reopen();
     EXPECT_EQ(game::storedKeyBindings(), KeyBindings::defaults());
@@ -103,14 +103,14 @@ TEST(KeyBindingSettingsTest, TheConsoleBindsResetsAndRefuses) {
     game::registerBindAutomation(console.e.automation());
     auto answer = console.run("nitro Right Ctrl");
     ASSERT_EQ(answer.error, "");
-    EXPECT_EQ(answer.result["nitro"], nlohmann::json::array({"Right Ctrl"}));
+    EXPECT_EQ(answer.result["nitro"], nlohmann::json::array({"Right Ctrl", "pad:a", "pad:rightshoulder"}));
     answer = console.run("brake Right Ctrl");
     EXPECT_EQ(answer.error, "Right Ctrl already drives nitro; bind that action to another key first");
     EXPECT_EQ(console.e.system<vehicle::DrivingState>().keys().keys(KeyAction::Brake), (KeyBindings::Keys{"Down", "S"}));
     answer = console.run("reset");
-    EXPECT_EQ(answer.result["nitro"], nlohmann::json::array({"Left Shift", "Right Shift"}));
+    EXPECT_EQ(answer.result["nitro"], nlohmann::json::array({"Left Shift", "Right Shift", "pad:a", "pad:rightshoulder"}));
     EXPECT_EQ(console.run("gas").error, "bind [reset | ACTION KEY]");
-    EXPECT_EQ(console.run("").result["pause"], nlohmann::json::array({"P", "Escape"}));
+    EXPECT_EQ(console.run("").result["pause"], nlohmann::json::array({"P", "Escape", "pad:start"}));
 }
 
 }  // namespace
