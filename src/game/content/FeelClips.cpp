@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace game {
@@ -23,6 +26,69 @@ AudioClipRef oneShot(const char* name, std::vector<float> s, double fadeOutSecon
     fadeEdges(s, 1, 0.0, fadeOutSeconds);
     normalize(s, peak);
     return makeClip(name, 1, std::move(s));
+}
+
+// Noise through `shape` made into a seamless loop of `seconds`: the filters run over the loop
+// twice and only the second lap is kept; by then they are in their periodic steady state, so the
+// end flows into the start.
+AudioClipRef noiseLoop(const char* name, std::uint32_t seed, double seconds, float peak,
+                       const std::function<float(float noise, std::size_t frame)>& shape) {
+    const std::size_t length = framesFor(seconds);
+    std::vector<float> noise(length);
+    Noise source(seed);
+    for (float& n : noise) {
+        n = source.next();
+    }
+    std::vector<float> out(length, 0.0f);
+    for (int lap = 0; lap < 2; ++lap) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const float v = shape(noise[i], i);
+            if (lap == 1) {
+                out[i] = v;
+            }
+        }
+    }
+    removeMean(out, 1);
+    normalize(out, peak);
+    return makeLoop(name, 1, std::move(out));
+}
+
+struct NoiseBand {
+    double hz, q;
+    float gain;
+};
+
+// Noise through two band-passes, as a seamless loop.
+AudioClipRef twoBandLoop(const char* name, std::uint32_t seed, double seconds, float peak, NoiseBand a, NoiseBand b) {
+    Svf first;
+    Svf second;
+    first.set(a.hz, a.q);
+    second.set(b.hz, b.q);
+    return noiseLoop(name, seed, seconds, peak, [&](float n, std::size_t) {
+        first.process(n);
+        second.process(n);
+        return a.gain * first.band() + b.gain * second.band();
+    });
+}
+
+// A held brassy note (two detuned saws through a low-pass that opens on the attack), added to a
+// mono buffer.
+void addBrass(std::vector<float>& s, double start, double held, double midi, float gain) {
+    Oscillator a;
+    Oscillator b;
+    a.setFrequency(noteHz(midi - 0.06));
+    b.setFrequency(noteHz(midi + 0.06));
+    Svf filter;
+    const std::size_t first = framesFor(start);
+    const std::size_t count = std::min(s.size() - std::min(s.size(), first), framesFor(held + 0.25));
+    for (std::size_t k = 0; k < count; ++k) {
+        const double t = static_cast<double>(k) / kRate;
+        if ((k & 31) == 0) {
+            filter.set(900.0 + 2600.0 * ramp(t, 0.0, 0.06), 0.8);
+        }
+        filter.process(0.5f * (a.saw() + b.saw()));
+        s[first + k] += gain * filter.low() * adsr(t, held, 0.015, 0.1, 0.75f, 0.25);
+    }
 }
 
 }  // namespace
@@ -110,32 +176,48 @@ AudioClipRef makeFailClip() {
     return oneShot("fail", std::move(s), 0.1, 0.5f);
 }
 
-AudioClipRef makeWindClip() {
-    constexpr std::size_t kLength = 2 * engine::kAudioSampleRate;
-    std::vector<float> noise(kLength);
-    Noise source(73);
-    for (float& n : noise) {
-        n = source.next();
+AudioClipRef makeWindClip() { return twoBandLoop("wind", 73, 2.0, 0.4f, {500.0, 0.7, 1.0f}, {1900.0, 1.4, 0.35f}); }
+
+AudioClipRef makeFanfareClip() {
+    auto s = silence(2.0);
+    // G, C, E, G climbing, then the C major chord held under the top note.
+    constexpr double kClimb[] = {67.0, 72.0, 76.0};
+    for (std::size_t i = 0; i < std::size(kClimb); ++i) {
+        addBrass(s, 0.13 * static_cast<double>(i), 0.09, kClimb[i], 1.0f);
     }
-    // The filters run over the loop twice and only the second lap is kept: by then they are in
-    // their periodic steady state, so the end flows into the start.
-    std::vector<float> out(kLength, 0.0f);
-    Svf low;
-    Svf high;
-    low.set(500.0, 0.7);
-    high.set(1900.0, 1.4);
-    for (int lap = 0; lap < 2; ++lap) {
-        for (std::size_t i = 0; i < kLength; ++i) {
-            low.process(noise[i]);
-            high.process(noise[i]);
-            if (lap == 1) {
-                out[i] = low.band() + 0.35f * high.band();
-            }
-        }
+    for (double note : {60.0, 64.0, 67.0, 72.0, 79.0}) {
+        addBrass(s, 0.42, 1.0, note, note == 79.0 ? 1.0f : 0.55f);
     }
-    removeMean(out, 1);
-    normalize(out, 0.4f);
-    return makeLoop("wind", 1, std::move(out));
+    return oneShot("fanfare", std::move(s), 0.25, 0.6f);
+}
+
+AudioClipRef makeGoChordClip() {
+    auto s = silence(1.2);
+    // The A major chord over two octaves: higher and brighter than any of the voices.
+    for (double note : {69.0, 73.0, 76.0, 81.0, 85.0}) {
+        addBrass(s, 0.0, 0.55, note, 0.5f);
+    }
+    return oneShot("go_chord", std::move(s), 0.2, 0.5f);
+}
+
+AudioClipRef makeNitroRushClip() {
+    // A deep roar under a high hiss.
+    return twoBandLoop("nitro_rush", 79, 1.0, 0.45f, {180.0, 0.8, 1.6f}, {3800.0, 1.2, 0.45f});
+}
+
+AudioClipRef makeSkidClip() {
+    // The squeal's partials and its waver are whole cycles per second, so the one-second loop
+    // holds whole periods of each.
+    Svf rasp;
+    rasp.set(2400.0, 3.0);
+    return noiseLoop("skid", 83, 1.0, 0.45f, [&](float n, std::size_t f) {
+        const double t = static_cast<double>(f) / kRate;
+        const double waver = 1.0 + 0.25 * std::sin(kTwoPi * 7.0 * t);
+        const double squeal = std::sin(kTwoPi * 1150.0 * t + 3.0 * std::sin(kTwoPi * 6.0 * t)) +
+                              0.4 * std::sin(kTwoPi * 2300.0 * t);
+        rasp.process(n);
+        return static_cast<float>(0.6 * squeal * waver) + 0.8f * rasp.band();
+    });
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// FeelClips: the synthesised sounds of the car meeting the world: impacts, landings and the sea.
+// FeelClips: the synthesised sounds of the car meeting the world (impacts, landings, the sea,
+// wind, nitro, tyres) and of the run (the fanfare, the fail sting, the start's "go").
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -17,5 +18,15 @@ engine::AudioClipRef makeFailClip();
 
 // Air rushing past a fast car: two seconds of breathy noise that loop without a seam (clip "wind").
 engine::AudioClipRef makeWindClip();
+
+// A level completed: a bright brass climb up a major chord, held and ringing (clip "fanfare").
+engine::AudioClipRef makeFanfareClip();
+// Under the countdown's spoken "go": a bright major chord that swells and rings for a second, so
+// the start reads at once, whichever voice says it (clip "go_chord").
+engine::AudioClipRef makeGoChordClip();
+// The nitro burning: a second of deep roar and high hiss that loops without a seam (clip "nitro_rush").
+engine::AudioClipRef makeNitroRushClip();
+// Tyres sliding: a wavering squeal over rough hiss, looping without a seam (clip "skid").
+engine::AudioClipRef makeSkidClip();
 
 }  // namespace game

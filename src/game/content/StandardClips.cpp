@@ -318,7 +318,9 @@ const std::vector<Recipe>& recipes() {
                               {"checkpoint", makeCheckpoint}, {"upgrade", makeUpgrade}, {"error", makeError},
                               {"kick", makeKick},       {"nitro", makeNitro},   {"engine", makeEngine},
                               {"impact", makeImpactClip}, {"land", makeLandClip}, {"splash", makeSplashClip},
-                              {"fail", makeFailClip}, {"wind", makeWindClip}};
+                              {"fail", makeFailClip}, {"wind", makeWindClip},
+                              {"fanfare", makeFanfareClip}, {"go_chord", makeGoChordClip},
+                              {"nitro_rush", makeNitroRushClip}, {"skid", makeSkidClip}};
         for (CountdownWord word : kCountdownWords) {
             for (int v = 0; v < kCountdownVariants; ++v) {
                 r.push_back({countdownClipName(word, v), [word, v] { return makeCountdownVoice(word, v); }});

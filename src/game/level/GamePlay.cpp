@@ -13,6 +13,7 @@
 #include "game/level/StoredCoins.h"
 #include "game/level/LevelSeletion.h"
 #include "game/level/PlayerScript.h"
+#include "game/level/RunCues.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/playerscript1.h"
 #include "game/menu/MainMenu.h"
@@ -158,12 +159,16 @@ void GamePlay::QuickRetry() {
     engine().scenes().loadScene(scene().buildIndex());
 }
 
-void GamePlay::LevelFail() { setShown(levelFailPanel, true); }
+void GamePlay::LevelFail() {
+    setShown(levelFailPanel, true);
+    RunCues::tell(scene(), &RunCues::failed);
+}
 
 void GamePlay::LevelComplete() {
     // A camera-view shot may have slowed the game; its sequence ends with the car it runs on,
     // which leaves at the finish, so the normal speed would never come back.
     time().setTimeScale(1.0f);
+    RunCues::tell(scene(), &RunCues::finished);
     startSequence(LevelCompleteCall());
     CheckpointController::isCheckpoint = false;
 }
@@ -289,6 +294,7 @@ engine::Sequence GamePlay::StartCounting() {
     co_await engine::seconds(pace.step);
     setShown(Counting[2], false);
     setShown(Counting[3], true);
+    RunCues::tell(scene(), &RunCues::go);
     setShown(CarCam, true);
     setShown(StartCamera, false);
     co_await engine::seconds(pace.goHold);

@@ -1,7 +1,5 @@
 #include "game/level/WindRush.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Object.h"
 #include "vehicle/CarController.h"
 
 #include <algorithm>
@@ -14,32 +12,13 @@ float WindRush::volumeAt(float speed) {
     return kFullVolume * share * share;
 }
 
-void WindRush::awake() { car_ = object().get<vehicle::CarController>(); }
-
 void WindRush::fixedUpdate() {
-    if (car_ == nullptr || sound == nullptr || !sound->isActiveAndEnabled() || sound->clip == nullptr) {
+    if (car() == nullptr) {
         return;
     }
-    const float speed = car_->speed();
+    const float speed = car()->speed();
     const float volume = volumeAt(speed);
-    if (volume <= 0.0f) {
-        if (sound->isPlaying()) {
-            sound->stop();
-        }
-        return;
-    }
-    if (!sound->isPlaying()) {
-        sound->loop = true;
-        sound->play();
-    }
-    sound->volume = volume;
-    sound->pitch = 0.8f + 0.5f * std::min(1.0f, speed / kFullAt);
-}
-
-void WindRush::onDisable() {
-    if (sound != nullptr && sound->isPlaying()) {
-        sound->stop();
-    }
+    hold(volume > 0.0f, volume, 0.8f + 0.5f * std::min(1.0f, speed / kFullAt));
 }
 
 }  // namespace game

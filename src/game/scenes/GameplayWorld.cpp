@@ -17,6 +17,9 @@
 #include "game/garage/GarageCar.h"
 #include "game/level/CarObjects.h"
 #include "game/level/ImpactFeedback.h"
+#include "game/level/NitroRush.h"
+#include "game/level/RunCues.h"
+#include "game/level/SkidSound.h"
 #include "game/level/SplashFeedback.h"
 #include "game/level/WindRush.h"
 #include "game/level/healthbar.h"
@@ -242,8 +245,17 @@ glm::vec3 countdownCameraPlace(int level) {
     return {flat.x, kHeight[k], flat.z};
 }
 
-// Knocks, landings and the sea, heard on a source of their own, and the wind on another (Effects,
-// like every car sound).
+// A looping Effects source of its own on the car, for one of its running sounds.
+engine::AudioSource& loopSource(Scene& s, Object& car, const char* name, const char* clipName) {
+    Object& o = s.createObject(name, &car);
+    auto& source = o.add<engine::AudioSource>();
+    source.clip = clip(s, clipName);
+    source.loop = true;
+    return source;
+}
+
+// Knocks, landings and the sea, heard on a source of their own, and the wind, the nitro and the
+// tyres each on another (Effects, like every car sound).
 void addFeedback(Scene& s, Object& car) {
     Object& soundObject = s.createObject("FeedbackSound", &car);
     auto& sound = soundObject.add<engine::AudioSource>();
@@ -254,12 +266,21 @@ void addFeedback(Scene& s, Object& car) {
     auto& splash = car.add<SplashFeedback>();
     splash.sound = &sound;
     splash.splashClip = clip(s, "splash");
-    splash.failClip = clip(s, "fail");
-    Object& windObject = s.createObject("WindSound", &car);
-    auto& wind = windObject.add<engine::AudioSource>();
-    wind.clip = clip(s, "wind");
-    wind.loop = true;
-    car.add<WindRush>().sound = &wind;
+    // The fail sting is the run's (RunCues), heard on every lost run, the sea's among them.
+    car.add<WindRush>().sound = &loopSource(s, car, "WindSound", "wind");
+    car.add<NitroRush>().sound = &loopSource(s, car, "NitroSound", "nitro_rush");
+    car.add<SkidSound>().sound = &loopSource(s, car, "SkidSound", "skid");
+}
+
+// The finish fanfare, the fail sting and the chord under "go", on the cars' holder, which stays
+// active whichever car drives.
+void addRunCues(Scene& s, Object& holder) {
+    Object& soundObject = s.createObject("RunCuesSound", &holder);
+    auto& cues = holder.add<RunCues>();
+    cues.sound = &soundObject.add<engine::AudioSource>();
+    cues.goClip = clip(s, "go_chord");
+    cues.finishClip = clip(s, "fanfare");
+    cues.failClip = clip(s, "fail");
 }
 
 vehicle::CarCamera& followCamera(Object& o, float distance, float height, float fieldOfView, int depth) {
@@ -281,6 +302,7 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
     const std::vector<vehicle::CarSettings> settings = carSettings();
     Object& holder = s.createObject("Cars");
     set.holder = &holder;
+    addRunCues(s, holder);
     const int rim = ProfileStore::readInt(ProfileKeys::kRim);
     for (int k = 0; k < kCars; ++k) {
         const vehicle::CarSettings& tuning = settings[static_cast<std::size_t>(k)];

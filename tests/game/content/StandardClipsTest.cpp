@@ -11,7 +11,9 @@ using namespace audiotest;
 
 namespace {
 
-bool isLoop(const std::string& name) { return name == "engine" || name == "music" || name == "wind"; }
+bool isLoop(const std::string& name) {
+    return name == "engine" || name == "music" || name == "wind" || name == "nitro_rush" || name == "skid";
+}
 
 double rms(const engine::AudioClip& c) {
     double sum = 0.0;
@@ -33,6 +35,7 @@ double magnitudeAt(const engine::AudioClip& c, double hz) {
 
 const std::vector<std::string> kExpectedNames{
     "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music", "impact", "land", "splash", "fail", "wind",
+    "fanfare", "go_chord", "nitro_rush", "skid",
     "three_0", "three_1", "three_2", "two_0", "two_1", "two_2", "one_0", "one_1", "one_2", "go_0", "go_1", "go_2"};
 
 TEST(StandardClips, TheGameAddsEveryNamedClipToTheMixersLibrary) {
@@ -76,7 +79,13 @@ TEST(StandardClips, OneShotsStartAndEndOnSilence) {
 }
 
 TEST(StandardClips, LoopsJoinWithoutASeam) {
-    for (const char* name : {"engine", "music"}) {
+    struct Loop {
+        const char* name;
+        bool smooth;  // a tone, whose neighbouring samples lie close; the rushes and the skid are noise
+    };
+    for (const Loop& loop : {Loop{"engine", true}, Loop{"music", true}, Loop{"wind", false}, Loop{"nitro_rush", false},
+                             Loop{"skid", false}}) {
+        const char* name = loop.name;
         SCOPED_TRACE(name);
         const auto clip = game::synthesizeStandardClip(name);
         ASSERT_NE(clip, nullptr);
@@ -91,7 +100,9 @@ TEST(StandardClips, LoopsJoinWithoutASeam) {
             typical /= static_cast<double>(clip->frames() - 1);
             const double seam = std::abs(clip->sample(0, c) - clip->sample(clip->frames() - 1, c));
             EXPECT_LT(seam, std::max(3.0 * typical, 1e-3)) << "channel " << c;
-            EXPECT_LT(seam, 0.02) << "channel " << c;
+            if (loop.smooth) {
+                EXPECT_LT(seam, 0.02) << "channel " << c;
+            }
         }
     }
 }

@@ -1,4 +1,6 @@
-// What the player feels of the car meeting the world: knocks on barriers, landings, the sea.
+// What the player feels and hears of the car meeting the world (knocks on barriers, landings, the
+// sea, nitro, skids) and of the run (the start's go, the finish, a failure).
+#include "GameplaySceneSupport.h"
 #include "LevelTestSupport.h"
 
 #include "engine/audio/AudioSource.h"
@@ -7,6 +9,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/ImpactFeedback.h"
+#include "game/level/NitroRush.h"
+#include "game/level/RunCues.h"
+#include "game/level/SkidSound.h"
 #include "game/level/SparkBurst.h"
 #include "game/level/SplashFeedback.h"
 #include "game/level/WindRush.h"
@@ -15,6 +20,9 @@
 #include "vehicle/CarController.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 using leveltest::World;
 
@@ -185,6 +193,134 @@ TEST(WindRush, SilentWhenSlowAndGrowingWithSpeed) {
         previous = v;
     }
     EXPECT_FLOAT_EQ(game::WindRush::volumeAt(80.0f), game::WindRush::kFullVolume);
+}
+
+}  // namespace
+
+namespace {
+
+// The real gameplay scene's run cues.
+game::RunCues& runCues(leveltest::GameplayRun& r) {
+    game::RunCues* cues = r.at("Cars").get<game::RunCues>();
+    if (cues == nullptr) {
+        throw std::runtime_error("no run cues on the cars' holder");
+    }
+    return *cues;
+}
+
+std::string lastCue(leveltest::GameplayRun& r) {
+    const engine::AudioClipRef& clip = runCues(r).lastHeard();
+    return clip != nullptr ? clip->name() : "";
+}
+
+TEST(RunCues, TheGoChordPlaysWhenTheCountdownShowsGoAndNotBefore) {
+    leveltest::GameplayRun r;
+    r.seconds(6.1);
+    r.click("HUD/Skip");
+    r.seconds(7.4);  // three, two and one have been shown
+    EXPECT_EQ(runCues(r).heard(), 0);
+    r.seconds(0.2);  // go is shown at 7.5 s
+    ASSERT_TRUE(r.shown("Counting/Go"));
+    EXPECT_EQ(runCues(r).heard(), 1);
+    EXPECT_EQ(lastCue(r), "go_chord");
+    EXPECT_TRUE(runCues(r).sound->isPlaying());
+    EXPECT_EQ(runCues(r).sound->category, engine::AudioCategory::Effects);
+    r.seconds(2.0);
+    EXPECT_EQ(runCues(r).heard(), 1) << "once per countdown";
+}
+
+TEST(RunCues, ARunEndsOnceWithTheFanfareOrTheFailSting) {
+    struct Case {
+        bool completed;  // the run's first end: the finish, else a failure
+        const char* heard;
+    };
+    for (const Case c : {Case{true, "fanfare"}, Case{false, "fail"}}) {
+        SCOPED_TRACE(c.heard);
+        leveltest::GameplayRun r;
+        r.frames(2);
+        EXPECT_EQ(runCues(r).heard(), 0) << "nothing before the run ends";
+        c.completed ? game::GamePlay::Instance->LevelComplete() : game::GamePlay::Instance->LevelFail();
+        EXPECT_EQ(runCues(r).heard(), 1);
+        EXPECT_EQ(lastCue(r), c.heard);
+        // A fail zone touched again on the way down, or a fail after the finish, stays silent.
+        game::GamePlay::Instance->LevelFail();
+        game::GamePlay::Instance->LevelComplete();
+        EXPECT_EQ(runCues(r).heard(), 1);
+    }
+}
+
+// A car on its wheels on the floor, with its nitro and skid sounds.
+struct DriveSounds {
+    FeelScene feel;
+    game::NitroRush* nitro = nullptr;
+    game::SkidSound* skid = nullptr;
+    void build(engine::Scene& s) {
+        feel.dropHeight = -0.2f;
+        feel.build(s);
+        engine::Object& car = feel.car->object();
+        auto loopOn = [&](const char* name) {
+            auto& source = s.createObject(name, &car).add<engine::AudioSource>();
+            source.clip = audiotest::secondsClip(0.5);
+            return &source;
+        };
+        nitro = &car.add<game::NitroRush>();
+        nitro->sound = loopOn("NitroSound");
+        skid = &car.add<game::SkidSound>();
+        skid->sound = loopOn("SkidSound");
+    }
+};
+
+TEST(NitroRush, RoarsWhileTheBoostIsOnAndStopsWithIt) {
+    DriveSounds d;
+    World world([&](engine::Scene& s) { d.build(s); });
+    world.run(0.5);
+    EXPECT_FALSE(d.nitro->sound->isPlaying()) << "silent without the boost";
+    vehicle::DriveInputs boost;
+    boost.boost = true;
+    d.feel.car->setInputs(boost);
+    world.frames(3);
+    ASSERT_TRUE(d.feel.car->boosting());
+    EXPECT_TRUE(d.nitro->sound->isPlaying());
+    EXPECT_TRUE(d.nitro->sound->loop);
+    d.feel.car->setInputs({});
+    world.frames(3);
+    EXPECT_FALSE(d.nitro->sound->isPlaying());
+}
+
+TEST(SkidSound, TheTyresSquealWhenSlidingOrBrakingHardAtSpeed) {
+    using game::SkidSound;
+    struct Case {
+        float sideways, speed, brake;
+        bool heard;
+    };
+    const Case cases[] = {
+        {0.0f, 30.0f, 0.0f, false},  // straight and fast
+        {2.0f, 20.0f, 0.0f, false},  // an ordinary turn
+        {6.0f, 20.0f, 0.0f, true},   // a slide
+        {-6.0f, 20.0f, 0.0f, true},  // to the other side
+        {0.0f, 6.0f, 1.0f, false},   // hard braking, slowly
+        {0.0f, 25.0f, 0.3f, false},  // a light brake at speed
+        {0.0f, 25.0f, 1.0f, true},   // hard braking at speed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sideways << " across, " << c.speed << " m/s, brake " << c.brake);
+        EXPECT_EQ(SkidSound::volumeAt(c.sideways, c.speed, c.brake) > 0.0f, c.heard);
+    }
+    EXPECT_GT(SkidSound::volumeAt(11.0f, 20.0f, 0.0f), SkidSound::volumeAt(5.0f, 20.0f, 0.0f)) << "a wider slide is louder";
+
+    // On the car: sliding sideways over the floor squeals; rolling straight does not.
+    DriveSounds d;
+    World world([&](engine::Scene& s) { d.build(s); });
+    world.run(0.5);
+    EXPECT_FALSE(d.skid->sound->isPlaying());
+    const glm::vec3 right = d.feel.car->transform().right();
+    d.feel.car->body()->setVelocity(right * 9.0f);
+    world.frames(2);
+    EXPECT_TRUE(d.skid->skidding());
+    EXPECT_TRUE(d.skid->sound->isPlaying());
+    d.feel.car->body()->setVelocity(d.feel.car->transform().forward() * 4.0f);
+    world.frames(2);
+    EXPECT_FALSE(d.skid->sound->isPlaying());
 }
 
 }  // namespace
