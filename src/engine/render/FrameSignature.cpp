@@ -87,12 +87,7 @@ void addSettings(FrameSignature& s, const RenderSettings& rs) {
 
 }  // namespace
 
-void FrameSignature::addBytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash_ = (hash_ ^ p[i]) * 1099511628211ull;
-    }
-}
+void FrameSignature::addBytes(const void* data, std::size_t size) { hash_ = fnv1a64(data, size, hash_); }
 
 std::uint64_t stageSignature(const Scene& scene, double time) {
     FrameSignature s;

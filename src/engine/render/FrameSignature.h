@@ -3,6 +3,8 @@
 // drawing a still picture again (an idle menu then costs next to nothing).
 #pragma once
 
+#include "engine/core/Fnv1a.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -23,7 +25,7 @@ public:
     std::uint64_t value() const { return hash_; }
 
 private:
-    std::uint64_t hash_ = 14695981039346656037ull;  // FNV-1a, 64 bits
+    std::uint64_t hash_ = kFnv1aSeed;  // FNV-1a, 64 bits
 };
 
 // The 3D stage of `scene`: active cameras, lights, mesh renderers (mesh, place, materials) and

@@ -1,5 +1,7 @@
 #include "game/replay/ReplayFile.h"
 
+#include "engine/core/Fnv1a.h"
+
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -133,13 +135,6 @@ bool getPose(Reader& in, PoseSample& p) {
 
 }  // namespace
 
-std::uint64_t fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t hash) {
-    for (std::size_t i = 0; i < size; ++i) {
-        hash = (hash ^ data[i]) * 1099511628211ull;
-    }
-    return hash;
-}
-
 std::vector<std::uint8_t> encodeReplay(const Replay& r) {
     Writer out;
     out.bytes.insert(out.bytes.end(), kMagic, kMagic + sizeof(kMagic));
@@ -163,7 +158,7 @@ std::vector<std::uint8_t> encodeReplay(const Replay& r) {
     for (const PoseSample& p : r.poses) {
         putPose(out, p);
     }
-    out.put(fnv1a(out.bytes.data(), out.bytes.size()));
+    out.put(engine::fnv1a64(out.bytes.data(), out.bytes.size()));
     return std::move(out.bytes);
 }
 
@@ -175,7 +170,7 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
     }
     std::uint64_t sum = 0;
     std::memcpy(&sum, bytes.data() + sumAt, sizeof(sum));
-    if (sum != fnv1a(bytes.data(), sumAt)) {
+    if (sum != engine::fnv1a64(bytes.data(), sumAt)) {
         error = "the replay's checksum does not match: the file was changed or cut short";
         return std::nullopt;
     }

@@ -24,7 +24,4 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
 bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error);
 std::optional<Replay> readReplayFile(const std::filesystem::path& path, std::string& error);
 
-// FNV-1a, 64 bits: the digests and the checksum of the format.
-std::uint64_t fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull);
-
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/replay/RunDigests.h"
 
+#include "engine/core/Fnv1a.h"
 #include "game/replay/ReplayFile.h"
+#include "game/trial/CourseDigest.h"
 #include "game/scenes/Courses.h"
 #include "vehicle/CarController.h"
 
@@ -8,20 +10,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace game {
 
-std::uint64_t courseDigest(int level) {
-    std::ifstream file(courseFile(level), std::ios::binary);
-    if (!file) {
-        return 0;
-    }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return fnv1a(bytes.data(), bytes.size());
-}
+std::uint64_t courseDigest(int level) { return trial::courseDigest(courseFile(level)); }
 
 std::uint64_t carDigest(const vehicle::CarController& car) {
     const vehicle::CarSettings& s = car.settings;
@@ -38,7 +31,7 @@ std::uint64_t carDigest(const vehicle::CarController& car) {
         values.push_back(w != nullptr ? w->radius() : 0.0f);
         values.push_back(w != nullptr ? w->suspensionDistance() : 0.0f);
     }
-    return fnv1a(reinterpret_cast<const std::uint8_t*>(values.data()), values.size() * sizeof(float));
+    return engine::fnv1a64(values.data(), values.size() * sizeof(float));
 }
 
 std::optional<std::string> replayRefusal(const Replay& replay) {

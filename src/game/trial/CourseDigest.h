@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace game::trial {
 
-// FNV-1a, 64 bits: cheap, stable across builds and machines, and any edit to the file changes it.
-std::uint64_t fnv1a64(std::string_view bytes);
-// The digest of the file's bytes; 0 when it cannot be read.
+// The FNV-1a digest (engine/core/Fnv1a.h) of the file's bytes, read with the content files' checks
+// (a FIFO or a device in its place is not waited on); 0 when it cannot be read.
 std::uint64_t courseDigest(const std::filesystem::path& file);
 // 16 lower-case hex digits.
 std::string digestText(std::uint64_t digest);

@@ -1,4 +1,5 @@
 // Level records in the profile: the best run stays, and a changed course starts a record of its own.
+#include "engine/core/Fnv1a.h"
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/trial/CourseDigest.h"
@@ -75,8 +76,8 @@ TEST_F(RecordBookTest, AChangedCourseStartsFreshAndKeepsTheOldRecord) {
 
 TEST_F(RecordBookTest, DigestIsFnv1a64) {
     // The published FNV-1a 64 values of "" and "a".
-    EXPECT_EQ(game::trial::fnv1a64(""), 0xcbf29ce484222325ULL);
-    EXPECT_EQ(game::trial::fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(engine::fnv1a64(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(engine::fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
     EXPECT_EQ(game::trial::courseDigest("/nonexistent/course.json"), 0u);
 }
 
