@@ -7,6 +7,7 @@
 #include "game/course/CourseTrack.h"
 #include "game/scenes/CourseHooks.h"
 #include "game/settings/GameSettings.h"
+#include "game/trial/CourseDigest.h"
 #include "game/scenes/IntroFlyover.h"
 #include "game/scenes/Ship.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace game {
@@ -126,11 +128,21 @@ std::string agreementErrors(const CourseDesc& course, const std::filesystem::pat
 
 // Written on the main thread by registerCourses, read by the menu builder on the loader thread.
 std::array<std::atomic<bool>, kLevelCount> refusedLevels{};
+std::mutex registeredMutex;
+std::array<RegisteredCourse, kLevelCount> registered{};
 
 }  // namespace
 
 bool courseRefused(int level) {
     return level >= 1 && level <= kLevelCount && refusedLevels[static_cast<std::size_t>(level - 1)].load();
+}
+
+RegisteredCourse registeredCourse(int level) {
+    if (level < 1 || level > kLevelCount) {
+        return {};
+    }
+    std::lock_guard lock(registeredMutex);
+    return registered[static_cast<std::size_t>(level - 1)];
 }
 
 LevelSettings readLevelSettings(const Json& section) {
@@ -174,6 +186,10 @@ void registerCourses(engine::Engine& engine) {
     for (int level = 1; level <= kLevelCount; ++level) {
         const std::filesystem::path file = courseFile(level);
         const std::size_t i = static_cast<std::size_t>(level - 1);
+        {
+            std::lock_guard lock(registeredMutex);
+            registered[i] = {};
+        }
         if (!std::filesystem::exists(file)) {
             engine::Log::warn("levels", "levels/{:02}.json is not there; level {} cannot be played", level, level);
             refusedLevels[i] = true;
@@ -194,6 +210,10 @@ void registerCourses(engine::Engine& engine) {
             continue;
         }
         refusedLevels[i] = false;
+        {
+            std::lock_guard lock(registeredMutex);
+            registered[i] = {load.course->title, trial::courseDigest(file)};
+        }
         auto assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i]);
         auto poses = std::make_shared<const std::vector<IntroPose>>(introPoses(
             *assets->course(), *assets->path(), courseStartDistance(*assets->course(), *assets->path())));

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,5 +53,13 @@ void registerCourses(engine::Engine& engine);
 // Whether registerCourses left `level` out because its file is missing or was refused; the
 // level map shows such a level as one that cannot be played.
 bool courseRefused(int level);
+
+// What registerCourses read of a registered level's file, kept so the menu need not read the file
+// again: its title and the digest its records are kept under. Empty and 0 for a level left out.
+struct RegisteredCourse {
+    std::string title;
+    std::uint64_t digest = 0;
+};
+RegisteredCourse registeredCourse(int level);
 
 }  // namespace game

@@ -2,7 +2,6 @@
 // Every object the player touches is named so that a path of names finds it (docs/menu.md).
 #include "engine/audio/AudioSource.h"
 #include "game/content/StandardClips.h"
-#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -327,19 +326,11 @@ void buildModePanel(Scene& s, Object& root, MainMenu& menu) {
     });
 }
 
-// A course's title from its file; empty when it cannot be read. The file is read with the same
-// checks as the course itself, so a FIFO or a device in its place never holds up the menu.
-std::string courseTitle(int level) {
-    const engine::JsonRead read = engine::readJsonFile(courseFile(level));
-    const nlohmann::json& j = read.value;
-    return read.ok() && j.is_object() && j.contains("title") && j["title"].is_string() ? j["title"].get<std::string>() : "";
-}
-
 // The tile's name over its number, the best time and the medal under it, in a child of their own
 // after the number (child 0) and the lock (child 1); it is hidden while the level is shut.
 void addRecordTile(Scene& s, Object& tile, int level) {
     Object& info = widget(s, "Record", &tile, {0.0f, 0.0f}, {170.0f, 160.0f});
-    label(s, "Name", &info, {0.0f, 60.0f}, {164.0f, 26.0f}, courseTitle(level), 17.0f, palette::kText, true);
+    label(s, "Name", &info, {0.0f, 60.0f}, {164.0f, 26.0f}, registeredCourse(level).title, 17.0f, palette::kText, true);
     auto& record = info.add<trial::LevelRecordTile>();
     record.level = level;
     Object& strip = widget(s, "Strip", &info, {0.0f, -52.0f}, {156.0f, 36.0f});

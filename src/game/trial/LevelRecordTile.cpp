@@ -6,7 +6,6 @@
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/scenes/Courses.h"
-#include "game/trial/CourseDigest.h"
 #include "game/trial/MedalLook.h"
 #include "game/trial/RecordBook.h"
 #include "game/trial/TimeText.h"
@@ -16,7 +15,9 @@
 namespace game::trial {
 namespace {
 
-RunRecord currentRecord(int level) { return RecordBook::read(level, courseDigest(courseFile(level))); }
+// Under the digest the course was registered with at start-up: the file is not read again each time
+// the map opens.
+RunRecord currentRecord(int level) { return RecordBook::read(level, registeredCourse(level).digest); }
 
 }  // namespace
 

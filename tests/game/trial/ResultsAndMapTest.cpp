@@ -80,6 +80,8 @@ TEST(Results, ASlowerRunIsNoRecord) {
 
 TEST(LevelMap, TileAndTallyReadTheCurrentCoursesRecords) {
     leveltest::World world([](engine::Scene&) {});
+    // The map reads the digests the courses were registered with at start-up.
+    game::registerCourses(world.engine);
     const std::uint64_t digest = game::trial::courseDigest(game::courseFile(2));
     ASSERT_NE(digest, 0u);
     RecordBook::noteFinished(2, digest, {61.234, {30.0, 61.234}, 6, Medal::Gold});
