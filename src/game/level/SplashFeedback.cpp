@@ -28,13 +28,8 @@ void SplashFeedback::onTriggerEnter(engine::Collider& other) {
             }
         }
     }
-    if (sound != nullptr && sound->isActiveAndEnabled()) {
-        if (splashClip != nullptr) {
-            sound->playOneShot(splashClip);
-        }
-        if (failClip != nullptr) {
-            sound->playOneShot(failClip, 0.8f);
-        }
+    if (sound != nullptr && splashClip != nullptr && sound->isActiveAndEnabled()) {
+        sound->playOneShot(splashClip);
     }
     BurstLook spray;
     spray.color = {0.85f, 0.93f, 1.0f};

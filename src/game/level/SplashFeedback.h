@@ -1,4 +1,4 @@
-// SplashFeedback: the car dropping into the sea: a splash, the fail sting, and the car held under the surface.
+// SplashFeedback: the car dropping into the sea: a splash, spray, and the car held under the surface.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -11,14 +11,14 @@ class AudioSource;
 namespace game {
 
 // Sits on the car's root object beside its Rigidbody. When the car enters the course's sea
-// volume (the "fail" volume named "Sea") it plays the splash and then the fail sting once, throws
-// spray, stops the cameras following the car above the water, and lets the car sink only kSinkDepth below where it met the water before holding it
-// there: the sea is a thin sheet over nothing, and a car falling on through it would show the void.
+// volume (the "fail" volume named "Sea") it plays the splash once, throws spray, stops the cameras
+// following the car above the water, and lets the car sink only kSinkDepth below where it met the
+// water before holding it there: the sea is a thin sheet over nothing, and a car falling on through
+// it would show the void. The fail sting is the run's (RunCues), heard on every lost run.
 class SplashFeedback : public engine::Component {
 public:
     engine::AudioSource* sound = nullptr;  // scene data: an Effects source for the one-shots
     engine::AudioClipRef splashClip;       // scene data: "splash"
-    engine::AudioClipRef failClip;         // scene data, optional: the fail sting
 
     static constexpr float kSinkDepth = 2.6f;  // m below the entry point where the car stops
 
