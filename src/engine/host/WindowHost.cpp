@@ -430,12 +430,9 @@ void WindowHost::draw(Scene& scene) {
     ui_->prepare(scene, viewport_);
     const std::uint64_t signature = frameSignature(stageSignature(scene, engine().time().time()),
                                                    uiSignature(ui_->geometry()));
-    if (signature != lastSignature_ || !pictureValid_) {
+    if (takesNewPicture(signature)) {
         renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time());
         ui_->draw(*renderer_, viewport_);
-        lastSignature_ = signature;
-        pictureValid_ = true;
-        pictureChanged_ = true;
     }
     lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -465,6 +462,16 @@ std::uint64_t WindowHost::frameSignature(std::uint64_t stage, std::uint64_t ui) 
     s.add(drawableWidth_);
     s.add(drawableHeight_);
     return s.value();
+}
+
+bool WindowHost::takesNewPicture(std::uint64_t signature) {
+    if (pictureValid_ && signature == lastSignature_) {
+        return false;
+    }
+    lastSignature_ = signature;
+    pictureValid_ = true;
+    pictureChanged_ = true;
+    return true;
 }
 
 bool WindowHost::runFrame() {
@@ -498,12 +505,8 @@ bool WindowHost::runFrame() {
     engine().frame(frameTime_);
     if (!drewThisFrame_) {
         // No active scene yet: show the sky color rather than whatever the buffer held.
-        const std::uint64_t blank = frameSignature(0, 0);
-        if (blank != lastSignature_ || !pictureValid_) {
+        if (takesNewPicture(frameSignature(0, 0))) {
             renderer_->clearPicture(drawableWidth_, drawableHeight_, glm::vec3(0.72f, 0.86f, 0.96f));
-            lastSignature_ = blank;
-            pictureValid_ = true;
-            pictureChanged_ = true;
         }
     }
     if (pictureChanged_ || presentAgain_) {

@@ -104,6 +104,9 @@ private:
     void handleEvent(const SDL_Event& e);
     void draw(Scene& scene);
     std::uint64_t frameSignature(std::uint64_t stage, std::uint64_t ui) const;
+    // Whether a frame of `signature` differs from the kept picture; when it does, the caller
+    // draws it and the kept picture is taken to be that frame's.
+    bool takesNewPicture(std::uint64_t signature);
     void warmUpShaders();
     void updateViewport();
     void focusLost();

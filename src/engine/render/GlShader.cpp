@@ -36,7 +36,6 @@ GlShader::~GlShader() {
 
 bool GlShader::build(std::string_view name, const char* vertexSource, const char* fragmentSource,
                      const ProgramCache* cache) {
-    fromCache_ = false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     const bool cached = cache != nullptr && cache->enabled() && formats > 0;
@@ -108,7 +107,6 @@ bool GlShader::loadBinary(std::string_view name, const ProgramCache& cache, std:
     }
     program_ = p;
     locations_.clear();
-    fromCache_ = true;
     return true;
 }
 

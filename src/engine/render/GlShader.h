@@ -28,8 +28,6 @@ public:
     bool build(std::string_view name, const char* vertexSource, const char* fragmentSource,
                const ProgramCache* cache = nullptr);
     bool valid() const { return program_ != 0; }
-    // The last build came from the program cache.
-    bool fromCache() const { return fromCache_; }
     void use() const { glUseProgram(program_); }
 
     GLint location(const char* uniform);
@@ -47,7 +45,6 @@ private:
     void storeBinary(std::string_view name, const ProgramCache& cache, std::uint64_t key) const;
 
     GLuint program_ = 0;
-    bool fromCache_ = false;
     std::unordered_map<std::string, GLint> locations_;
 };
 

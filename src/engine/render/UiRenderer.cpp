@@ -147,11 +147,6 @@ bool UiRenderer::init(const ProgramCache* cache) {
     return true;
 }
 
-void UiRenderer::render(Scene& scene, GlRenderer& renderer, const UiViewport& viewport) {
-    prepare(scene, viewport);
-    draw(renderer, viewport);
-}
-
 void UiRenderer::prepare(const Scene& scene, const UiViewport& viewport) {
     geometry_.build(scene, viewport, &scene.engine().system<TextureLibrary>());
 }

@@ -23,8 +23,6 @@ public:
     // Builds the program and loads DejaVu Sans (regular and bold). False when the shader is
     // refused; missing fonts only hide text (logged).
     bool init(const ProgramCache* cache = nullptr);
-    // Draws the widgets of `scene` into the bound picture: prepare, then draw.
-    void render(Scene& scene, GlRenderer& renderer, const UiViewport& viewport);
     // Builds the UI geometry of `scene` (no GL), which `geometry()` then shows.
     void prepare(const Scene& scene, const UiViewport& viewport);
     // Draws the prepared geometry into the picture.
