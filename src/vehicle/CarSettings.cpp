@@ -190,20 +190,24 @@ CarTableRead readCarTable(const nlohmann::json& root, const std::string& source)
     return out;
 }
 
-std::vector<CarSettings> parseCarSettings(const std::string& json, const std::string& source) {
-    engine::JsonRead read = engine::parseJson(json);
+namespace {
+
+// The cars of JSON text or a file as read, or none when either the JSON or the table was refused.
+std::vector<CarSettings> carsFrom(const engine::JsonRead& read, const std::string& source) {
     if (!read.ok()) {
         return acceptedCars({{}, {fmt::format("{}: {}", source, read.error)}}, source);
     }
     return acceptedCars(readCarTable(read.value, source), source);
 }
 
+}  // namespace
+
+std::vector<CarSettings> parseCarSettings(const std::string& json, const std::string& source) {
+    return carsFrom(engine::parseJson(json), source);
+}
+
 std::vector<CarSettings> loadCarSettings(const std::filesystem::path& path) {
-    engine::JsonRead read = engine::readJsonFile(path);
-    if (!read.ok()) {
-        return acceptedCars({{}, {fmt::format("{}: {}", path.string(), read.error)}}, path.string());
-    }
-    return acceptedCars(readCarTable(read.value, path.string()), path.string());
+    return carsFrom(engine::readJsonFile(path), path.string());
 }
 
 }  // namespace vehicle

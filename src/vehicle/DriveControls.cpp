@@ -56,12 +56,6 @@ void collectGraphics(engine::Object& root, std::vector<engine::Graphic*>& out) {
     }
 }
 
-// A tap shorter than a frame counts as held for one frame, so its control still sees a press and
-// a release (a quick P would otherwise never pause or resume).
-bool tapHeld(const engine::Input& input, const KeyBindings& keys, const KeyTap& t) {
-    return keys.heldOrTapped(input, t.keys);
-}
-
 }  // namespace
 
 ControlMode DriveControls::controlMode(engine::Engine& engine) { return engine.system<DrivingState>().controlMode(); }
@@ -83,8 +77,6 @@ void DriveControls::holdInputs(engine::Engine& engine, const HeldInputs& inputs)
 void DriveControls::releaseInputs(engine::Engine& engine) { engine.system<DrivingState>().release(); }
 
 const HeldInputs& DriveControls::heldInputs(engine::Engine& engine) { return engine.system<DrivingState>().held(); }
-
-DriveInputs DriveControls::readDevices(const engine::Input& input) { return readDevices(input, KeyBindings::defaults()); }
 
 DriveInputs DriveControls::readDevices(engine::Engine& engine) {
     return readDevices(engine.input(), engine.system<DrivingState>().keys());
@@ -263,8 +255,9 @@ void DriveControls::followInputs() {
     if (fingerOnControls()) {
         lastTouch_ = now;
     }
-    if (state.onScreenControls() == OnScreenControls::Auto && state.touchShown() && devicesDrive() &&
-        now - lastTouch_ >= kHideAfterSeconds) {
+    // The devices are read last: only a quiet while after the last touch makes them matter.
+    if (state.onScreenControls() == OnScreenControls::Auto && state.touchShown() &&
+        now - lastTouch_ >= kHideAfterSeconds && devicesDrive()) {
         state.setTouchShown(false);
     }
     applyShown();
@@ -369,7 +362,9 @@ void DriveControls::update() {
     const engine::Input& input = engine().input();
     const KeyBindings& keys = engine().system<DrivingState>().keys();
     for (const KeyTap& t : kKeyTaps) {
-        const bool held = tapHeld(input, keys, t);
+        // A tap shorter than a frame counts as held for one frame, so its control still sees a
+        // press and a release (a quick P would otherwise never pause or resume).
+        const bool held = keys.heldOrTapped(input, t.keys);
         const int control = static_cast<int>(t.control);
         bool& was = keyHeld_[static_cast<std::size_t>(control)];
         if (held != was) {

@@ -75,11 +75,9 @@ public:
     static void releaseInputs(engine::Engine& engine);
     static const HeldInputs& heldInputs(engine::Engine& engine);
 
-    // The keyboard and pad alone, as they are: with the engine's keys, with `keys`, or with the
-    // default keys.
+    // The keyboard and pad alone, as they are: with the engine's keys or with `keys`.
     static DriveInputs readDevices(engine::Engine& engine);
     static DriveInputs readDevices(const engine::Input& input, const KeyBindings& keys);
-    static DriveInputs readDevices(const engine::Input& input);
     // The player's brake turned into reverse throttle once the car (at `forwardSpeed`, m/s) stands.
     static void reverseWhenStopped(DriveInputs& inputs, float forwardSpeed);
     // The on-screen controls, and the devices while this component is active and enabled, for a

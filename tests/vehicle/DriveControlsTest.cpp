@@ -43,7 +43,7 @@ TEST_P(Devices, MapOntoTheSameInputs) {
     for (const auto& b : c.buttons) {
         input.setButton(b, true);
     }
-    const DriveInputs in = DriveControls::readDevices(input);
+    const DriveInputs in = DriveControls::readDevices(input, vehicle::KeyBindings::defaults());
     EXPECT_NEAR(in.throttle, c.expected.throttle, 1e-4f) << c.comment;
     EXPECT_NEAR(in.brake, c.expected.brake, 1e-4f) << c.comment;
     EXPECT_NEAR(in.steering, c.expected.steering, 1e-4f) << c.comment;

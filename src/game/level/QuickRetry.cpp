@@ -7,12 +7,8 @@
 
 namespace game {
 
-bool QuickRetry::pressed(const engine::Input& input, const vehicle::KeyBindings& keys) {
-    return keys.pressed(input, vehicle::KeyAction::Retry);
-}
-
 void QuickRetry::update() {
-    if (run != nullptr && pressed(engine().input(), engine().system<vehicle::DrivingState>().keys())) {
+    if (run != nullptr && engine().system<vehicle::DrivingState>().keys().pressed(engine().input(), vehicle::KeyAction::Retry)) {
         run->QuickRetry();
     }
 }

@@ -3,13 +3,6 @@
 
 #include "engine/core/Component.h"
 
-namespace engine {
-class Input;
-}
-namespace vehicle {
-class KeyBindings;
-}
-
 namespace game {
 
 class GamePlay;
@@ -20,9 +13,6 @@ public:
 
     // Every frame, paused or not: a press of the key asks the run controller for a quick retry.
     void update() override;
-
-    // Whether a retry key or button of `keys` went down in this frame.
-    static bool pressed(const engine::Input& input, const vehicle::KeyBindings& keys);
 };
 
 }  // namespace game
