@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -211,25 +212,27 @@ AutomationResult key(CommandContext&, const Args& a) {
     return AutomationResult::ok(nullptr);
 }
 
+// `set`'s number types: parse `text` with `parse`, store it with `write`, or fail with `refusal`.
+template <typename T>
+AutomationResult setNumber(const std::string& name, const std::string& text, bool (*parse)(std::string_view, T&),
+                           void (*write)(std::string_view, T), const char* refusal) {
+    T v{};
+    if (!parse(text, v)) {
+        return AutomationResult::fail(refusal + text);
+    }
+    write(name, v);
+    return AutomationResult::ok(v);
+}
+
 AutomationResult set(CommandContext&, const Args& a) {
     const std::string& name = a[0];
     const std::string& type = a[1];
     const std::string& text = a[2];
     if (type == "int") {
-        int v = 0;
-        if (!Automation::parseInt(text, v)) {
-            return AutomationResult::fail("not a 32-bit integer: " + text);
-        }
-        game::ProfileStore::writeInt(name, v);
-        return AutomationResult::ok(v);
+        return setNumber<int>(name, text, Automation::parseInt, game::ProfileStore::writeInt, "not a 32-bit integer: ");
     }
     if (type == "float") {
-        float v = 0;
-        if (!Automation::parseFloat(text, v)) {
-            return AutomationResult::fail("not a number: " + text);
-        }
-        game::ProfileStore::writeFloat(name, v);
-        return AutomationResult::ok(v);
+        return setNumber<float>(name, text, Automation::parseFloat, game::ProfileStore::writeFloat, "not a number: ");
     }
     if (type == "text") {
         game::ProfileStore::writeText(name, text);
