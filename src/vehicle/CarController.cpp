@@ -158,6 +158,10 @@ void CarController::fixedUpdate() {
     in.throttle = std::isfinite(in.throttle) ? std::clamp(in.throttle, -1.0f, 1.0f) : 0.0f;
     in.brake = std::isfinite(in.brake) ? std::clamp(in.brake, 0.0f, 1.0f) : 0.0f;
     in.steering = std::isfinite(in.steering) ? std::clamp(in.steering, -1.0f, 1.0f) : 0.0f;
+    if (heldAtStart) {
+        in.brake = 1.0f;
+        in.boost = false;
+    }
     if (stepInputs) {
         stepInputs(in);
     }

@@ -60,6 +60,10 @@ public:
     // The on-screen controls this car listens to (scene data, optional).
     DriveControls* controls = nullptr;
     InputSource inputSource = InputSource::Player;
+    // Held on the start line: brakes on, no drive and no boost, whatever the inputs; steering and
+    // the engine's revs still answer. The run sets it through the countdown so that nobody gains
+    // on the clock by driving off before it starts.
+    bool heldAtStart = false;
     // Called once per physics step with the inputs the car is about to drive with, whatever their
     // source: a run recorder notes them, a replay puts the recorded ones in their place.
     std::function<void(DriveInputs&)> stepInputs;

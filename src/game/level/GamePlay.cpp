@@ -20,6 +20,7 @@
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/scenes/GameSetup.h"
+#include "vehicle/CarController.h"
 
 #include <utility>
 
@@ -241,6 +242,7 @@ void GamePlay::startCountdown() {
     if (CarSelection::instance != nullptr) {
         CarSelection::instance->CarSelect();
     }
+    holdPlayerCar(true);
     setShown(skipbutton, false);
     destroyIntro();
     setShown(StartCamera, true);
@@ -303,6 +305,13 @@ engine::Sequence GamePlay::StartCounting() {
     setShown(CarCam, true);
     hideSelectedCarLight();
     TimerSeconds::timerIsRunning = true;
+    holdPlayerCar(false);
+}
+
+void GamePlay::holdPlayerCar(bool held) {
+    if (auto* car = vehicle::CarController::findPlayer(scene())) {
+        car->heldAtStart = held;
+    }
 }
 
 engine::Sequence GamePlay::gameplayloading() {

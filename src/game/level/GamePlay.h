@@ -91,6 +91,8 @@ private:
     void destroyIntro();
     void createShip();
     void hideSelectedCarLight();
+    // The player car waits on its brakes from the countdown until the clock runs.
+    void holdPlayerCar(bool held);
     void leave(std::int32_t load);
 
     engine::Sequence SkipButtonCall();
