@@ -23,6 +23,7 @@
 #include "game/scenes/GameplayItems.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/settings/KeyBindingSettings.h"
+#include "game/settings/SteeringSensitivity.h"
 #include "vehicle/DrivingState.h"
 
 namespace game {
@@ -67,6 +68,7 @@ void installGame(engine::Engine& engine) {
     addStandardClips(engine.system<engine::AudioMixer>());
     engine.system<vehicle::DrivingState>();
     applyStoredKeyBindings(engine);
+    applyStoredSteering(engine);
 
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);
