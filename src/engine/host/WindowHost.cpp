@@ -265,10 +265,11 @@ void WindowHost::focusLost() {
     pausedByFocus_ = true;
     scaleBeforeFocusLoss_ = engine().time().timeScale();
     engine().time().setTimeScale(0.0f);
-    // Suspended, not paused: the game's own pause state stays the game's while we are away.
+    // Lowered, not stopped: the music goes on quietly in the background, and the game's own pause
+    // state stays the game's while we are away.
     if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr) {
-        mixer->setSuspended(true);
-        audioPausedByFocus_ = true;
+        mixer->setDuck(kBackgroundVolume);
+        soundLoweredByFocus_ = true;
     }
 }
 
@@ -282,10 +283,10 @@ void WindowHost::focusGained() {
     if (engine().time().timeScale() == 0.0f) {
         engine().time().setTimeScale(scaleBeforeFocusLoss_);
     }
-    if (audioPausedByFocus_) {
-        audioPausedByFocus_ = false;
+    if (soundLoweredByFocus_) {
+        soundLoweredByFocus_ = false;
         if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr) {
-            mixer->setSuspended(false);
+            mixer->setDuck(1.0f);
         }
     }
 }
