@@ -75,7 +75,7 @@ void buildDisplaySettings(Object& displayPanel, engine::AudioSource& click) {
          [](DisplaySettings& d) { d.vsync = !d.vsync; }},
         {"FrameCap", "FRAME CAP", [](const DisplaySettings& d) { return frameCapName(d.frameCap); },
          [](DisplaySettings& d) { d.frameCap = nextFrameCap(d.frameCap); }},
-        {"FrameRate", "SHOW FRAME RATE", [](const DisplaySettings& d) { return onOff(d.showFrameRate); },
+        {"FrameRate", "SHOW FPS", [](const DisplaySettings& d) { return onOff(d.showFrameRate); },
          [](DisplaySettings& d) { d.showFrameRate = !d.showFrameRate; }},
         {"Quality", "GRAPHICS QUALITY", [](const DisplaySettings& d) { return std::string(qualityName(d.quality)); },
          [](DisplaySettings& d) { d.quality = nextQuality(d.quality); }},

@@ -24,6 +24,7 @@
 #include "game/scenes/SceneBuilders.h"
 #include "game/settings/KeyBindingSettings.h"
 #include "game/settings/SteeringSensitivity.h"
+#include "game/flow/FrameRateCounter.h"
 #include "vehicle/DrivingState.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void installGame(engine::Engine& engine) {
     engine.system<vehicle::DrivingState>();
     applyStoredKeyBindings(engine);
     applyStoredSteering(engine);
+    engine.system<FrameRateOverlay>();
 
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);
