@@ -42,6 +42,7 @@ struct WindowOptions {
     RenderQuality quality = RenderQuality::Auto;  // Low: one shadow lookup per pixel; High: five (softer edges)
     bool smoothEdges = false;      // a post pass that smooths edges where multisampling is off: prettier
                                    // screenshots, but a quarter more frame time on a software rasteriser
+    float uiScale = 0.0f;          // how large the UI is drawn, 0.75..2 (engine/render/UiScale.h); 0: auto from the DPI
     bool pauseOnFocusLoss = true;  // time scale 0 and the sound lowered while another window has focus
     bool sound = true;             // open the sound card (the mixer stays silent without one)
     double fixedFrameTime = 0.0;   // s per frame as the game sees it; 0 = the real frame time
@@ -89,6 +90,9 @@ public:
     static int pacedFrameRate(int gameTarget, int cap);
     // Where the 1280×720 UI sits in the window now.
     const UiViewport& uiViewport() const { return viewport_; }
+    // The share of the largest fitting UI drawn (engine::uiScaleShare of the options' scale and
+    // the display's DPI, taken at create()).
+    float uiShare() const { return uiShare_; }
     // The window's drawable size, pixels.
     int pictureWidth() const { return drawableWidth_; }
     int pictureHeight() const { return drawableHeight_; }
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
     UiViewport viewport_;
+    float uiShare_ = 1.0f;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;

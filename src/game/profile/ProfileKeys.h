@@ -97,5 +97,6 @@ inline constexpr std::string_view kVsync = "VSync";                  // 1 waits 
 inline constexpr std::string_view kFrameCap = "FrameCap";            // 30, 60, 120, 144; 0 no cap
 inline constexpr std::string_view kShowFrameRate = "ShowFrameRate";  // 1 shows frames per second
 inline constexpr std::string_view kQuality = "Quality";              // 0 auto, 1 low, 2 high
+inline constexpr std::string_view kUiScale = "UiScale";              // percent: 0 auto, 75..200 in steps of 25
 
 }  // namespace game::ProfileKeys

@@ -51,6 +51,8 @@ constexpr int kRowsPerColumn = 6;
 constexpr float kColumnX = 295.0f;  // the two columns' centers, either side of the card's
 constexpr float kFirstRowY = 185.0f;
 constexpr float kRowStep = 52.0f;
+constexpr float kWidth = 1280.0f;  // the UI space the menu is laid out in
+constexpr float kHeight = 720.0f;
 
 std::string percentCaption(int percent) { return fmt::format("{} %", percent); }
 
@@ -104,13 +106,13 @@ void addSteeringSlider(Scene& s, Object& card) {
 
 }  // namespace
 
-void addKeySettings(Object& settings, engine::AudioSource& click) {
+engine::Button& addKeysButton(Object& settings) {
+    return ui::button(settings.scene(), "KeysButton", &settings, {kWidth * 0.5f - 290.0f, 140.0f}, {260.0f, 52.0f}, "KEYS",
+                      palette::kChoice, 20.0f);
+}
+
+void addKeySettings(Object& settings, engine::Button& opener, engine::AudioSource& click) {
     Scene& s = settings.scene();
-    constexpr float kWidth = 1280.0f;
-    constexpr float kHeight = 720.0f;
-    // Left of "DISPLAY" on the Settings panel's bottom row.
-    auto& opener = ui::button(s, "KeysButton", &settings, {kWidth * 0.5f - 290.0f, 140.0f}, {260.0f, 52.0f}, "KEYS",
-                              palette::kChoice, 20.0f);
     Object& keysPanel = ui::widget(s, "Keys", &settings, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
     keysPanel.setActive(false);
     opener.onClick.push_back([&click, &keysPanel] {

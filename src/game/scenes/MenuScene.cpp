@@ -500,13 +500,14 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
     policy.onClick.push_back([&menu] { menu.MenuSelection("policy"); });
     menu.pageButtons[0] = &policy.object();
 
+    engine::Button& keys = addKeysButton(settings);  // before the display panel, which draws over it
     // Display and graphics: a panel of its own over this one.
     auto& display = button(s, "DisplayButton", &settings, {kWidth * 0.5f, 140.0f}, {260.0f, 52.0f}, "DISPLAY",
                            palette::kChoice, 20.0f);
     Object& displayPanel = panel(s, "Display", &settings, {0.0f, 0.0f, 0.0f, 0.0f}, false);
     buildDisplaySettings(displayPanel, ui);
     opens(display.object(), displayPanel, ui);
-    addKeySettings(settings, ui);
+    addKeySettings(settings, keys, ui);
 }
 
 void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {
