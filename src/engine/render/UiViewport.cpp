@@ -11,6 +11,7 @@ UiViewport UiViewport::fit(int windowWidth, int windowHeight, float uiWidth, flo
     uiWidth = std::max(1.0f, uiWidth);
     uiHeight = std::max(1.0f, uiHeight);
     share = share > 0.0f ? std::min(share, 1.0f) : 1.0f;
+    v.clipped = share < 1.0f;
     v.scale = std::min(w / uiWidth, h / uiHeight) * share;
     v.offset = glm::vec2((w - uiWidth * v.scale) * 0.5f, (h - uiHeight * v.scale) * 0.5f);
     return v;

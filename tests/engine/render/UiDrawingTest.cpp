@@ -40,6 +40,7 @@ TEST(UiViewport, FitsTheFixedUiSpaceCenteredWithOneScale) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " share " << c.share);
         const UiViewport v = UiViewport::fit(c.w, c.h, UiViewport::kUiWidth, UiViewport::kUiHeight, c.share);
         EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_EQ(v.clipped, c.share < 1.0f);
         EXPECT_NEAR(v.offset.x, c.offset.x, 1e-3f);
         EXPECT_NEAR(v.offset.y, c.offset.y, 1e-3f);
         // Window corners of the fitted box map to the UI corners, and back.
