@@ -54,8 +54,7 @@ void KeyRebinder::choose(std::size_t index) {
     }
     const Cell& cell = cells[index];
     if (message != nullptr) {
-        message->text = upper(std::string(vehicle::KeyBindings::actionName(cell.action))) +
-                        (cell.pad ? ": PRESS A PAD BUTTON, ESCAPE CANCELS" : ": PRESS A KEY, ESCAPE CANCELS");
+        message->text = cell.actionCaption + (cell.pad ? ": PRESS A PAD BUTTON, ESCAPE CANCELS" : ": PRESS A KEY, ESCAPE CANCELS");
     }
     refresh();
 }

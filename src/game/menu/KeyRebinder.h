@@ -27,6 +27,7 @@ public:
         vehicle::KeyAction action = vehicle::KeyAction::Gas;
         bool pad = false;                // the pad's button, not the keyboard's key
         engine::Text* caption = nullptr;  // the cell button's label
+        std::string actionCaption;        // the action as the panel names it ("LOOK BACK")
     };
     // Scene data: every cell, the line that answers the player, and the panel's focus scope (it
     // holds the keys while a cell waits, so arrows and Enter bind rather than move the focus).

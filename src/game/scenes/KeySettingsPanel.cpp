@@ -77,7 +77,7 @@ void addActionCells(Scene& s, Object& card, KeyRebinder& rebinder, engine::Audio
             auto& b = ui::button(s, std::string(row.name) + (pad ? "Pad" : "Key"), &card, {x + (pad ? 200.0f : 10.0f), y},
                                  {pad ? 170.0f : 190.0f, 44.0f}, "-", palette::kChoice, 16.0f);
             const std::size_t index = rebinder.cells.size();
-            rebinder.cells.push_back({row.action, pad, b.object().findChild("Label")->get<Text>()});
+            rebinder.cells.push_back({row.action, pad, b.object().findChild("Label")->get<Text>(), row.caption});
             b.onClick.push_back([&click, &rebinder, index] {
                 click.play();
                 rebinder.choose(index);

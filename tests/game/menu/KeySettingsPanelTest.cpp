@@ -48,6 +48,7 @@ TEST(KeySettingsPanel, ACellTakesTheNextKeyAndRefusesOneAnotherActionHolds) {
 
     w.choose("GasKey");
     EXPECT_EQ(w.cell("GasKey"), "PRESS A KEY");
+    EXPECT_EQ(w.message(), "GAS: PRESS A KEY, ESCAPE CANCELS");
     w.key("Q");
     EXPECT_EQ(w.cell("GasKey"), "Q");
     EXPECT_EQ(w.keys().keys(KeyAction::Gas), (KeyBindings::Keys{"Q"}));
