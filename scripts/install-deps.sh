@@ -9,7 +9,7 @@ packages=(
   libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
-  desktop-file-utils appstream
+  desktop-file-utils appstream librsvg2-bin
 )
 
 missing=()

@@ -16,7 +16,7 @@ ParseOutcome parseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Skyramp: drive elevated stunt tracks against the clock."};
     cli.footer("The display settings have command-line equivalents for one run: --fullscreen, --display,\n"
-               "--window WxH, --vsync, --frame-cap and --quality; they leave the stored settings as they are.\n"
+               "--window WxH, --vsync, --frame-cap, --quality and --ui-scale; they leave the stored settings as they are.\n"
                "The data folder is found beside the program or in its install prefix; SKYRAMP_DATA_DIR overrides it.");
     cli.set_version_flag("--version", std::string("skyramp ") + game::kGameVersion);
     std::string window;
@@ -36,6 +36,8 @@ ParseOutcome parseOptions(int argc, char** argv) {
         ->check(CLI::Range(0, 1000));
     cli.add_option("--quality", o.quality, "3D quality: auto (low on a software renderer), low or high")
         ->check(CLI::IsMember({"auto", "low", "high"}));
+    cli.add_option("--ui-scale", o.uiScale, "UI size in percent, 75 to 200, for this run (default: Settings' choice, auto from the DPI)")
+        ->check(CLI::Range(75, 200));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window at --at seconds, then exit");
     cli.add_option("--at", o.at, "Seconds after start for --screenshot (default 2)")->check(CLI::Range(0.0, 3600.0));
     cli.add_option("--level", o.level, "Start level N (1-10) directly")->check(CLI::Range(1, 10));

@@ -20,6 +20,7 @@ struct Options {
     std::string vsync;                   // on or off
     int frameCap = -1;                   // frames per second at most (1..1000), 0 no cap; -1: the stored cap
     std::string quality;                 // 3D picture cost: auto (low on a software rasteriser), low, high
+    int uiScale = 0;                     // percent, 75..200; 0: the stored choice
     std::string screenshot;              // write a PNG of the window at `at` seconds, then exit
     double at = 2.0;                     // s of real time from start for `screenshot`
     int level = 0;                       // 1..10: start this level directly (0: the normal boot)

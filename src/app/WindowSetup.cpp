@@ -41,6 +41,7 @@ engine::WindowOptions windowOptionsFor(const Options& options, const game::Displ
     window.frameCap = options.frameCap >= 0 ? options.frameCap : stored.frameCap;
     window.showFrameRate = stored.showFrameRate;
     window.quality = named(options.quality, kQualities, stored.quality);
+    window.uiScale = static_cast<float>(options.uiScale > 0 ? options.uiScale : stored.uiScale) / 100.0f;
     // A script drives the run by frames: pausing it because another window took the focus
     // would freeze its countdown (a second window on the same display does exactly that).
     window.pauseOnFocusLoss = options.script.empty();

@@ -141,6 +141,7 @@ DriveInputs CarController::gatherInputs() const {
         in = DriveControls::readDevices(engine());
         DriveControls::reverseWhenStopped(in, forwardSpeed());
     }
+    in.steering *= engine().system<DrivingState>().steeringSensitivity();
     const HeldInputs& held = DriveControls::heldInputs(engine());
     in.throttle = held.throttle.value_or(in.throttle);
     in.brake = held.brake.value_or(in.brake);

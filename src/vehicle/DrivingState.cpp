@@ -1,6 +1,13 @@
 #include "vehicle/DrivingState.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vehicle {
+
+void DrivingState::setSteeringSensitivity(float factor) {
+    steeringSensitivity_ = std::isfinite(factor) ? std::clamp(factor, kMinSteering, kMaxSteering) : 1.0f;
+}
 
 void DrivingState::hold(const HeldInputs& inputs) {
     if (inputs.throttle) {

@@ -44,6 +44,15 @@ public:
     KeyBindings& keys() { return keys_; }
     const KeyBindings& keys() const { return keys_; }
 
+    // How far the player's own steering (keys, pad, touch) turns the wheels, as a factor on it:
+    // kMinSteering..kMaxSteering, 1 as the game always steered. Inputs held from code (the
+    // autopilot, the console) and replays are not scaled: a replay plays the inputs after it.
+    static constexpr float kMinSteering = 0.5f;
+    static constexpr float kMaxSteering = 1.5f;
+    float steeringSensitivity() const { return steeringSensitivity_; }
+    // Clamped into range; a value that is not a number gives 1.
+    void setSteeringSensitivity(float factor);
+
     // Each set field of `inputs` replaces what is held; the others stay.
     void hold(const HeldInputs& inputs);
     void release() { held_ = HeldInputs{}; }
@@ -53,6 +62,7 @@ private:
     ControlMode mode_ = ControlMode::SteeringWheel;
     OnScreenControls onScreen_ = OnScreenControls::Auto;
     bool touchShown_ = false;
+    float steeringSensitivity_ = 1.0f;
     HeldInputs held_;
     KeyBindings keys_;
 };

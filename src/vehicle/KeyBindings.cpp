@@ -70,6 +70,8 @@ const KeyBindings& KeyBindings::defaults() {
     return bindings;
 }
 
+bool KeyBindings::isPadKey(std::string_view key) { return onPad(key); }
+
 std::string_view KeyBindings::actionName(KeyAction action) { return table()[index(action)].name; }
 
 std::optional<KeyAction> KeyBindings::actionNamed(std::string_view name) {

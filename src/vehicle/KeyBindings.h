@@ -50,6 +50,8 @@ public:
     static std::optional<KeyAction> actionNamed(std::string_view name);
 
     const Keys& keys(KeyAction action) const { return keys_[index(action)]; }
+    // Whether `key` names a pad button (kPadPrefix) rather than a keyboard key.
+    static bool isPadKey(std::string_view key);
     // The action `key` drives, if any.
     std::optional<KeyAction> actionOf(std::string_view key) const;
 

@@ -2,11 +2,14 @@
 // installed program, moved elsewhere and started from another folder, plays on its own data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +80,30 @@ TEST_F(Install, PutsTheProgramItsDataItsFontsAndItsDesktopFilesUnderThePrefix) {
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
     EXPECT_NE(readFile(share() / ("metainfo/" + id + ".metainfo.xml")).find("<release version=\"0.1.0\""),
               std::string::npos) << "the build fills in the version";
+}
+
+// The width and height a PNG's header gives (zero for a file that is no PNG).
+std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || !std::equal(signature, signature + 8, head)) {
+        return {0, 0};
+    }
+    auto bigEndian = [&](int at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+               std::uint32_t{head[at + 3]};
+    };
+    return {bigEndian(16), bigEndian(20)};  // the IHDR chunk follows the signature
+}
+
+TEST_F(Install, PutsAPngIconAtEachStandardSize) {
+    for (std::uint32_t size : {16u, 32u, 48u, 64u, 128u, 256u}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path png = share() / ("icons/hicolor/" + folder + "/apps/" + SKYRAMP_ID + ".png");
+        EXPECT_EQ(pngSize(png), std::make_pair(size, size)) << png;
+    }
 }
 
 // The installed level 1 gets a title of its own, so the run's log tells which data it read; the

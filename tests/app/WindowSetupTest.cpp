@@ -11,7 +11,8 @@ using engine::WindowMode;
 
 game::DisplaySettings storedChoices() {
     return game::DisplaySettings{.mode = WindowMode::Fullscreen, .windowWidth = 1600, .windowHeight = 900,
-                                 .vsync = false, .frameCap = 144, .showFrameRate = true, .quality = RenderQuality::Low};
+                                 .vsync = false, .frameCap = 144, .showFrameRate = true, .quality = RenderQuality::Low,
+                                 .uiScale = 150};
 }
 
 TEST(WindowSetup, TheStoredSettingsOpenTheWindow) {
@@ -23,6 +24,8 @@ TEST(WindowSetup, TheStoredSettingsOpenTheWindow) {
     EXPECT_EQ(w.frameCap, 144);
     EXPECT_TRUE(w.showFrameRate);
     EXPECT_EQ(w.quality, RenderQuality::Low);
+    EXPECT_FLOAT_EQ(w.uiScale, 1.5f);
+    EXPECT_FLOAT_EQ(app::windowOptionsFor(app::Options{}, game::DisplaySettings{}).uiScale, 0.0f);  // auto
     EXPECT_TRUE(w.pauseOnFocusLoss);
     EXPECT_TRUE(app::remembersWindowSize(app::Options{}));
 }
@@ -35,6 +38,7 @@ TEST(WindowSetup, TheCommandLineWinsForOneRun) {
     o.vsync = "on";
     o.frameCap = 0;
     o.quality = "high";
+    o.uiScale = 75;
     const engine::WindowOptions w = app::windowOptionsFor(o, storedChoices());
     EXPECT_EQ(w.mode, WindowMode::Windowed);
     EXPECT_EQ(w.width, 800);
@@ -42,6 +46,7 @@ TEST(WindowSetup, TheCommandLineWinsForOneRun) {
     EXPECT_TRUE(w.vsync);
     EXPECT_EQ(w.frameCap, 0);
     EXPECT_EQ(w.quality, RenderQuality::High);
+    EXPECT_FLOAT_EQ(w.uiScale, 0.75f);
     // A size chosen for one run is not the player's to keep.
     EXPECT_FALSE(app::remembersWindowSize(o));
 }

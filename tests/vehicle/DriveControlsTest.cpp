@@ -89,6 +89,38 @@ TEST(DriveControlsTest, HeldInputsReplaceTheDevicesUntilReleased) {
     EXPECT_FALSE(DriveControls::heldInputs(sc.engine()).any());
 }
 
+TEST(DriveControlsTest, SteeringSensitivityScalesThePlayersSteeringButNotHeldInputs) {
+    CarScenario sc(cars().at(0), flatFloor);
+    sc.car().inputSource = vehicle::InputSource::Player;
+    sc.settle();
+    auto& state = sc.engine().system<vehicle::DrivingState>();
+    struct Case {
+        float sensitivity;
+        const char* key;  // nullptr: the stick at `stick`
+        float stick;
+        float steering;
+    };
+    // The stick at 0.575 reads 0.5 past its dead zone; 9 is out of range and counts as 1.5.
+    for (const Case& c : {Case{0.5f, "Left", 0.0f, -0.5f}, Case{1.5f, nullptr, 0.575f, 0.75f},
+                          Case{1.5f, "Right", 0.0f, 1.0f}, Case{9.0f, nullptr, 0.575f, 0.75f}}) {
+        state.setSteeringSensitivity(c.sensitivity);
+        if (c.key != nullptr) {
+            sc.engine().input().setKey(c.key, true);
+        }
+        sc.engine().input().setAxis("leftx", c.stick);
+        sc.steps(1);
+        EXPECT_NEAR(sc.car().appliedInputs().steering, c.steering, 1e-5f) << c.sensitivity << " " << (c.key ? c.key : "stick");
+        sc.engine().input().clear();
+    }
+    // The autopilot and the console hold their steering exactly.
+    state.setSteeringSensitivity(0.5f);
+    vehicle::HeldInputs hold;
+    hold.steering = 0.8f;
+    DriveControls::holdInputs(sc.engine(), hold);
+    sc.steps(1);
+    EXPECT_FLOAT_EQ(sc.car().appliedInputs().steering, 0.8f);
+}
+
 // A driving canvas with the twelve controls as widgets, under a DriveControls.
 struct Canvas {
     DriveControls* controls = nullptr;

@@ -31,6 +31,8 @@ float AudioMixer::categoryVolume(AudioCategory category) const {
 
 void AudioMixer::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
+void AudioMixer::setDuck(float gain) { duck_ = std::clamp(gain, 0.0f, 1.0f); }
+
 AudioClipRef AudioMixer::clip(std::string_view name) const {
     auto it = library_.find(name);
     if (it == library_.end()) {
@@ -147,7 +149,7 @@ void AudioMixer::publish() {
             overflow = true;
             return;
         }
-        const float gain = std::clamp(s.volume, 0.0f, 1.0f) * v.volumeScale * categoryVolume(s.category) * masterVolume_;
+        const float gain = std::clamp(s.volume, 0.0f, 1.0f) * v.volumeScale * categoryVolume(s.category) * masterVolume_ * duck_;
         commands_.push_back(VoiceCommand{v.key, v.clip.get(), v.position, gain, std::clamp(s.pitch, 0.01f, 4.0f), loop,
                                          s.ignorePause, s.paused_});
         retained.push_back(v.clip);

@@ -38,6 +38,10 @@ public:
     // Linear volume of the whole mix, 0..1 (clamped).
     void setMasterVolume(float volume);
     float masterVolume() const { return masterVolume_; }
+    // The host's lowering of the whole mix (the window is in the background), 0..1 (clamped), 1
+    // none; kept apart from the master volume so that neither overwrites the other.
+    void setDuck(float gain);
+    float duck() const { return duck_; }
 
     // The library. clip() logs an unknown name and returns nullptr, which sources ignore.
     AudioClipRef clip(std::string_view name) const;
@@ -79,6 +83,7 @@ private:
     std::unordered_map<std::uint32_t, AudioSource*> sourcesById_;
     std::array<float, kAudioCategoryCount> categoryVolumes_{1.0f, 1.0f, 1.0f};
     float masterVolume_ = 1.0f;
+    float duck_ = 1.0f;
     bool paused_ = false;
     bool suspended_ = false;
     bool warnedVoiceLimit_ = false;

@@ -30,6 +30,9 @@ public:
     // True only in the frame in which the key went down / up.
     bool keyPressed(std::string_view key) const;
     bool keyReleased(std::string_view key) const;
+    // Every key (and pad button, "pad:" + its name) that went down this frame, in name order: what
+    // a panel waiting for "the next key" reads.
+    std::vector<std::string> pressedKeys() const { return {pressed_.begin(), pressed_.end()}; }
     // Held now, or pressed since the last frame: a tap that went down and up between two frames
     // (shorter than a frame) still reads as down for the one frame that follows it.
     bool keyHeldOrTapped(std::string_view key) const { return keyHeld(key) || keyPressed(key); }

@@ -11,6 +11,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/render/UiScale.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -151,6 +152,14 @@ bool WindowHost::create() {
     }
     fullscreen_ = options_.mode != WindowMode::Windowed;
     engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) != 0) {
+        dpi = 0.0f;  // the display does not say: the automatic scale is 1
+    }
+    uiShare_ = uiScaleShare(options_.uiScale, dpi);
+    const std::string chosen = options_.uiScale > 0.0f ? fmt::format("{:.0f} %", options_.uiScale * 100.0f) : "auto";
+    Log::info("render", "UI scale {} on a display of {:.0f} dpi: drawn at {:.0f} % of the window's fit", chosen, dpi,
+              uiShare_ * 100.0f);
     updateViewport();
     engine().setDrawHook([this](Scene& scene) { draw(scene); });
 
@@ -209,7 +218,7 @@ void WindowHost::updateViewport() {
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     drawableWidth_ = std::max(1, drawableWidth_);
     drawableHeight_ = std::max(1, drawableHeight_);
-    viewport_ = UiViewport::fit(drawableWidth_, drawableHeight_);
+    viewport_ = UiViewport::fit(drawableWidth_, drawableHeight_, UiViewport::kUiWidth, UiViewport::kUiHeight, uiShare_);
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) == 0) {
         windowedWidth_ = windowWidth_;
@@ -265,10 +274,11 @@ void WindowHost::focusLost() {
     pausedByFocus_ = true;
     scaleBeforeFocusLoss_ = engine().time().timeScale();
     engine().time().setTimeScale(0.0f);
-    // Suspended, not paused: the game's own pause state stays the game's while we are away.
+    // Lowered, not stopped: the music goes on quietly in the background, and the game's own pause
+    // state stays the game's while we are away.
     if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr) {
-        mixer->setSuspended(true);
-        audioPausedByFocus_ = true;
+        mixer->setDuck(kBackgroundVolume);
+        soundLoweredByFocus_ = true;
     }
 }
 
@@ -282,10 +292,10 @@ void WindowHost::focusGained() {
     if (engine().time().timeScale() == 0.0f) {
         engine().time().setTimeScale(scaleBeforeFocusLoss_);
     }
-    if (audioPausedByFocus_) {
-        audioPausedByFocus_ = false;
+    if (soundLoweredByFocus_) {
+        soundLoweredByFocus_ = false;
         if (auto* mixer = engine().findSystem<AudioMixer>(); mixer != nullptr) {
-            mixer->setSuspended(false);
+            mixer->setDuck(1.0f);
         }
     }
 }

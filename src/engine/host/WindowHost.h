@@ -42,7 +42,8 @@ struct WindowOptions {
     RenderQuality quality = RenderQuality::Auto;  // Low: one shadow lookup per pixel; High: five (softer edges)
     bool smoothEdges = false;      // a post pass that smooths edges where multisampling is off: prettier
                                    // screenshots, but a quarter more frame time on a software rasteriser
-    bool pauseOnFocusLoss = true;  // time scale 0 and audio paused while another window has focus
+    float uiScale = 0.0f;          // how large the UI is drawn, 0.75..2 (engine/render/UiScale.h); 0: auto from the DPI
+    bool pauseOnFocusLoss = true;  // time scale 0 and the sound lowered while another window has focus
     bool sound = true;             // open the sound card (the mixer stays silent without one)
     double fixedFrameTime = 0.0;   // s per frame as the game sees it; 0 = the real frame time
     bool allowOffscreen = false;   // accept SDL's invisible "offscreen" driver when there is no display
@@ -79,14 +80,19 @@ public:
     int windowedWidth() const { return windowedWidth_; }
     int windowedHeight() const { return windowedHeight_; }
     // The window gained (true) or lost (false) the keyboard focus, or was minimised (false): the
-    // run pauses and the sound is suspended while away, unless pauseOnFocusLoss is off. The SDL
+    // run pauses and the sound drops to kBackgroundVolume while away (the mixer's duck), unless
+    // pauseOnFocusLoss is off. The SDL
     // events arrive here; tests call it directly, with no window.
     void focusChanged(bool focused);
     bool pausedByFocus() const { return pausedByFocus_; }
+    static constexpr float kBackgroundVolume = 0.2f;  // of the mix, while the window is away
     // The frames per second the limiter keeps to: the game's target (0 none) lowered to the cap.
     static int pacedFrameRate(int gameTarget, int cap);
     // Where the 1280×720 UI sits in the window now.
     const UiViewport& uiViewport() const { return viewport_; }
+    // The share of the largest fitting UI drawn (engine::uiScaleShare of the options' scale and
+    // the display's DPI, taken at create()).
+    float uiShare() const { return uiShare_; }
     // The window's drawable size, pixels.
     int pictureWidth() const { return drawableWidth_; }
     int pictureHeight() const { return drawableHeight_; }
@@ -123,6 +129,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
     UiViewport viewport_;
+    float uiShare_ = 1.0f;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;
@@ -136,7 +143,7 @@ private:
     bool soundOpened_ = false;
     bool hadFocus_ = false;
     bool pausedByFocus_ = false;
-    bool audioPausedByFocus_ = false;
+    bool soundLoweredByFocus_ = false;
     float scaleBeforeFocusLoss_ = 1.0f;
     double frameTime_ = 1.0 / 60.0;
     double lastDrawTime_ = 0.0;

@@ -75,6 +75,9 @@ public:
     void releaseUnused();
     std::size_t cachedMeshes() const { return meshes_.size(); }
     std::size_t cachedTextures() const { return textures_.size(); }
+    // The 3D view's size in pixels as last drawn: the picture's, times renderScale below 1.
+    int viewWidth() const { return viewWidth_; }
+    int viewHeight() const { return viewHeight_; }
 
 private:
     struct GpuMesh {

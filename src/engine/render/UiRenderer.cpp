@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -169,10 +170,17 @@ void UiRenderer::draw(GlRenderer& renderer, const UiViewport& viewport) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    if (viewport.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::lround(viewport.offset.x)), static_cast<GLint>(std::lround(viewport.offset.y)),
+                  static_cast<GLsizei>(std::lround(UiViewport::kUiWidth * viewport.scale)),
+                  static_cast<GLsizei>(std::lround(UiViewport::kUiHeight * viewport.scale)));
+    }
     for (const UiBatch& b : geometry_.batches()) {
         glBindTexture(GL_TEXTURE_2D, renderer.textureFor(b.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -174,7 +174,7 @@ void FocusNavigator::beginFrame(Engine& /*engine*/) {
     }
     const Step step = readStep();
     Object* focus = focused_.get();
-    if (focus == nullptr) {
+    if (focus == nullptr || scope->keysCaptured) {
         return;
     }
     const bool slider = focus->get<Slider>() != nullptr;

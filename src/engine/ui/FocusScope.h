@@ -21,6 +21,9 @@ public:
     // Left and right are the panel's own (the showroom changes the car): only up, down and Tab move
     // the focus; sliders still take left and right.
     bool horizontalKeysReserved = false;
+    // The panel reads every key itself for now (it waits for a key to bind): the navigator moves
+    // no focus and clicks nothing while this scope is on top.
+    bool keysCaptured = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/FocusScope.h"
 
 namespace game {
 namespace {
@@ -30,6 +32,11 @@ engine::Object* EscapeBack::target() const {
 void EscapeBack::update() {
     engine::Input& input = engine().input();
     if (!input.keyPressed("Escape") && !input.buttonPressed("back")) {
+        return;
+    }
+    // A panel waiting for a key to bind takes Escape as its own cancel.
+    if (const engine::FocusScope* scope = engine().system<engine::FocusNavigator>().topScope();
+        scope != nullptr && scope->keysCaptured) {
         return;
     }
     if (engine::Object* button = target()) {

@@ -45,6 +45,8 @@ inline constexpr std::string_view kChoice = "Choice";  // layout mode: 0 player'
 inline constexpr std::string_view kSavedDate = "SavedDate";  // when the next daily reward opens
 // Ours: the player's keys, "action=key,key;..." for every action (src/game/settings/KeyBindingSettings.h).
 inline constexpr std::string_view kKeyBindings = "KeyBindings";
+// Ours, integer: the player's steering strength, percent, 50..150 (src/game/settings/SteeringSensitivity.h).
+inline constexpr std::string_view kSteeringSensitivity = "SteeringSensitivity";
 // Ours: the SavedDate text of the reward whose day was last counted, so a day counts once.
 inline constexpr std::string_view kRewardCounted = "RewardCounted";
 
@@ -95,5 +97,6 @@ inline constexpr std::string_view kVsync = "VSync";                  // 1 waits 
 inline constexpr std::string_view kFrameCap = "FrameCap";            // 30, 60, 120, 144; 0 no cap
 inline constexpr std::string_view kShowFrameRate = "ShowFrameRate";  // 1 shows frames per second
 inline constexpr std::string_view kQuality = "Quality";              // 0 auto, 1 low, 2 high
+inline constexpr std::string_view kUiScale = "UiScale";              // percent: 0 auto, 75..200 in steps of 25
 
 }  // namespace game::ProfileKeys

@@ -75,20 +75,22 @@ void buildDisplaySettings(Object& displayPanel, engine::AudioSource& click) {
          [](DisplaySettings& d) { d.vsync = !d.vsync; }},
         {"FrameCap", "FRAME CAP", [](const DisplaySettings& d) { return frameCapName(d.frameCap); },
          [](DisplaySettings& d) { d.frameCap = nextFrameCap(d.frameCap); }},
-        {"FrameRate", "SHOW FRAME RATE", [](const DisplaySettings& d) { return onOff(d.showFrameRate); },
+        {"FrameRate", "SHOW FPS", [](const DisplaySettings& d) { return onOff(d.showFrameRate); },
          [](DisplaySettings& d) { d.showFrameRate = !d.showFrameRate; }},
         {"Quality", "GRAPHICS QUALITY", [](const DisplaySettings& d) { return std::string(qualityName(d.quality)); },
          [](DisplaySettings& d) { d.quality = nextQuality(d.quality); }},
+        {"UiScale", "UI SCALE", [](const DisplaySettings& d) { return uiScaleName(d.uiScale); },
+         [](DisplaySettings& d) { d.uiScale = nextUiScale(d.uiScale); }},
         {"SpeedUnits", "SPEED UNITS", [](const DisplaySettings& d) { return std::string(d.speedInMph ? "MPH" : "KM/H"); },
          [](DisplaySettings& d) { d.speedInMph = !d.speedInMph; }},
     };
-    float y = 190.0f;
+    float y = 200.0f;
     for (const SettingRow& row : rows) {
         addRow(s, card, row, y, click);
-        y -= 66.0f;
+        y -= 58.0f;
     }
     ui::label(s, "Note", &card, {0.0f, -220.0f}, {820.0f, 36.0f},
-              "Window, frame rate and quality changes apply at the next start; the window size is kept when you quit.",
+              "Display changes apply at the next start (SHOW FPS at the next screen); the window size is kept when you quit.",
               18.0f, palette::kSoftText);
 }
 

@@ -1,4 +1,4 @@
-// DisplaySettingsPanel: the Settings' "Display" panel: window mode, vsync, frame cap, frame rate,
+// DisplaySettingsPanel: the Settings' "Display" panel: window mode, vsync, frame cap, frame rate, UI scale,
 // graphics quality and speed units, each a button that steps through its choices.
 #pragma once
 

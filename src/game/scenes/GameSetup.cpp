@@ -23,6 +23,8 @@
 #include "game/scenes/GameplayItems.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/settings/KeyBindingSettings.h"
+#include "game/settings/SteeringSensitivity.h"
+#include "game/flow/FrameRateCounter.h"
 #include "vehicle/DrivingState.h"
 
 namespace game {
@@ -67,6 +69,8 @@ void installGame(engine::Engine& engine) {
     addStandardClips(engine.system<engine::AudioMixer>());
     engine.system<vehicle::DrivingState>();
     applyStoredKeyBindings(engine);
+    applyStoredSteering(engine);
+    engine.system<FrameRateOverlay>();
 
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);

@@ -34,6 +34,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/scenes/Courses.h"
 #include "game/scenes/DisplaySettingsPanel.h"
+#include "game/scenes/KeySettingsPanel.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
@@ -499,12 +500,14 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
     policy.onClick.push_back([&menu] { menu.MenuSelection("policy"); });
     menu.pageButtons[0] = &policy.object();
 
+    engine::Button& keys = addKeysButton(settings);  // before the display panel, which draws over it
     // Display and graphics: a panel of its own over this one.
     auto& display = button(s, "DisplayButton", &settings, {kWidth * 0.5f, 140.0f}, {260.0f, 52.0f}, "DISPLAY",
                            palette::kChoice, 20.0f);
     Object& displayPanel = panel(s, "Display", &settings, {0.0f, 0.0f, 0.0f, 0.0f}, false);
     buildDisplaySettings(displayPanel, ui);
     opens(display.object(), displayPanel, ui);
+    addKeySettings(settings, keys, ui);
 }
 
 void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {
@@ -662,7 +665,7 @@ void buildMenuScene(Scene& scene) {
 
     // Escape leaves whatever panel is on top through its own back button, as a touch would.
     auto& escape = root.add<EscapeBack>();
-    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Settings/Back", "Settings/Display/Back", "Quit/Box/No",
+    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Settings/Back", "Settings/Display/Back", "Settings/Keys/Back", "Quit/Box/No",
                              "Garage/Back", "Layout/Back", "DailyReward/Box/Close", "NotEnoughMsg/Box/Close",
                              "SuccessMsg/Box/Close", "NoNetMsg/Box/Close"}) {
         if (Object* back = root.findChild(path)) {

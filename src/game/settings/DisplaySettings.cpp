@@ -47,6 +47,9 @@ DisplaySettings DisplaySettings::stored() {
     d.quality = static_cast<engine::RenderQuality>(
         readChecked(K::kQuality, static_cast<int>(d.quality), [](std::int32_t v) { return v >= 0 && v <= 2; }));
     d.speedInMph = readChecked(K::kSpeedInMph, d.speedInMph ? 1 : 0, isFlag) == 1;
+    d.uiScale = readChecked(K::kUiScale, d.uiScale, [](std::int32_t v) {
+        return std::find(kUiScales.begin(), kUiScales.end(), v) != kUiScales.end();
+    });
     return d;
 }
 
@@ -59,6 +62,7 @@ void DisplaySettings::store() const {
     ProfileStore::writeInt(K::kShowFrameRate, showFrameRate ? 1 : 0);
     ProfileStore::writeInt(K::kQuality, static_cast<int>(quality));
     ProfileStore::writeInt(K::kSpeedInMph, speedInMph ? 1 : 0);
+    ProfileStore::writeInt(K::kUiScale, uiScale);
 }
 
 void DisplaySettings::storeWindowSize(int width, int height) {
@@ -93,12 +97,20 @@ engine::RenderQuality nextQuality(engine::RenderQuality quality) {
     return static_cast<engine::RenderQuality>((static_cast<int>(quality) + 1) % 3);
 }
 
-int nextFrameCap(int cap) {
-    const auto* it = std::find(DisplaySettings::kFrameCaps.begin(), DisplaySettings::kFrameCaps.end(), cap);
-    if (it == DisplaySettings::kFrameCaps.end() || ++it == DisplaySettings::kFrameCaps.end()) {
-        return DisplaySettings::kFrameCaps.front();
+// The choice after `value` in `choices`, wrapping; the first for a value not among them.
+template <std::size_t N>
+int nextChoice(const std::array<int, N>& choices, int value) {
+    const auto* it = std::find(choices.begin(), choices.end(), value);
+    if (it == choices.end() || ++it == choices.end()) {
+        return choices.front();
     }
     return *it;
 }
+
+int nextFrameCap(int cap) { return nextChoice(DisplaySettings::kFrameCaps, cap); }
+
+int nextUiScale(int percent) { return nextChoice(DisplaySettings::kUiScales, percent); }
+
+std::string uiScaleName(int percent) { return percent == 0 ? "AUTO" : std::to_string(percent) + " %"; }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/render/RenderQuality.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -13,6 +14,8 @@ namespace game {
 struct DisplaySettings {
     // The frame caps a player can choose; 0 is no cap.
     static constexpr std::array<int, 5> kFrameCaps{30, 60, 120, 144, 0};
+    // The UI scales a player can choose, percent; 0 is auto (from the display's DPI).
+    static constexpr std::array<int, 7> kUiScales{0, 75, 100, 125, 150, 175, 200};
     static constexpr int kMinWidth = 320;   // the smallest window --window accepts
     static constexpr int kMinHeight = 240;
     static constexpr int kMaxSide = 16384;  // beyond any display; a larger stored value is damage
@@ -25,6 +28,7 @@ struct DisplaySettings {
     bool showFrameRate = false;
     engine::RenderQuality quality = engine::RenderQuality::Auto;
     bool speedInMph = false;  // the speedometer's unit (the HUD reads the key itself)
+    int uiScale = 0;          // one of kUiScales
 
     bool operator==(const DisplaySettings&) const = default;
 
@@ -42,5 +46,7 @@ std::string_view qualityName(engine::RenderQuality quality);     // "AUTO", "LOW
 engine::WindowMode nextWindowMode(engine::WindowMode mode);
 engine::RenderQuality nextQuality(engine::RenderQuality quality);
 int nextFrameCap(int cap);
+int nextUiScale(int percent);
+std::string uiScaleName(int percent);  // "AUTO", "125 %"
 
 }  // namespace game

@@ -18,6 +18,7 @@ struct GainCase {
     float volume, category, master;
     engine::AudioCategory sourceCategory;
     float expected;  // mixed value of a clip of constant 0.5
+    float duck = 1.0f;  // the host's lowering (the window in the background)
 };
 
 class AudioGain : public ::testing::TestWithParam<GainCase> {};
@@ -32,6 +33,7 @@ TEST_P(AudioGain, VolumesMultiplyIntoTheMix) {
     s.category = c.sourceCategory;
     rig.mixer().setCategoryVolume(engine::AudioCategory::Music, c.category);
     rig.mixer().setMasterVolume(c.master);
+    rig.mixer().setDuck(c.duck);
     s.play();
     rig.frames(1);
     const auto mix = out.render(256);
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GainCase{"otherCategoryUntouched", 0.6f, 0.5f, 1.0f, engine::AudioCategory::Interface, 0.3f},
                       GainCase{"masterVolume", 1.0f, 1.0f, 0.25f, engine::AudioCategory::Effects, 0.125f},
                       GainCase{"clampedAboveOne", 7.0f, 1.0f, 1.0f, engine::AudioCategory::Effects, 0.5f},
-                      GainCase{"zero", 0.0f, 1.0f, 1.0f, engine::AudioCategory::Effects, 0.0f}),
+                      GainCase{"zero", 0.0f, 1.0f, 1.0f, engine::AudioCategory::Effects, 0.0f},
+                      GainCase{"duckedOnTopOfMaster", 1.0f, 1.0f, 0.5f, engine::AudioCategory::Music, 0.05f, 0.2f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioMix, StereoClipsKeepTheirSides) {

@@ -1,5 +1,5 @@
 // Tests of WindowHost's focus handling through its event seam (no window needed): losing the
-// focus or being minimised pauses the run and suspends the sound; coming back restores both.
+// focus or being minimised pauses the run and lowers the sound; coming back restores both.
 #include "engine/host/WindowHost.h"
 
 #include "engine/audio/AudioMixer.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(WindowFocus, LosingTheFocusPausesTheRunAndTheSoundUntilItComesBack) {
+TEST(WindowFocus, LosingTheFocusPausesTheRunAndLowersTheSoundUntilItComesBack) {
     engine::Engine e;
     e.system<engine::AudioMixer>();  // the game installs its mixer before the window opens
     engine::WindowHost host(e, engine::WindowOptions{.sound = false});
@@ -18,12 +18,14 @@ TEST(WindowFocus, LosingTheFocusPausesTheRunAndTheSoundUntilItComesBack) {
     host.focusChanged(false);
     EXPECT_TRUE(host.pausedByFocus());
     EXPECT_EQ(e.time().timeScale(), 0.0f);
-    EXPECT_TRUE(e.system<engine::AudioMixer>().suspended());
+    // Lowered, still playing: the music goes on quietly in the background.
+    EXPECT_FALSE(e.system<engine::AudioMixer>().suspended());
+    EXPECT_FLOAT_EQ(e.system<engine::AudioMixer>().duck(), engine::WindowHost::kBackgroundVolume);
     host.focusChanged(false);  // minimised after losing the focus: still one pause
     host.focusChanged(true);
     EXPECT_FALSE(host.pausedByFocus());
     EXPECT_EQ(e.time().timeScale(), 1.0f);
-    EXPECT_FALSE(e.system<engine::AudioMixer>().suspended());
+    EXPECT_FLOAT_EQ(e.system<engine::AudioMixer>().duck(), 1.0f);
 }
 
 TEST(WindowFocus, APauseTheGameChoseMeanwhileIsKept) {
@@ -45,7 +47,7 @@ TEST(WindowFocus, AHostToldNotToPauseKeepsRunning) {
     host.focusChanged(false);
     EXPECT_FALSE(host.pausedByFocus());
     EXPECT_EQ(e.time().timeScale(), 1.0f);
-    EXPECT_FALSE(e.system<engine::AudioMixer>().suspended());
+    EXPECT_FLOAT_EQ(e.system<engine::AudioMixer>().duck(), 1.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/UiScale.h"
 #include "engine/render/UiViewport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -24,6 +25,7 @@ TEST(UiViewport, FitsTheFixedUiSpaceCenteredWithOneScale) {
         int w, h;
         float scale;
         glm::vec2 offset;
+        float share = 1.0f;  // the player's UI scale against the automatic one
     };
     const Case cases[] = {
         {1280, 720, 1.0f, {0, 0}},       // the reference size
@@ -31,11 +33,14 @@ TEST(UiViewport, FitsTheFixedUiSpaceCenteredWithOneScale) {
         {2560, 1080, 1.5f, {320, 0}},    // wider: bars left and right
         {1000, 1000, 0.78125f, {0, 218.75f}},  // square: bars above and below
         {0, -5, 1.0f / 1280.0f, {0, 0.5f - 720.0f / 1280.0f * 0.5f}},  // nonsense sizes count as 1×1
+        {1280, 720, 0.75f, {160, 90}, 0.75f},  // a smaller UI scale: smaller, still centered
+        {1280, 720, 1.0f, {0, 0}, 3.0f},       // never beyond the window
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        const UiViewport v = UiViewport::fit(c.w, c.h);
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " share " << c.share);
+        const UiViewport v = UiViewport::fit(c.w, c.h, UiViewport::kUiWidth, UiViewport::kUiHeight, c.share);
         EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_EQ(v.clipped, c.share < 1.0f);
         EXPECT_NEAR(v.offset.x, c.offset.x, 1e-3f);
         EXPECT_NEAR(v.offset.y, c.offset.y, 1e-3f);
         // Window corners of the fitted box map to the UI corners, and back.
@@ -50,6 +55,29 @@ TEST(UiViewport, FitsTheFixedUiSpaceCenteredWithOneScale) {
     }
     // A click in the bar beside the UI lands outside the UI space.
     EXPECT_LT(UiViewport::fit(2560, 1080).windowToUi({100.0f, 500.0f}).x, 0.0f);
+}
+
+TEST(UiScale, AutoFollowsTheDpiWithinRangeAndAChoiceAboveItStaysOnScreen) {
+    struct Case {
+        float chosen, dpi;
+        float autoScale, share;
+    };
+    const Case cases[] = {
+        {0.0f, 96.0f, 1.0f, 1.0f},      // auto on a plain display: today's fit
+        {0.0f, 192.0f, 2.0f, 1.0f},     // auto always fills what fits
+        {0.0f, 400.0f, 2.0f, 1.0f},     // clamped to 200 %
+        {0.0f, 50.0f, 0.75f, 1.0f},     // and to 75 %
+        {0.0f, 0.0f, 1.0f, 1.0f},       // the display does not say
+        {0.75f, 96.0f, 1.0f, 0.75f},    // smaller than the display calls for
+        {1.0f, 192.0f, 2.0f, 0.5f},     // 100 % on a 192 dpi display: half of the fit
+        {2.0f, 96.0f, 1.0f, 1.0f},      // larger than fits: held at the window's size
+        {5.0f, 192.0f, 2.0f, 1.0f},     // out of range counts as 200 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chosen << " at " << c.dpi << " dpi");
+        EXPECT_FLOAT_EQ(engine::autoUiScale(c.dpi), c.autoScale);
+        EXPECT_FLOAT_EQ(engine::uiScaleShare(c.chosen, c.dpi), c.share);
+    }
 }
 
 namespace {

@@ -257,16 +257,37 @@ TEST(DISABLED_WindowChild, EventsReachTheEngineInUiPixels) {
     e.time().setTimeScale(0.5f);
     focus(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(e.time().timeScale(), 0.0f);
-    EXPECT_TRUE(mixer.suspended());
+    EXPECT_FLOAT_EQ(mixer.duck(), engine::WindowHost::kBackgroundVolume);  // lowered, not stopped
+    EXPECT_FALSE(mixer.suspended());
     EXPECT_FALSE(mixer.paused());  // the game's own pause flag stays the game's
     focus(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_EQ(e.time().timeScale(), 0.5f);
-    EXPECT_FALSE(mixer.suspended());
+    EXPECT_FLOAT_EQ(mixer.duck(), 1.0f);
     // A time scale the game chose while the window was in the background is kept.
     focus(SDL_WINDOWEVENT_FOCUS_LOST);
     e.time().setTimeScale(1.0f);
     focus(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_EQ(e.time().timeScale(), 1.0f);
+}
+
+TEST(DISABLED_WindowChild, AResizedWindowKeepsTheUiFittedAndThe3DViewAtItsNewSize) {
+    engine::Engine e;
+    e.scenes().registerScene(0, "empty", [](engine::Scene&) {});
+    // Low quality: the 3D view is drawn at 0.7 of the picture and scaled up, the UI on top at full size.
+    engine::WindowHost host(e, engine::WindowOptions{.width = 960, .height = 720, .vsync = false,
+                                                     .quality = engine::RenderQuality::Low, .sound = false});
+    ASSERT_TRUE(host.create());
+    e.scenes().loadSceneNow(0);
+    ASSERT_TRUE(host.runFrames(3));
+    ASSERT_EQ(host.renderer()->viewWidth(), 672);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 720);
+    ASSERT_TRUE(host.runFrames(5));  // the window system reports the new size
+    EXPECT_EQ(host.pictureWidth(), 1280);
+    EXPECT_EQ(host.pictureHeight(), 720);
+    EXPECT_FLOAT_EQ(host.uiViewport().scale, 1.0f);
+    EXPECT_FLOAT_EQ(host.uiViewport().offset.y, 0.0f);
+    EXPECT_EQ(host.renderer()->viewWidth(), 896);  // 0.7 of the new width, not of the old one
+    EXPECT_EQ(host.renderer()->viewHeight(), 504);
 }
 
 TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
@@ -309,5 +330,5 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     }
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
-    EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 5 tests"), std::string::npos) << output;
 }

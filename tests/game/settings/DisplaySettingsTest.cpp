@@ -60,6 +60,7 @@ TEST_F(DisplaySettingsTest, EverySettingIsReadBackAtTheNextStart) {
     chosen.showFrameRate = true;
     chosen.quality = RenderQuality::High;
     chosen.speedInMph = true;
+    chosen.uiScale = 175;
     chosen.store();
     reopen(false);
     EXPECT_EQ(DisplaySettings::stored(), chosen);
@@ -74,7 +75,8 @@ TEST_F(DisplaySettingsTest, DamagedValuesFallBackToTheirDefaultsWithALogLine) {
     };
     const Case damaged[] = {{keys::kDisplayMode, 3},   {keys::kDisplayMode, -1}, {keys::kWindowWidth, 100},
                             {keys::kWindowHeight, 99999}, {keys::kVsync, 2},     {keys::kFrameCap, 75},
-                            {keys::kShowFrameRate, -1}, {keys::kQuality, 7},     {keys::kSpeedInMph, 5}};
+                            {keys::kShowFrameRate, -1}, {keys::kQuality, 7},     {keys::kSpeedInMph, 5},
+                            {keys::kUiScale, 80}};
     for (const Case& c : damaged) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
         ProfileStore::writeInt(c.key, c.value);
@@ -107,6 +109,10 @@ TEST(DisplayChoices, StepRoundAndRecoverFromAnUnknownCap) {
     }
     EXPECT_EQ(seen, (std::vector<int>{60, 120, 144, 0, 30}));
     EXPECT_EQ(game::nextFrameCap(75), 30);
+    EXPECT_EQ(game::nextUiScale(0), 75);
+    EXPECT_EQ(game::nextUiScale(200), 0);
+    EXPECT_EQ(game::uiScaleName(0), "AUTO");
+    EXPECT_EQ(game::uiScaleName(125), "125 %");
 }
 
 }  // namespace
