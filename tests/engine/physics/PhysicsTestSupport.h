@@ -62,8 +62,10 @@ public:
     int stays = 0;
     int exits = 0;
     int collisions = 0;
+    int collisionStays = 0;
     std::vector<std::string> events;
     engine::Collision lastCollision;
+    engine::Collision lastStay;
 
     void onTriggerEnter(engine::Collider& other) override {
         ++enters;
@@ -78,6 +80,10 @@ public:
         ++collisions;
         lastCollision = collision;
         events.push_back("hit " + collision.object().name());
+    }
+    void onCollisionStay(const engine::Collision& collision) override {
+        ++collisionStays;
+        lastStay = collision;
     }
 };
 
