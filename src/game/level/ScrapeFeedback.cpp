@@ -51,10 +51,10 @@ void ScrapeFeedback::fixedUpdate() {
     if (scraping_ && sinceSparks_ >= kSparkEvery) {
         sinceSparks_ = 0.0f;
         BurstLook trickle;
-        trickle.size = 0.1f;
+        trickle.size = 0.14f;
         trickle.speed = 4.0f + 0.2f * slide_;
         trickle.lifetime = 0.35f;
-        SparkBurst::spawn(scene(), at_, throwAlong_, 3 + static_cast<int>(4.0f * volume), trickle);
+        SparkBurst::spawn(scene(), at_, throwAlong_, 4 + static_cast<int>(6.0f * volume), trickle);
         ++bursts_;
     }
     slide_ = 0.0f;
