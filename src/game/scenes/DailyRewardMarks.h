@@ -1,10 +1,7 @@
 // DailyRewardMarks: the mark on a daily-reward day card that says its reward has been claimed.
 #pragma once
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
+#include "engine/core/Fwd.h"
 
 namespace game::ui {
 

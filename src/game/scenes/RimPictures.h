@@ -1,10 +1,7 @@
 // RimPictures: the small picture of each rim style on the garage's rim-style buttons.
 #pragma once
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
+#include "engine/core/Fwd.h"
 
 namespace game::ui {
 

@@ -193,10 +193,7 @@ TEST(CollisionEvents, ASolidContactThatGoesOnStaysEveryStepUntilItEnds) {
     Object* box = nullptr;
     PhysicsScene ps([&](Scene& s) {
         staticBox(s, "Floor", {0, -0.5f, 0}, {10, 1, 10});
-        box = &s.createObject("Box");
-        box->transform().setPosition({0, 0.55f, 0});
-        box->add<BoxCollider>(glm::vec3(1, 1, 1));
-        box->add<Rigidbody>(10.0f);
+        box = &physics_test::dynamicBox(s, "Box", {0, 0.55f, 0}, glm::vec3(1.0f), 10.0f);
         box->add<ContactRecorder>();
     });
     auto& events = *box->get<ContactRecorder>();

@@ -55,6 +55,16 @@ inline engine::Object& ball(engine::Scene& s, const std::string& name, const glm
     return o;
 }
 
+// A dynamic box of `size` m and `mass` kg at `position`.
+inline engine::Object& dynamicBox(engine::Scene& s, const std::string& name, const glm::vec3& position,
+                                  const glm::vec3& size, float mass) {
+    engine::Object& o = s.createObject(name);
+    o.transform().setPosition(position);
+    o.add<engine::BoxCollider>(size);
+    o.add<engine::Rigidbody>(mass);
+    return o;
+}
+
 // Counts every contact hook and keeps a line per event ("enter Ball", "exit Ball", "hit Floor").
 class ContactRecorder : public engine::Component {
 public:
