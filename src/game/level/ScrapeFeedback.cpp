@@ -25,21 +25,23 @@ void ScrapeFeedback::onCollisionEnter(const engine::Collision& collision) { gath
 void ScrapeFeedback::onCollisionStay(const engine::Collision& collision) { gather(collision); }
 
 void ScrapeFeedback::gather(const engine::Collision& collision) {
-    if (collision.collider == nullptr || collision.collider->isTrigger() || collision.contacts.empty()) {
+    if (collision.collider == nullptr || collision.collider->isTrigger()) {
         return;
     }
-    const engine::ContactPoint& p = collision.contacts.front();
-    if (std::abs(p.normal.y) > kLevelest) {
-        return;  // the road, a deck or a roof landing: not a barrier
-    }
-    // What is left of the two sides' relative motion once the closing part is taken out.
-    const glm::vec3 along = collision.relativeVelocity - glm::dot(collision.relativeVelocity, p.normal) * p.normal;
-    const float slide = glm::length(along);
-    if (slide > slide_) {
-        slide_ = slide;
-        at_ = p.point;
-        // The wall moves backwards past the car: sparks trail behind it, thrown off the wall.
-        throwAlong_ = p.normal + 1.5f * along / std::max(slide, 1e-3f);
+    // A road piece is one collider, deck and barriers together: its points are looked at one by one.
+    for (const engine::ContactPoint& p : collision.contacts) {
+        if (std::abs(p.normal.y) > kLevelest) {
+            continue;  // the road, a deck or a roof landing: not a barrier
+        }
+        // What is left of the two sides' relative motion once the closing part is taken out.
+        const glm::vec3 along = collision.relativeVelocity - glm::dot(collision.relativeVelocity, p.normal) * p.normal;
+        const float slide = glm::length(along);
+        if (slide > slide_) {
+            slide_ = slide;
+            at_ = p.point;
+            // The wall moves backwards past the car: sparks trail behind it, thrown off the wall.
+            throwAlong_ = p.normal + 1.5f * along / std::max(slide, 1e-3f);
+        }
     }
 }
 

@@ -382,6 +382,25 @@ TEST(ScrapeFeedback, GrindsAndSparksWhileSlidingAlongABarrierAndStopsWhenItLeave
     EXPECT_EQ(sc.scrape->sparkBursts(), bursts);
 }
 
+TEST(ScrapeFeedback, AWallPointAmongTheDecksPointsOfOneRoadPieceScrapes) {
+    // A road piece is one collider: the car's body may touch its deck and its barrier at once.
+    ScrapeScene sc;
+    World world([&](engine::Scene& s) { sc.build(s); });
+    world.frames(2);
+    engine::Collision piece = knock(*sc.feel.wall, 0.0f, {0.0f, 0.0f, 0.0f});
+    piece.relativeVelocity = {0.0f, 0.0f, 15.0f};
+    piece.contacts = {{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, -0.01f}, {{0.9f, 0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}, -0.01f}};
+    // The step's events, then the next step reading them.
+    sc.scrape->onCollisionStay(piece);
+    sc.scrape->fixedUpdate();
+    EXPECT_TRUE(sc.scrape->scraping()) << "the barrier's point counts though the deck's comes first";
+    EXPECT_TRUE(sc.scrape->sound->isPlaying());
+    piece.contacts.pop_back();
+    sc.scrape->onCollisionStay(piece);
+    sc.scrape->fixedUpdate();
+    EXPECT_FALSE(sc.scrape->scraping()) << "sliding on the deck alone is no scrape";
+}
+
 TEST(SkidMarkPool, HoldsAtMostItsCapacityReusingTheOldestAndFadesAway) {
     using game::SkidMarkPool;
     SkidMarkPool* pool = nullptr;
