@@ -52,6 +52,8 @@ public:
     virtual void onTriggerStay(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    // A solid contact that goes on, each step from the one after its enter, with this step's contacts.
+    virtual void onCollisionStay(const Collision& /*collision*/) {}
 
     // Pointer events routed by the UI event system to the widget under the pointer.
     virtual void onPointerDown(const PointerEvent& /*event*/) {}

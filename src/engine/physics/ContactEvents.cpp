@@ -140,10 +140,19 @@ void PhysicsWorld::deliverTrigger(int kind, Collider& self, Collider& other) {
     }
 }
 
-void PhysicsWorld::deliverCollision(Collider& self, Collider& /*other*/, const Collision& collision) {
-    callEnabled(self.object(), [&](Component& c) { c.onCollisionEnter(collision); });
+void PhysicsWorld::deliverCollision(bool stays, Collider& self, const Collision& collision) {
+    auto send = [&](Object& target) {
+        callEnabled(target, [&](Component& c) {
+            if (stays) {
+                c.onCollisionStay(collision);
+            } else {
+                c.onCollisionEnter(collision);
+            }
+        });
+    };
+    send(self.object());
     if (Rigidbody* rb = self.attachedRigidbody(); rb != nullptr && &rb->object() != &self.object()) {
-        callEnabled(rb->object(), [&](Component& c) { c.onCollisionEnter(collision); });
+        send(rb->object());
     }
 }
 
@@ -162,7 +171,7 @@ void PhysicsWorld::flushExits() {
 void PhysicsWorld::deliverEvents() {
     flushExits();
 
-    enum class Kind { Exit, Enter, Stay, Collide };
+    enum class Kind { Exit, Enter, Stay, Collide, CollideStay };
     struct Event {
         Kind kind;
         PairKey key;
@@ -196,6 +205,9 @@ void PhysicsWorld::deliverEvents() {
             const Pair& pair = it->second;
             if (key.trigger) {
                 later.push_back(Event{Kind::Stay, key, pair.a, pair.b, {}});
+            } else {
+                later.push_back(Event{Kind::CollideStay, key, pair.a, pair.b, std::move(touch.contacts),
+                                      touch.relativeVelocity});
             }
         }
     }
@@ -227,7 +239,9 @@ void PhysicsWorld::deliverEvents() {
                     deliverTrigger(1, *e.b, *e.a);
                 }
                 break;
-            case Kind::Collide: {
+            case Kind::Collide:
+            case Kind::CollideStay: {
+                const bool stays = e.kind == Kind::CollideStay;
                 Rigidbody* ra = e.a->attachedRigidbody();
                 Rigidbody* rb = e.b->attachedRigidbody();
                 Collision forA{e.b, e.a, rb, e.relativeVelocity, e.contacts};
@@ -235,9 +249,9 @@ void PhysicsWorld::deliverEvents() {
                 for (ContactPoint& p : forB.contacts) {
                     p.normal = -p.normal;
                 }
-                deliverCollision(*e.a, *e.b, forA);
+                deliverCollision(stays, *e.a, forA);
                 if (e.b->world_ == this) {
-                    deliverCollision(*e.b, *e.a, forB);
+                    deliverCollision(stays, *e.b, forB);
                 }
                 break;
             }

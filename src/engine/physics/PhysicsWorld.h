@@ -45,7 +45,7 @@ struct RaycastFilter {
 //  - then, for each pair of colliders of which at least one belongs to a Rigidbody, in creation
 //    order: onTriggerExit for trigger overlaps that ended, onTriggerEnter for new ones,
 //    onTriggerStay for those that go on (from the step after the enter), onCollisionEnter for
-//    solid contacts that began.
+//    solid contacts that began, onCollisionStay for those that go on.
 // A pair touches when it touched in any substep of the step. Events go to the enabled components
 // of the collider's object and, when the collider sits below its body's object, of that object
 // too. A body meets a trigger as one: the car's chassis pieces enter a volume once.
@@ -144,7 +144,7 @@ private:
     void flushExits();
     void endPairsOf(const Collider* collider, const Rigidbody* body);
     void deliverTrigger(int kind, Collider& self, Collider& other);
-    void deliverCollision(Collider& self, Collider& other, const Collision& collision);
+    void deliverCollision(bool stays, Collider& self, const Collision& collision);
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
     static std::uint64_t idOf(const btCollisionObject* object);
     static bool hasBody(const btCollisionObject* object);

@@ -63,7 +63,10 @@ void Mesh::validate() {
     }
     indices_ = std::move(kept);
     parts_ = std::move(fixed);
+    refreshBounds();
+}
 
+void Mesh::refreshBounds() {
     if (vertices_.empty()) {
         bounds_ = Bounds{};
         return;

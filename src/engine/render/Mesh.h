@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
     // a faulty builder can never make the GPU read out of bounds.
     void setData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<SubMesh> parts = {});
 
+    // Rewrites the vertices in place, their count and the indices unchanged, for geometry that
+    // changes every frame without allocating (skid marks): `edit` gets the list, then the bounds
+    // and the version follow.
+    template <typename Edit>
+    void editVertices(Edit&& edit) {
+        edit(std::span<Vertex>(vertices_));
+        refreshBounds();
+        ++version_;
+    }
+
     const Bounds& bounds() const { return bounds_; }
 
     // A process-wide unique id and a counter of changes, so the renderer knows when to upload.
@@ -54,6 +65,7 @@ public:
 
 private:
     void validate();
+    void refreshBounds();
 
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -126,8 +126,8 @@ void UiGeometry::addText(const UiFrame& f, std::string_view text, float pixelSiz
 
 void UiGeometry::drawImage(const Image& image, const UiFrame& frame, float pxScale, const glm::vec4& tint,
                            bool pressed, bool disabled, TextureLibrary* textures) {
-    std::shared_ptr<Texture> texture;
-    if (!image.texture.empty() && textures != nullptr) {
+    std::shared_ptr<Texture> texture = image.picture;
+    if (!texture && !image.texture.empty() && textures != nullptr) {
         texture = textures->find(image.texture);
     }
     const glm::vec4 color = applyTint(image.color, tint, disabled);

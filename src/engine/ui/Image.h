@@ -3,9 +3,12 @@
 
 #include "engine/ui/Graphic.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class Texture;
 
 // Plain data for the renderer, apart from the fill fraction, which keeps itself in 0..1.
 class Image : public Graphic {
@@ -31,6 +34,9 @@ public:
     FillDirection fillDirection = FillDirection::Horizontal;
     Shape shape = Shape::Rectangle;
     std::string texture;        // name of the texture drawn in the rect, tinted by `color`; empty: none
+    // A picture of this image's own (made as the scene is built, say of a 3D model), drawn in
+    // place of the named texture when set.
+    std::shared_ptr<Texture> picture;
     float cornerRadius = 12.0f; // RoundedPanel corner radius, px before scale
     float ringWidth = 10.0f;    // Ring and SteeringWheel rim thickness, px before scale
 

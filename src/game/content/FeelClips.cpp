@@ -220,4 +220,45 @@ AudioClipRef makeSkidClip() {
     });
 }
 
+AudioClipRef makeScrapeClip() {
+    // The judder (23 per second) and the rasp's ring are whole cycles per second, so the one-second
+    // loop holds whole periods of each.
+    Svf grind;
+    grind.set(3300.0, 4.0);
+    Svf body;
+    body.set(900.0, 1.2);
+    return noiseLoop("scrape", 89, 1.0, 0.45f, [&](float n, std::size_t f) {
+        const double t = static_cast<double>(f) / kRate;
+        const double judder = 0.55 + 0.45 * std::abs(std::sin(kTwoPi * 11.5 * t));
+        grind.process(n);
+        body.process(n);
+        const double ring = 0.25 * std::sin(kTwoPi * 1870.0 * t) * judder;
+        return static_cast<float>(judder * (1.3 * grind.band() + 0.7 * body.band()) + ring);
+    });
+}
+
+AudioClipRef makeCrusherWarnClip() {
+    auto s = silence(0.7);
+    Noise noise(97);
+    Svf hiss;
+    hiss.set(5200.0, 0.9);
+    // Two clanks a fourth apart, the second higher: the press is about to come down.
+    DampedSine lowA, lowB, highA, highB;
+    constexpr double kSecond = 0.26;
+    const std::size_t secondAt = framesFor(kSecond);
+    lowA.start(310.0, 0.08, 0.5f);
+    lowB.start(733.0, 0.05, 0.25f);
+    for (std::size_t f = 0; f < s.size(); ++f) {
+        const double t = static_cast<double>(f) / kRate;
+        if (f == secondAt) {
+            highA.start(414.0, 0.1, 0.55f);
+            highB.start(978.0, 0.06, 0.28f);
+        }
+        hiss.process(noise.next());
+        const float air = hiss.band() * 0.35f * ramp(t, 0.0, 0.03) * decay(t, 0.25);
+        s[f] = air + lowA.next() + lowB.next() + highA.next() + highB.next();
+    }
+    return oneShot("crusher_warn", std::move(s), 0.1, kHitPeak);
+}
+
 }  // namespace game

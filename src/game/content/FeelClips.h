@@ -1,5 +1,5 @@
 // FeelClips: the synthesised sounds of the car meeting the world (impacts, landings, the sea,
-// wind, nitro, tyres) and of the run (the fanfare, the fail sting, the start's "go").
+// wind, nitro, tyres, barrier scrapes) and of the run (the fanfare, the fail sting, the start's "go").
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -28,5 +28,10 @@ engine::AudioClipRef makeGoChordClip();
 engine::AudioClipRef makeNitroRushClip();
 // Tyres sliding: a wavering squeal over rough hiss, looping without a seam (clip "skid").
 engine::AudioClipRef makeSkidClip();
+// Metal grinding along a barrier: a harsh rasp with a chattering judder, looping without a seam
+// (clip "scrape").
+engine::AudioClipRef makeScrapeClip();
+// A crusher about to fall: a hiss of released air and two clanks stepping up (clip "crusher_warn").
+engine::AudioClipRef makeCrusherWarnClip();
 
 }  // namespace game

@@ -320,7 +320,8 @@ const std::vector<Recipe>& recipes() {
                               {"impact", makeImpactClip}, {"land", makeLandClip}, {"splash", makeSplashClip},
                               {"fail", makeFailClip}, {"wind", makeWindClip},
                               {"fanfare", makeFanfareClip}, {"go_chord", makeGoChordClip},
-                              {"nitro_rush", makeNitroRushClip}, {"skid", makeSkidClip}};
+                              {"nitro_rush", makeNitroRushClip}, {"skid", makeSkidClip},
+                              {"scrape", makeScrapeClip}, {"crusher_warn", makeCrusherWarnClip}};
         for (CountdownWord word : kCountdownWords) {
             for (int v = 0; v < kCountdownVariants; ++v) {
                 r.push_back({countdownClipName(word, v), [word, v] { return makeCountdownVoice(word, v); }});

@@ -1,11 +1,16 @@
 #include "game/level/CrusherCycle.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <glm/glm.hpp>
 
 namespace game {
 
@@ -19,12 +24,41 @@ float smooth(float x) { return x * x * (3.0f - 2.0f * x); }
 void CrusherCycle::start() {
     rest_ = transform().localPosition();
     clock_ = std::fmod(std::max(phaseOffset, 0.0f), cycleLength());
+    shown_ = phase();
     apply();
 }
 
 void CrusherCycle::update() {
     clock_ = std::fmod(clock_ + time().deltaTime(), cycleLength());
+    const Phase now = phase();
+    if (now == Phase::Warning && shown_ != Phase::Warning) {
+        warn();
+    }
+    shown_ = now;
     apply();
+}
+
+float CrusherCycle::nearestCar() const {
+    float nearest = std::numeric_limits<float>::infinity();
+    // Looked up once a cycle: the cars are built after the course, and only the driven one is active.
+    for (const engine::Object* car : scene().findAllWithTag("Player")) {
+        if (car->activeInHierarchy()) {
+            nearest = std::min(nearest, glm::distance(car->transform().position(), transform().position()));
+        }
+    }
+    return nearest;
+}
+
+void CrusherCycle::warn() {
+    const float distance = nearestCar();
+    if (!(distance <= hearingDistance)) {
+        return;  // too far off to hear it over the car
+    }
+    lastWarningVolume_ = 1.0f - 0.7f * distance / hearingDistance;
+    ++warningsHeard_;
+    if (warnSound != nullptr && warnClip != nullptr && warnSound->isActiveAndEnabled()) {
+        warnSound->playOneShot(warnClip, lastWarningVolume_);
+    }
 }
 
 CrusherCycle::Phase CrusherCycle::phaseAt(float t) const {

@@ -1,11 +1,13 @@
 // CrusherCycle: lifts a crusher block, warns, presses it down onto the road and lets it rise again, on a loop.
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
 #include <glm/vec3.hpp>
 
 namespace engine {
+class AudioSource;
 class Object;
 }
 
@@ -25,6 +27,15 @@ public:
     float phaseOffset = 0.0f;    // s into the cycle at the start, so a row of crushers takes turns
     float blinkRate = 8.0f;      // warning lamp toggles per second
     engine::Object* lamp = nullptr;  // shown blinking while the crusher warns
+    // As the warning begins, the crusher's warning cue plays on `warnSound` if a player's car
+    // (an active object tagged "Player") is within hearingDistance, louder the nearer it is.
+    engine::AudioSource* warnSound = nullptr;  // scene data: an Effects source on the crusher
+    engine::AudioClipRef warnClip;             // scene data: "crusher_warn"
+    float hearingDistance = 45.0f;             // m
+
+    // How often the warning cue has played, and how loud it was the last time (0..1).
+    int warningsHeard() const { return warningsHeard_; }
+    float lastWarningVolume() const { return lastWarningVolume_; }
 
     void start() override;
     void update() override;
@@ -39,9 +50,15 @@ public:
 
 private:
     void apply();
+    void warn();
+    // The distance to the nearest player's car, m; infinite without one.
+    float nearestCar() const;
 
     glm::vec3 rest_{0.0f};
     float clock_ = 0.0f;
+    Phase shown_ = Phase::Raised;
+    int warningsHeard_ = 0;
+    float lastWarningVolume_ = 0.0f;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/menu/CoinBalance.h"
@@ -52,6 +53,7 @@ engine::Sequence Timer24hrs::CheckTimer() {
         }
         rewards = r;
     }
+    showClaimed();
     while (remaining > remaining.zero()) {
         remaining = saved - engine().app().now();
         if (txt_timer1 != nullptr) {
@@ -91,6 +93,23 @@ void Timer24hrs::ClaimReward() {
     DateTimeExtension::SaveDate(engine().app().now() + std::chrono::minutes(1440), ProfileKeys::kSavedDate);
     stopAllSequences();
     startSequence(CheckTimer());
+}
+
+void Timer24hrs::showClaimed() {
+    const int claimed = claimedDays(ProfileStore::readFloat(ProfileKeys::kRewardscore), due_);
+    for (std::size_t d = 0; d < claimedMarks.size(); ++d) {
+        if (claimedMarks[d] != nullptr) {
+            claimedMarks[d]->setActive(static_cast<int>(d) < claimed);
+        }
+    }
+}
+
+int Timer24hrs::claimedDays(float counter, bool due) {
+    const int day = rewardDay(counter);
+    if (day == 0) {
+        return 0;
+    }
+    return due ? day - 1 : day;
 }
 
 std::string Timer24hrs::countdownText(std::chrono::system_clock::duration remaining) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Button;
+class Object;
 class Text;
 }  // namespace engine
 
@@ -33,6 +34,7 @@ public:
     std::vector<engine::Text*> buttons;     // day labels, element d-1 is day d (kDays)
     engine::Text* highscoretext = nullptr;  // coin balance, set after a claim
     std::vector<std::int32_t> dayCoins;     // coins paid on day d at element d-1 (kDays), >= 0
+    std::vector<engine::Object*> claimedMarks;  // element d-1 shown while day d of this round is claimed
 
     // Before the first frame: the first check runs at once and "Rewardscore" is read.
     void start() override;
@@ -49,8 +51,14 @@ public:
     static std::string countdownText(std::chrono::system_clock::duration remaining);
     // The reward day 1..kDays of a day counter; 0 for a counter that is not a whole number >= 1.
     static int rewardDay(float counter);
+    // How many days of the current round of kDays are claimed, from the day counter alone: the
+    // counter rises only once the reward before was claimed, so every day before the counter's
+    // day is, and that day too once its reward is paid (`due` false). 0 for an unusable counter.
+    static int claimedDays(float counter, bool due);
 
 private:
+    void showClaimed();
+
     float rewards = 0.0f;  // the current reward day counter (a copy of "Rewardscore")
     bool due_ = false;     // the last check found a reward due and it has not been claimed
 };

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/TrackMeshes.h"
 #include "game/level/CrusherCycle.h"
+#include "game/scenes/CourseFeel.h"
 #include "game/scenes/CourseHooks.h"
 #include "game/course/CourseTrack.h"
 
@@ -543,6 +544,7 @@ private:
         auto& cycle = o.add<CrusherCycle>();
         cycle.lamp = &lamp;
         cycle.phaseOffset = 2.3f * static_cast<float>(item.index);
+        addCrusherWarning(o, cycle);
     }
 
     void buildAnimatedProp(Object& items, const ItemDesc& item, int view) {

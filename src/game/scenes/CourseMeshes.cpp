@@ -1,6 +1,7 @@
 #include "game/scenes/CourseMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
+#include "game/content/HazardMeshes.h"
 #include "game/content/TrackPalette.h"
 
 #include <glm/gtc/constants.hpp>
@@ -402,6 +403,9 @@ std::shared_ptr<engine::Mesh> roadArrowsMesh(float width, const glm::vec4& color
 }
 
 std::shared_ptr<engine::Mesh> obstacleMesh(const std::string& model, const glm::vec3& size) {
+    if (model == "crusher") {
+        return crusherMesh(size);
+    }
     MeshBuilder b;
     if (model == "spikes") {
         const int n = std::max(2, static_cast<int>(size.x / 1.0f));
@@ -421,7 +425,7 @@ std::shared_ptr<engine::Mesh> obstacleMesh(const std::string& model, const glm::
         // Hazard stripes: the colors every driver reads as "do not touch".
         const int n = std::max(2, static_cast<int>(size.x / 0.8f));
         for (int i = 0; i < n; ++i) {
-            b.setColor(i % 2 == 0 ? (model == "crusher" ? rgb(210, 40, 36) : kKickerYellow) : kKickerBlack);
+            b.setColor(i % 2 == 0 ? kKickerYellow : kKickerBlack);
             const float w = size.x / static_cast<float>(n);
             b.box({-size.x * 0.5f + w * (static_cast<float>(i) + 0.5f), 0.0f, 0.0f}, {w, size.y, size.z});
         }

@@ -17,8 +17,12 @@
 #include "game/garage/GarageCar.h"
 #include "game/level/CarObjects.h"
 #include "game/level/ImpactFeedback.h"
+#include "game/level/LandingSquash.h"
 #include "game/level/NitroRush.h"
 #include "game/level/RunCues.h"
+#include "game/level/ScrapeFeedback.h"
+#include "game/level/SkidMarkPool.h"
+#include "game/level/SkidMarks.h"
 #include "game/level/SkidSound.h"
 #include "game/level/SplashFeedback.h"
 #include "game/level/WindRush.h"
@@ -256,7 +260,7 @@ engine::AudioSource& loopSource(Scene& s, Object& car, const char* name, const c
 
 // Knocks, landings and the sea, heard on a source of their own, and the wind, the nitro and the
 // tyres each on another (Effects, like every car sound).
-void addFeedback(Scene& s, Object& car) {
+void addFeedback(Scene& s, Object& car, SkidMarkPool& marks) {
     Object& soundObject = s.createObject("FeedbackSound", &car);
     auto& sound = soundObject.add<engine::AudioSource>();
     auto& impacts = car.add<ImpactFeedback>();
@@ -270,6 +274,8 @@ void addFeedback(Scene& s, Object& car) {
     car.add<WindRush>().sound = &loopSource(s, car, "WindSound", "wind");
     car.add<NitroRush>().sound = &loopSource(s, car, "NitroSound", "nitro_rush");
     car.add<SkidSound>().sound = &loopSource(s, car, "SkidSound", "skid");
+    car.add<ScrapeFeedback>().sound = &loopSource(s, car, "ScrapeSound", "scrape");
+    car.add<SkidMarks>().pool = &marks;
 }
 
 // The finish fanfare, the fail sting and the chord under "go", on the cars' holder, which stays
@@ -303,6 +309,8 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
     Object& holder = s.createObject("Cars");
     set.holder = &holder;
     addRunCues(s, holder);
+    // One pool of tyre marks for every car, at the world's origin (the marks stay where they fell).
+    SkidMarkPool& marks = SkidMarkPool::create(s.createObject("SkidMarks"));
     const int rim = ProfileStore::readInt(ProfileKeys::kRim);
     for (int k = 0; k < kCars; ++k) {
         const vehicle::CarSettings& tuning = settings[static_cast<std::size_t>(k)];
@@ -324,7 +332,8 @@ CarSet buildCars(Scene& s, vehicle::DriveControls* controls) {
         kick.playOnEnable = true;
         kick.setEnabled(false);
 
-        addFeedback(s, car);
+        addFeedback(s, car, marks);
+        car.add<LandingSquash>().body = visual.body;
 
         Object& engineObject = s.createObject("EngineSound", &car);
         auto& engineSound = engineObject.add<engine::AudioSource>();

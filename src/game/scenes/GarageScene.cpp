@@ -27,6 +27,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/settings/CarTable.h"
 #include "game/settings/GarageSettings.h"
+#include "game/scenes/RimPictures.h"
 #include "game/scenes/UiKit.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSettings.h"
@@ -144,6 +145,7 @@ void buildRimStyles(Scene& s, Object& panel, VehicleSelection& vs, engine::Audio
         const float y = 105.0f - 75.0f * static_cast<float>(k / 2);
         const std::string caption = fmt::format("{}  {}", k + 1, rimStyleName(k));
         auto& b = button(s, kNames[static_cast<std::size_t>(k)], &panel, {x, y}, {196.0f, 64.0f}, caption, palette::kCard, 19.0f);
+        ui::addRimPicture(s, b.object(), k);
         const std::string name = kNames[static_cast<std::size_t>(k)];
         b.onClick.push_back([&click, &vs, name] {
             click.play();

@@ -37,6 +37,7 @@
 #include "game/scenes/KeySettingsPanel.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
+#include "game/scenes/DailyRewardMarks.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/ShowroomCardPanel.h"
@@ -561,6 +562,7 @@ void buildDailyReward(Scene& s, Object& root, MainMenu& menu, const MenuSceneDat
         fill(coin, palette::kGold, Image::Shape::Circle).texture = "ui/coin";
         const std::int32_t amount = static_cast<std::size_t>(day) <= data.dayCoins.size() ? data.dayCoins[day - 1] : 0;
         label(s, "Amount", &card, {0.0f, -60.0f}, {140.0f, 40.0f}, std::to_string(amount), 28.0f, palette::kInk, true);
+        timer.claimedMarks.push_back(&ui::claimedMark(s, card));
     }
     timer.txt_timer = &label(s, "Status", &box, {0.0f, -60.0f}, {800.0f, 50.0f}, "", 34.0f, palette::kText, true);
     timer.txt_timer1 = &label(s, "Countdown", &box, {0.0f, -105.0f}, {400.0f, 40.0f}, "", 28.0f, palette::kSoftText);

@@ -188,3 +188,31 @@ TEST(CollisionEvents, FallOntoFailPlaneBeginsOneCollisionOnBothSides) {
     EXPECT_LT(planeEvents.lastCollision.relativeVelocity.y, -15.0f);
     EXPECT_EQ(carEvents.enters + planeEvents.enters, 0);
 }
+
+TEST(CollisionEvents, ASolidContactThatGoesOnStaysEveryStepUntilItEnds) {
+    Object* box = nullptr;
+    PhysicsScene ps([&](Scene& s) {
+        staticBox(s, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+        box = &physics_test::dynamicBox(s, "Box", {0, 0.55f, 0}, glm::vec3(1.0f), 10.0f);
+        box->add<ContactRecorder>();
+    });
+    auto& events = *box->get<ContactRecorder>();
+    ps.steps(10);
+    ASSERT_EQ(events.collisions, 1) << "a resting box begins one contact";
+    const int staysSettled = events.collisionStays;
+    ps.steps(10);
+    EXPECT_EQ(events.collisionStays, staysSettled + 10) << "and hears it go on every step after";
+    EXPECT_EQ(events.collisions, 1);
+    EXPECT_EQ(events.lastStay.object().name(), "Floor");
+    ASSERT_FALSE(events.lastStay.contacts.empty());
+    EXPECT_GT(events.lastStay.contacts.front().normal.y, 0.9f);
+
+    auto* body = box->get<Rigidbody>();
+    body->setUseGravity(false);
+    body->teleport({0, 5, 0}, glm::quat(1, 0, 0, 0));
+    ps.steps(2);
+    const int staysWhenLifted = events.collisionStays;
+    ps.steps(10);
+    EXPECT_EQ(events.collisionStays, staysWhenLifted) << "lifted off, the contact has ended";
+    EXPECT_EQ(events.collisions, 1);
+}

@@ -55,6 +55,16 @@ inline engine::Object& ball(engine::Scene& s, const std::string& name, const glm
     return o;
 }
 
+// A dynamic box of `size` m and `mass` kg at `position`.
+inline engine::Object& dynamicBox(engine::Scene& s, const std::string& name, const glm::vec3& position,
+                                  const glm::vec3& size, float mass) {
+    engine::Object& o = s.createObject(name);
+    o.transform().setPosition(position);
+    o.add<engine::BoxCollider>(size);
+    o.add<engine::Rigidbody>(mass);
+    return o;
+}
+
 // Counts every contact hook and keeps a line per event ("enter Ball", "exit Ball", "hit Floor").
 class ContactRecorder : public engine::Component {
 public:
@@ -62,8 +72,10 @@ public:
     int stays = 0;
     int exits = 0;
     int collisions = 0;
+    int collisionStays = 0;
     std::vector<std::string> events;
     engine::Collision lastCollision;
+    engine::Collision lastStay;
 
     void onTriggerEnter(engine::Collider& other) override {
         ++enters;
@@ -78,6 +90,10 @@ public:
         ++collisions;
         lastCollision = collision;
         events.push_back("hit " + collision.object().name());
+    }
+    void onCollisionStay(const engine::Collision& collision) override {
+        ++collisionStays;
+        lastStay = collision;
     }
 };
 

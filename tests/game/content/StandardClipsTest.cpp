@@ -12,7 +12,8 @@ using namespace audiotest;
 namespace {
 
 bool isLoop(const std::string& name) {
-    return name == "engine" || name == "music" || name == "wind" || name == "nitro_rush" || name == "skid";
+    return name == "engine" || name == "music" || name == "wind" || name == "nitro_rush" || name == "skid" ||
+           name == "scrape";
 }
 
 double rms(const engine::AudioClip& c) {
@@ -35,7 +36,7 @@ double magnitudeAt(const engine::AudioClip& c, double hz) {
 
 const std::vector<std::string> kExpectedNames{
     "click", "coin", "checkpoint", "upgrade", "error", "kick", "nitro", "engine", "music", "impact", "land", "splash", "fail", "wind",
-    "fanfare", "go_chord", "nitro_rush", "skid",
+    "fanfare", "go_chord", "nitro_rush", "skid", "scrape", "crusher_warn",
     "three_0", "three_1", "three_2", "two_0", "two_1", "two_2", "one_0", "one_1", "one_2", "go_0", "go_1", "go_2"};
 
 TEST(StandardClips, TheGameAddsEveryNamedClipToTheMixersLibrary) {
@@ -84,7 +85,7 @@ TEST(StandardClips, LoopsJoinWithoutASeam) {
         bool smooth;  // a tone, whose neighbouring samples lie close; the rushes and the skid are noise
     };
     for (const Loop& loop : {Loop{"engine", true}, Loop{"music", true}, Loop{"wind", false}, Loop{"nitro_rush", false},
-                             Loop{"skid", false}}) {
+                             Loop{"skid", false}, Loop{"scrape", false}}) {
         const char* name = loop.name;
         SCOPED_TRACE(name);
         const auto clip = game::synthesizeStandardClip(name);

@@ -1,5 +1,9 @@
 // Crushers: the press-and-release cycle on its own, then level 2's real crushers against a car.
 #include "GameplaySceneSupport.h"
+#include "LevelTestSupport.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTestSupport.h"
 
 #include "engine/core/Object.h"
 #include "game/level/CrusherCycle.h"
@@ -37,6 +41,54 @@ TEST(CrusherCycle, WaitsUpWarnsPressesDownHoldsAndRisesAgain) {
     EXPECT_FLOAT_EQ(c.cycleLength(), 6.4f);
     EXPECT_GT(c.heightAt(3.0f), c.heightAt(3.5f)) << "pressing goes down";
     EXPECT_LT(c.heightAt(5.0f), c.heightAt(6.0f)) << "rising goes up";
+}
+
+namespace {
+
+// One crusher with its warning cue, and a player's car standing `distance` m from it.
+struct WarnScene {
+    float distance = 10.0f;
+    CrusherCycle* cycle = nullptr;
+    engine::AudioSource* sound = nullptr;
+    void build(engine::Scene& s) {
+        engine::Object& crusher = s.createObject("Crusher");
+        cycle = &crusher.add<CrusherCycle>();
+        sound = &s.createObject("WarnSound", &crusher).add<engine::AudioSource>();
+        cycle->warnSound = sound;
+        cycle->warnClip = audiotest::secondsClip(0.3);
+        engine::Object& car = s.createObject("Car");
+        car.setTag("Player");
+        car.transform().setPosition({distance, 0.0f, 0.0f});
+    }
+};
+
+}  // namespace
+
+TEST(CrusherCycle, TheWarningCueSoundsAsTheWarningBeginsOnlyForACarInEarshot) {
+    struct Case {
+        float distance;  // m
+        bool heard;
+    };
+    for (const Case& k : {Case{8.0f, true}, Case{40.0f, true}, Case{80.0f, false}}) {
+        SCOPED_TRACE(k.distance);
+        WarnScene w;
+        w.distance = k.distance;
+        leveltest::World world([&](engine::Scene& s) { w.build(s); });
+        const CrusherCycle& c = *w.cycle;
+        while (c.phase() == Phase::Raised) {
+            ASSERT_EQ(c.warningsHeard(), 0) << "nothing while it waits up";
+            world.frames(1);
+        }
+        ASSERT_EQ(c.phase(), Phase::Warning);
+        EXPECT_EQ(c.warningsHeard(), k.heard ? 1 : 0);
+        EXPECT_EQ(w.sound->isPlaying(), k.heard);
+        world.run(c.cycleLength() - 0.5);
+        EXPECT_EQ(c.warningsHeard(), k.heard ? 1 : 0) << "once a cycle, not again while it presses or rises";
+        if (k.heard) {
+            EXPECT_GT(c.lastWarningVolume(), 0.0f);
+            EXPECT_LE(c.lastWarningVolume(), 1.0f);
+        }
+    }
 }
 
 namespace {

@@ -8,9 +8,14 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 #include "game/level/ImpactFeedback.h"
+#include "game/level/LandingSquash.h"
 #include "game/level/NitroRush.h"
 #include "game/level/RunCues.h"
+#include "game/level/ScrapeFeedback.h"
+#include "game/level/SkidMarkPool.h"
+#include "game/level/SkidMarks.h"
 #include "game/level/SkidSound.h"
 #include "game/level/SparkBurst.h"
 #include "game/level/SplashFeedback.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -323,4 +329,174 @@ TEST(SkidSound, TheTyresSquealWhenSlidingOrBrakingHardAtSpeed) {
     EXPECT_FALSE(d.skid->sound->isPlaying());
 }
 
+// The car beside a long wall on its right (its face at x = 1.3), with the scrape on a looping source.
+struct ScrapeScene {
+    FeelScene feel;
+    game::ScrapeFeedback* scrape = nullptr;
+    void build(engine::Scene& s) {
+        feel.dropHeight = -0.2f;
+        feel.build(s);
+        engine::Object& side = s.createObject("SideWall");
+        side.transform().setPosition({1.8f, 1.0f, -40.0f});
+        side.add<engine::BoxCollider>(glm::vec3(1.0f, 2.0f, 100.0f));
+        engine::Object& car = feel.car->object();
+        scrape = &car.add<game::ScrapeFeedback>();
+        scrape->sound = &s.createObject("ScrapeSound", &car).add<engine::AudioSource>();
+        scrape->sound->clip = audiotest::secondsClip(0.5);
+    }
+};
+
+// Holds the car's velocity for `frames` frames: `across` m/s towards the wall, `along` m/s forwards.
+void press(World& world, vehicle::CarController& car, float across, float along, int frames) {
+    for (int k = 0; k < frames; ++k) {
+        car.body()->setVelocity({across, car.body()->velocity().y, -along});
+        world.frames(1);
+    }
+}
+
+TEST(ScrapeFeedback, GrindsAndSparksWhileSlidingAlongABarrierAndStopsWhenItLeaves) {
+    using game::ScrapeFeedback;
+    EXPECT_EQ(ScrapeFeedback::volumeAt(3.0f), 0.0f);
+    EXPECT_GT(ScrapeFeedback::volumeAt(20.0f), ScrapeFeedback::volumeAt(6.0f)) << "a faster slide is louder";
+    EXPECT_FLOAT_EQ(ScrapeFeedback::volumeAt(40.0f), 1.0f);
+
+    ScrapeScene sc;
+    World world([&](engine::Scene& s) { sc.build(s); });
+    world.run(0.3);
+    press(world, *sc.feel.car, 3.0f, 2.0f, 30);
+    EXPECT_FALSE(sc.scrape->scraping()) << "pressed against the wall but barely moving along it";
+    EXPECT_FALSE(sc.scrape->sound->isPlaying());
+
+    press(world, *sc.feel.car, 3.0f, 15.0f, 30);
+    EXPECT_TRUE(sc.scrape->scraping());
+    EXPECT_TRUE(sc.scrape->sound->isPlaying());
+    EXPECT_TRUE(sc.scrape->sound->loop);
+    EXPECT_GT(sc.scrape->sound->volume, 0.3f);
+    EXPECT_GE(sc.scrape->sparkBursts(), 3) << "a steady trickle, not one burst";
+
+    press(world, *sc.feel.car, -4.0f, 15.0f, 20);
+    EXPECT_FALSE(sc.scrape->scraping()) << "off the wall the scrape ends";
+    EXPECT_FALSE(sc.scrape->sound->isPlaying());
+    const int bursts = sc.scrape->sparkBursts();
+    world.frames(10);
+    EXPECT_EQ(sc.scrape->sparkBursts(), bursts);
+}
+
+TEST(ScrapeFeedback, AWallPointAmongTheDecksPointsOfOneRoadPieceScrapes) {
+    // A road piece is one collider: the car's body may touch its deck and its barrier at once.
+    ScrapeScene sc;
+    World world([&](engine::Scene& s) { sc.build(s); });
+    world.frames(2);
+    engine::Collision piece = knock(*sc.feel.wall, 0.0f, {0.0f, 0.0f, 0.0f});
+    piece.relativeVelocity = {0.0f, 0.0f, 15.0f};
+    piece.contacts = {{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, -0.01f}, {{0.9f, 0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}, -0.01f}};
+    // The step's events, then the next step reading them.
+    sc.scrape->onCollisionStay(piece);
+    sc.scrape->fixedUpdate();
+    EXPECT_TRUE(sc.scrape->scraping()) << "the barrier's point counts though the deck's comes first";
+    EXPECT_TRUE(sc.scrape->sound->isPlaying());
+    piece.contacts.pop_back();
+    sc.scrape->onCollisionStay(piece);
+    sc.scrape->fixedUpdate();
+    EXPECT_FALSE(sc.scrape->scraping()) << "sliding on the deck alone is no scrape";
+}
+
+TEST(SkidMarkPool, HoldsAtMostItsCapacityReusingTheOldestAndFadesAway) {
+    using game::SkidMarkPool;
+    SkidMarkPool* pool = nullptr;
+    World world([&](engine::Scene& s) { pool = &SkidMarkPool::create(s.createObject("SkidMarks")); });
+    const std::size_t vertices = pool->mesh()->vertices().size();
+    EXPECT_EQ(pool->live(), 0);
+    for (int k = 0; k < SkidMarkPool::kCapacity + 40; ++k) {
+        const float z = -0.6f * static_cast<float>(k);
+        pool->lay({0.0f, 0.0f, z}, {0.0f, 0.0f, z - 0.6f}, {0.0f, 1.0f, 0.0f});
+    }
+    world.frames(1);
+    EXPECT_EQ(pool->live(), SkidMarkPool::kCapacity) << "the oldest strips were reused";
+    EXPECT_EQ(pool->mesh()->vertices().size(), vertices) << "the mesh never grows";
+    EXPECT_GT(pool->mesh()->bounds().min.z, -0.6f * (SkidMarkPool::kCapacity + 41)) << "laid on the newest strips";
+    EXPECT_LT(pool->mesh()->bounds().max.y, SkidMarkPool::kAboveRoad + 1e-4f);
+    EXPECT_GT(pool->mesh()->bounds().max.y, 0.0f) << "just above the road";
+    const float fresh = pool->newestOpacity();
+    world.run(SkidMarkPool::kFadeTime / 2.0);
+    EXPECT_LT(pool->newestOpacity(), fresh);
+    EXPECT_GT(pool->newestOpacity(), 0.0f);
+    world.run(SkidMarkPool::kFadeTime / 2.0 + 0.1);
+    EXPECT_EQ(pool->live(), 0);
+    EXPECT_EQ(pool->newestOpacity(), 0.0f);
+}
+
+TEST(SkidMarks, TheSlidingWheelsMarkTheRoadWhileTheTyresSkidAndNotOtherwise) {
+    DriveSounds d;
+    game::SkidMarkPool* pool = nullptr;
+    World world([&](engine::Scene& s) {
+        d.build(s);
+        pool = &game::SkidMarkPool::create(s.createObject("SkidMarks"));
+        d.feel.car->object().add<game::SkidMarks>().pool = pool;
+    });
+    vehicle::CarController& car = *d.feel.car;
+    world.run(0.5);
+    for (int k = 0; k < 30; ++k) {
+        car.body()->setVelocity(car.transform().forward() * 6.0f);
+        world.frames(1);
+    }
+    EXPECT_EQ(pool->live(), 0) << "rolling straight leaves no marks";
+    for (int k = 0; k < 20; ++k) {
+        car.body()->setVelocity(car.transform().right() * 9.0f);
+        world.frames(1);
+    }
+    ASSERT_TRUE(d.skid->skidding());
+    EXPECT_GE(pool->live(), 4) << "a strip under each wheel, more as it slides";
+}
+
+// Drops the car from 2 m, with or without the squash on its body model; returns where the physics
+// body is after two seconds and the deepest dip of the model.
+struct DropResult {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float deepest = 0.0f;
+};
+DropResult dropWithSquash(bool squash) {
+    FeelScene feel;
+    feel.dropHeight = 2.0f;
+    game::LandingSquash* squasher = nullptr;
+    engine::Object* model = nullptr;
+    World world([&](engine::Scene& s) {
+        feel.build(s);
+        model = &s.createObject("Body", &feel.car->object());
+        model->transform().setLocalPosition({0.0f, 0.4f, 0.0f});
+        if (squash) {
+            squasher = &feel.car->object().add<game::LandingSquash>();
+            squasher->body = model;
+        }
+    });
+    DropResult r;
+    for (int k = 0; k < 120; ++k) {
+        world.frames(1);
+        r.deepest = std::max(r.deepest, 0.4f - model->transform().localPosition().y);
+    }
+    r.position = feel.car->body()->object().transform().position();
+    r.rotation = feel.car->body()->object().transform().rotation();
+    EXPECT_EQ(feel.impacts->landings().count, 1);
+    return r;
+}
+
+TEST(LandingSquash, TheBodyModelDipsOnALandingAndThePhysicsStaysExactlyAsItWas) {
+    using game::LandingSquash;
+    EXPECT_EQ(LandingSquash::dipAt(0.0f, 1.0f), 0.0f);
+    EXPECT_GT(LandingSquash::dipAt(0.06f, 1.0f), 0.9f * LandingSquash::kDeepest);
+    EXPECT_GT(LandingSquash::dipAt(0.06f, 1.0f), LandingSquash::dipAt(0.06f, 0.4f)) << "a softer landing dips less";
+    EXPECT_LT(LandingSquash::dipAt(0.22f, 1.0f), 0.0f) << "it springs back a little past its rest";
+    EXPECT_EQ(LandingSquash::dipAt(LandingSquash::kTime, 1.0f), 0.0f);
+
+    const DropResult plain = dropWithSquash(false);
+    const DropResult squashed = dropWithSquash(true);
+    EXPECT_EQ(plain.deepest, 0.0f);
+    EXPECT_GT(squashed.deepest, 0.02f) << "the model dipped";
+    EXPECT_LE(squashed.deepest, LandingSquash::kDeepest + 1e-4f);
+    EXPECT_EQ(squashed.position, plain.position) << "the car's body lands exactly as without the squash";
+    EXPECT_EQ(squashed.rotation, plain.rotation);
+}
+
 }  // namespace
+

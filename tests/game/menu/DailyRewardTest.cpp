@@ -46,6 +46,15 @@ struct RewardWorld : MenuWorld {
     std::string dayLabel(int d) { return kPanel + "/Box/Day" + std::to_string(d) + "/Label"; }
     bool red(int d) { return at(dayLabel(d)).get<engine::Text>()->color == glm::vec4(1.0f, 0.0f, 0.0f, 1.0f); }
     engine::Button& claim() { return *at(kPanel + "/Box/Claim").get<engine::Button>(); }
+    bool marked(int d) { return at(kPanel + "/Box/Day" + std::to_string(d) + "/Claimed").activeInHierarchy(); }
+    // The days shown claimed, as a string of 0s and 1s for days 1..5.
+    std::string marks() {
+        std::string out;
+        for (int d = 1; d <= Timer24hrs::kDays; ++d) {
+            out += marked(d) ? '1' : '0';
+        }
+        return out;
+    }
 };
 
 }  // namespace
@@ -240,3 +249,34 @@ TEST(Timer24hrs, AnUnreadableSavedDateMakesTheRewardDue) {
     EXPECT_EQ(ProfileStore::readInt("coins"), 200);
     EXPECT_EQ(ProfileStore::readText("SavedDate"), DateTimeExtension::format(w.now + 24h));
 }
+
+TEST(Timer24hrs, TheDaysOfThisRoundAlreadyClaimedAreMarked) {
+    struct Case {
+        float counter;    // "Rewardscore" stored; < 0: the key is absent, as in an old profile
+        bool due;         // the next reward is open (else the last one was just claimed)
+        const char* marks;  // before a claim, then after it
+        const char* afterClaim;
+    };
+    const std::vector<Case> cases{
+        {-1.0f, true, "00000", "10000"},   // a fresh or old profile: none claimed yet
+        {2.0f, true, "11000", "11100"},    // day 3 open: days 1 and 2 were paid
+        {3.0f, false, "11100", "11100"},   // waiting after day 3's claim
+        {5.0f, false, "11111", "11111"},   // the round's last day paid
+        {5.0f, true, "00000", "10000"},    // a new round starts with none marked
+        {-1.0f, false, "00000", "00000"},  // a wait stored without any counter: nothing to mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.counter << (c.due ? " due" : " waiting"));
+        RewardWorld w;
+        if (c.counter >= 0.0f) {
+            ProfileStore::writeFloat("Rewardscore", c.counter);
+            ProfileStore::writeText("RewardCounted", DateTimeExtension::format(w.now - 1h));
+        }
+        ProfileStore::writeText("SavedDate", DateTimeExtension::format(c.due ? w.now - 2h : w.now + 2h));
+        w.visit();
+        EXPECT_EQ(w.marks(), c.marks);
+        w.click(kPanel + "/Box/Claim");
+        EXPECT_EQ(w.marks(), c.afterClaim);
+    }
+}
+
