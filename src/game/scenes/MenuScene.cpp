@@ -34,6 +34,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/scenes/Courses.h"
 #include "game/scenes/DisplaySettingsPanel.h"
+#include "game/scenes/GhostSettingsPanel.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/MenuSceneData.h"
@@ -505,6 +506,7 @@ void buildSettings(Scene& s, Object& root, MainMenu& menu, const MenuSceneData& 
     Object& displayPanel = panel(s, "Display", &settings, {0.0f, 0.0f, 0.0f, 0.0f}, false);
     buildDisplaySettings(displayPanel, ui);
     opens(display.object(), displayPanel, ui);
+    addGhostSettings(settings, ui);
 }
 
 void buildQuitDialog(Scene& s, Object& root, MainMenu& menu) {
@@ -668,6 +670,9 @@ void buildMenuScene(Scene& scene) {
         if (Object* back = root.findChild(path)) {
             escape.backButtons.push_back(back);
         }
+    }
+    if (Object* back = root.findChild("Settings/Ghost/Back")) {
+        escape.backButtons.push_back(back);
     }
     escape.fallback = home.findChild("Exit");
     // The keyboard and pad walk the panel on top; left and right change the showroom's car.
