@@ -39,12 +39,7 @@ bool takeRun(engine::Scene& scene, game::Replay& replay, game::RunTimes& times) 
         return false;
     }
     replay = recorder->run();
-    times.finish = *trial->clock().finishTime();
-    times.gates = trial->gatesPassed();
-    times.splits = trial->clock().splits();
-    times.splits.resize(times.gates.size());  // the last split is the finish
-    times.seed = replay.start.seed;
-    times.finishStep = replay.finishStep;
+    times = game::timesOf(*trial, replay);
     return true;
 }
 

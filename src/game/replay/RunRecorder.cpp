@@ -103,15 +103,8 @@ void RunRecorder::update() {
     if (run_.start.fromCheckpoint || (!trial->newRecord() && bestRunStands(run_))) {
         return;
     }
-    RunTimes times;
-    times.finish = *trial->clock().finishTime();
-    times.gates = trial->gatesPassed();
-    times.splits = trial->clock().splits();
-    times.splits.resize(times.gates.size());  // the last split is the finish
-    times.seed = run_.start.seed;
-    times.finishStep = run_.finishStep;
     std::string error;
-    if (!keepBestRun(run_, times, error)) {
+    if (!keepBestRun(run_, timesOf(*trial, run_), error)) {
         engine::Log::error("replay", "level {}: the best run was not kept: {}", run_.start.level, error);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/replay/RunTimes.h"
 
 #include "game/replay/ReplayFile.h"
+#include "game/trial/TrialRun.h"
 
 #include "engine/core/JsonFile.h"
 
@@ -9,6 +10,17 @@
 #include <cmath>
 
 namespace game {
+
+RunTimes timesOf(const trial::TrialRun& trial, const Replay& replay) {
+    RunTimes times;
+    times.finish = trial.clock().finishTime().value_or(0.0);
+    times.gates = trial.gatesPassed();
+    times.splits = trial.clock().splits();
+    times.splits.resize(times.gates.size());  // the last split is the finish
+    times.seed = replay.start.seed;
+    times.finishStep = replay.finishStep;
+    return times;
+}
 
 std::filesystem::path runTimesPath(const std::filesystem::path& replayPath) {
     std::filesystem::path p = replayPath;

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace game::trial {
+class TrialRun;
+}
+
 namespace game {
+
+struct Replay;
 
 // The replay's finish step counts whole physics steps; the trial places the crossing inside its
 // step. Kept beside a replay, these make the ghost's times the record's to the hundredth.
@@ -19,6 +25,9 @@ struct RunTimes {
     std::uint32_t seed = 0;
     std::int32_t finishStep = -1;
 };
+
+// The finished `trial`'s times of the run `replay` recorded.
+RunTimes timesOf(const trial::TrialRun& trial, const Replay& replay);
 
 // `<replay path>` with ".times.json" in place of ".skyreplay".
 std::filesystem::path runTimesPath(const std::filesystem::path& replayPath);

@@ -86,8 +86,8 @@ engine::Object* addGhost(engine::Scene& scene, trial::TrialRun& run, int level) 
     const glm::vec4 paint = CarPaint::of(scene.engine()).bodyMaterials()[static_cast<std::size_t>(car - 1)]->getColor(
         "_EmissionColor", defaultCarPaint(modelOf(car)));
     CarMaterials materials;
-    materials.body = ghostMaterial(kGhostTint, glm::vec3(paint) * 0.45f);
-    materials.trim = ghostMaterial(kGhostTint, glm::vec3(0.05f, 0.1f, 0.16f));
+    materials.body = ghostMaterial(kGhostTint, glm::mix(glm::vec3(paint), glm::vec3(kGhostTint), 0.5f) * 0.6f);
+    materials.trim = ghostMaterial(kGhostTint, glm::vec3(kGhostTint) * 0.25f);
     materials.lights = materials.trim;
     materials.tyre = materials.trim;
     materials.rim = materials.trim;

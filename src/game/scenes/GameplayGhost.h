@@ -1,12 +1,9 @@
 // GameplayGhost: the see-through ghost car of the gameplay scene, built from the kept run the settings choose.
 #pragma once
 
-#include <filesystem>
+#include "engine/core/Fwd.h"
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
+#include <filesystem>
 
 namespace game {
 class GamePlay;

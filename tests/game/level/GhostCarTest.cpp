@@ -1,6 +1,7 @@
 // The ghost car in the real gameplay scene: built from the kept run the settings choose, drawing
 // only, its timeline given to the run's splits; "race the new ghost" retries with the best.
 #include "LevelTestSupport.h"
+#include "game/replay/GhostTestSupport.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -34,15 +35,11 @@ namespace {
 
 // Level 1's kept best: car 3 standing 5 m ahead of the origin, then driving on along -Z.
 game::Replay keptBest() {
-    game::Replay r;
-    r.start = {1, 3, 9u, game::courseDigest(1), 0, game::kGameVersion, false};
-    r.clockStartStep = 0;
-    r.finishStep = 99;
-    r.inputs.resize(100);
+    std::vector<game::PoseSample> poses;
     for (int k = 0; k < 4; ++k) {
-        r.poses.push_back({{3.0f, 32.0f, -5.0f - 5.0f * static_cast<float>(k)}, {1.0f, 0.0f, 0.0f, 0.0f}});
+        poses.push_back({{3.0f, 32.0f, -5.0f - 5.0f * static_cast<float>(k)}, {1.0f, 0.0f, 0.0f, 0.0f}});
     }
-    return r;
+    return ghosttest::keptRun(3, 0, 99, std::move(poses));
 }
 
 // The game on a profile file in a folder of its own, with the kept best written beside it.

@@ -7,6 +7,8 @@
 #include "game/replay/RunTimes.h"
 #include "game/trial/GatePlane.h"
 
+#include "GhostTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
@@ -22,18 +24,13 @@ namespace {
 // -Z at 10 m/s from there, turning a quarter circle about Y over each 0.5 s between samples,
 // until it finishes at step 149 (2.00 s of run time).
 game::Replay straightRun() {
-    game::Replay r;
-    r.start = {1, 3, 77u, game::courseDigest(1), 0, game::kGameVersion, false};
-    r.clockStartStep = 50;
-    r.finishStep = 149;
-    r.poseEvery = 25;
-    r.inputs.resize(150);
-    for (int k = 0; k * 25 <= r.finishStep; ++k) {
+    std::vector<game::PoseSample> poses;
+    for (int k = 0; k * 25 <= 149; ++k) {
         const float t = std::max(0.0f, static_cast<float>(k * 25 - 50) * 0.02f);
         const glm::quat q = glm::angleAxis(glm::half_pi<float>() * static_cast<float>(k), glm::vec3(0, 1, 0));
-        r.poses.push_back({{0.0f, 1.0f, -10.0f * t}, q});
+        poses.push_back({{0.0f, 1.0f, -10.0f * t}, q});
     }
-    return r;
+    return ghosttest::keptRun(3, 50, 149, std::move(poses));
 }
 
 TEST(GhostTrack, FollowsThePosesByRunTimeFromGoToItsFinishAndFades) {
@@ -66,7 +63,7 @@ TEST(GhostTrack, CheckpointTimeFromItsPosesOrItsKeptSplits) {
     gate.center = {0.0f, 0.0f, -7.5f};
     EXPECT_NEAR(*game::GhostTrack(straightRun()).gateTime(0, gate), 0.75, 1.0e-5);
     // Kept times win: they are the trial's, placed inside their step; a gate it skipped has none.
-    game::RunTimes times{1.99, {2}, {0.74}, 77u, 149};
+    game::RunTimes times{1.99, {2}, {0.74}, 9u, 149};
     const game::GhostTrack kept(straightRun(), times);
     EXPECT_DOUBLE_EQ(kept.finishTime(), 1.99);
     EXPECT_DOUBLE_EQ(*kept.gateTime(2, gate), 0.74);
@@ -124,13 +121,13 @@ TEST_F(GhostFiles, KeptTimesCountOnlyForTheirOwnRun) {
     const std::filesystem::path path = write(straightRun(), "level-01-best.skyreplay");
     std::string error;
     std::string why;
-    ASSERT_TRUE(game::writeRunTimes(game::runTimesPath(path), {1.987, {0}, {0.74}, 77u, 149}, error)) << error;
+    ASSERT_TRUE(game::writeRunTimes(game::runTimesPath(path), {1.987, {0}, {0.74}, 9u, 149}, error)) << error;
     EXPECT_EQ(game::runTimesPath(path), dir / "level-01-best.times.json");
     std::optional<game::GhostTrack> ghost = game::loadGhost(path, 1, why);
     ASSERT_TRUE(ghost.has_value()) << why;
     EXPECT_DOUBLE_EQ(ghost->finishTime(), 1.987);
     // Times of another run (another finish step) are left out: the steps give the time.
-    ASSERT_TRUE(game::writeRunTimes(game::runTimesPath(path), {1.5, {0}, {0.74}, 77u, 120}, error)) << error;
+    ASSERT_TRUE(game::writeRunTimes(game::runTimesPath(path), {1.5, {0}, {0.74}, 9u, 120}, error)) << error;
     ghost = game::loadGhost(path, 1, why);
     ASSERT_TRUE(ghost.has_value()) << why;
     EXPECT_FLOAT_EQ(ghost->finishTime(), 2.0f);
