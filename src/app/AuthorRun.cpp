@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,8 +86,14 @@ bool spawnAuthorRun(int level, const std::filesystem::path& file) {
     char name[] = "skyramp";
     char option[] = "--record-author-run";
     char* argv[] = {name, option, const_cast<char*>(levelText.c_str()), const_cast<char*>(fileText.c_str()), nullptr};
+    // Its report line would land among a console script's answers: only its log (stderr) is kept.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) {
+    const int failed = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
         return false;
     }
     std::thread([child] {
