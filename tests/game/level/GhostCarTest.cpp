@@ -1,6 +1,7 @@
 // The ghost car in the real gameplay scene: built from the kept run the settings choose, drawing
 // only, its timeline given to the run's splits; "race the new ghost" retries with the best.
 #include "LevelTestSupport.h"
+#include "game/menu/KeyTapSupport.h"
 #include "game/replay/GhostTestSupport.h"
 
 #include "engine/audio/AudioSource.h"
@@ -132,9 +133,15 @@ TEST(GhostInPlay, RaceTheNewGhostRetriesWithTheBestWhateverTheSettings) {
     engine::Object* race = w.engine.activeScene()->findPath("LevelCompletePanel/RaceGhost");
     ASSERT_NE(race, nullptr);
     EXPECT_FALSE(race->activeSelf()) << "shown only after a new record";
-    for (auto& click : race->get<engine::Button>()->onClick) {
-        click();
+    // The complete panel as a new record shows it; the keys reach the button and press it.
+    w.engine.activeScene()->findPath("LevelCompletePanel")->setActive(true);
+    race->setActive(true);
+    w.host->runFrames(1);
+    for (int i = 0; i < 8 && keytest::focusedPath(w.engine) != race->path(); ++i) {
+        keytest::tap(w.engine, *w.host, i < 4 ? "Down" : "Left");
     }
+    ASSERT_EQ(keytest::focusedPath(w.engine), race->path());
+    keytest::tap(w.engine, *w.host, "Return");
     w.host->runFrames(3);
     ASSERT_NE(w.ghost(), nullptr);
     EXPECT_EQ(w.ghost()->get<game::GhostCar>()->track->car(), 3);
