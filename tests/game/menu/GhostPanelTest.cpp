@@ -11,10 +11,10 @@ using menutest::MenuWorld;
 TEST(GhostPanel, KeysOpenItStepBothChoicesAndEscapeLeavesIt) {
     MenuWorld w;
     w.enterMenu();
-    w.click("MainMenu/Home/Settings");
-    w.host.runFrames(1);
-    w.click("MainMenu/Settings/GhostButton");
-    w.host.runFrames(1);
+    for (const char* opener : {"MainMenu/Home/Settings", "MainMenu/Settings/GhostButton"}) {
+        w.click(opener);
+        w.host.runFrames(1);
+    }
     ASSERT_TRUE(w.shown("MainMenu/Settings/Ghost"));
     const auto tap = [&w](const char* key) { keytest::tap(w.engine, w.host, key); };
     // From the top of the panel down to the first row, then the second.

@@ -13,7 +13,10 @@ namespace consoletest {
 
 // The console's side of a command: the engine, and no frames to play.
 struct Console : engine::CommandContext {
-    explicit Console(std::string command) : command(std::move(command)) {}
+    // `install` registers the command (and its layer's others) on the engine's table.
+    Console(std::string command, void (*install)(engine::Automation&)) : command(std::move(command)) {
+        install(e.automation());
+    }
 
     std::string command;  // the command `run` runs
     engine::Engine e;

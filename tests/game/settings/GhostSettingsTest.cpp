@@ -37,8 +37,7 @@ TEST(GhostSettings, OnAndTheBestByDefaultAndWhatIsStoredReadsBack) {
 
 TEST(GhostSettings, TheConsoleSetsThemAndRefusesOtherWords) {
     MemoryProfile profile;
-    consoletest::Console console("ghost");
-    game::registerGhostAutomation(console.e.automation());
+    consoletest::Console console("ghost", game::registerGhostAutomation);
     auto answer = console.run("off");
     ASSERT_EQ(answer.error, "");
     EXPECT_EQ(answer.result["on"], false);

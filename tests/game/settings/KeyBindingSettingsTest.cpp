@@ -82,8 +82,7 @@ TEST(KeyBindingSettingsTest, ADamagedValueFallsBackToTheDefaultsWithALogLine) {
 
 TEST(KeyBindingSettingsTest, TheConsoleBindsResetsAndRefuses) {
     Profile profile;
-    consoletest::Console console("bind");
-    game::registerBindAutomation(console.e.automation());
+    consoletest::Console console("bind", game::registerBindAutomation);
     auto answer = console.run("nitro Right Ctrl");
     ASSERT_EQ(answer.error, "");
     EXPECT_EQ(answer.result["nitro"], nlohmann::json::array({"Right Ctrl", "pad:a", "pad:rightshoulder"}));
