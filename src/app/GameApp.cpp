@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/AuthorRun.h"
 #include "app/Console.h"
 #include "app/HeadlessDemo.h"
 #include "app/LevelValidation.h"
@@ -13,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
+#include "game/replay/AuthorRuns.h"
 #include "game/scenes/GameSetup.h"
 
 #include <fstream>
@@ -115,6 +117,9 @@ int runGame(const Options& options) {
     if (options.validateLevels) {
         return runLevelValidation(std::cout);
     }
+    if (options.authorLevel > 0) {
+        return recordAuthorRun(options.authorLevel, options.authorFile, std::cout, std::cerr);
+    }
     // The demo plays on a profile of its own: its rewards must not land in the player's save;
     // a replay plays on a copy of the player's (copyProfileForReplay).
     const std::filesystem::path replayProfile =
@@ -135,6 +140,7 @@ int runGame(const Options& options) {
     }
     engine::Engine engine;
     game::installGame(engine);
+    engine.system<game::AuthorRuns>().record = spawnAuthorRun;
     std::unique_ptr<engine::Host> host = makeHost(engine, options);
     if (host == nullptr) {
         std::cerr << "skyramp: no window with OpenGL 3.3 could be opened (the log above says why).\n"

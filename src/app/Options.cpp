@@ -11,6 +11,27 @@
 #include <vector>
 
 namespace app {
+namespace {
+
+// An option's LEVEL FILE pair: false, with a message, when the level is not 1-10. No pair: nothing to do.
+bool levelAndFile(const std::vector<std::string>& args, const char* option, int& level, std::string& file) {
+    if (args.empty()) {
+        return true;
+    }
+    try {
+        level = std::stoi(args[0]);
+    } catch (const std::exception&) {
+        level = 0;
+    }
+    if (level < 1 || level > 10) {
+        std::fprintf(stderr, "%s expects a level 1-10 and a file\n", option);
+        return false;
+    }
+    file = args[1];
+    return true;
+}
+
+}  // namespace
 
 ParseOutcome parseOptions(int argc, char** argv) {
     Options o;
@@ -47,6 +68,10 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--export-replay", exportArgs, "Write the best kept run of LEVEL (1-10) to FILE")
         ->expected(2)
         ->type_name("LEVEL FILE");
+    std::vector<std::string> authorArgs;
+    cli.add_option("--record-author-run", authorArgs, "Drive LEVEL (1-10) with the autopilot and the medal car, keep the run in FILE")
+        ->expected(2)
+        ->type_name("LEVEL FILE");
     cli.add_option("--replay", o.replay, "Play the replay FILE: the car drives the recorded inputs");
     cli.add_flag("--verify", o.verify, "With --replay: re-simulate headless; exit 0 when the run reproduces");
     cli.add_flag("--validate-levels", o.validateLevels, "Drive every level headless and report whether it can be won");
@@ -55,17 +80,9 @@ ParseOutcome parseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, cli.exit(e)};
     }
-    if (!exportArgs.empty()) {
-        try {
-            o.exportLevel = std::stoi(exportArgs[0]);
-        } catch (const std::exception&) {
-            o.exportLevel = 0;
-        }
-        if (o.exportLevel < 1 || o.exportLevel > 10) {
-            std::fprintf(stderr, "--export-replay expects a level 1-10 and a file\n");
-            return {std::nullopt, 2};
-        }
-        o.exportFile = exportArgs[1];
+    if (!levelAndFile(exportArgs, "--export-replay", o.exportLevel, o.exportFile) ||
+        !levelAndFile(authorArgs, "--record-author-run", o.authorLevel, o.authorFile)) {
+        return {std::nullopt, 2};
     }
     if (o.verify && o.replay.empty()) {
         std::fprintf(stderr, "--verify checks a replay: give it with --replay FILE\n");

@@ -30,6 +30,8 @@ struct Options {
     bool demo = false;                   // the headless demo (chosen when nothing else is asked)
     int exportLevel = 0;                 // 1..10: write the best kept run of this level to exportFile
     std::string exportFile;
+    int authorLevel = 0;                 // 1..10: record this level's author run into authorFile
+    std::string authorFile;
     std::string replay;                  // play this replay file
     bool verify = false;                 // with `replay`: re-simulate headless and check it reproduces
 };

@@ -14,6 +14,7 @@
 #include "game/level/healthbar.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/GameSetup.h"
+#include "game/level/GhostAutomation.h"
 #include "game/trial/TrialAutomation.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveControls.h"
@@ -183,6 +184,7 @@ void registerLevelAutomation(engine::Automation& a) {
     }
     registerBindAutomation(a);
     trial::registerTrialAutomation(a);
+    registerGhostAutomation(a);
 }
 
 bool startLevelDirectly(engine::Engine& engine, int level, int car) {

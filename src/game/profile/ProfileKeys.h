@@ -24,6 +24,7 @@ inline constexpr std::string_view kRim = "rim";                  // rim style 0.
 inline constexpr std::string_view kLoad = "load";                // pending scene change 0..3
 inline constexpr std::string_view kStartGame = "StartGame";      // 1: the intro ended; the run starts and clears it
 inline constexpr std::string_view kEngineSound = "EngineSound";  // 1: engine sounds run (vehicle package)
+inline constexpr std::string_view kGhost = "Ghost";              // ours: 1 (default) a ghost car drives along, 0 none
 
 // Floats.
 inline constexpr std::string_view kFrontSuspension = "f_suspention";  // sic
@@ -49,6 +50,8 @@ inline constexpr std::string_view kKeyBindings = "KeyBindings";
 inline constexpr std::string_view kSteeringSensitivity = "SteeringSensitivity";
 // Ours: the SavedDate text of the reward whose day was last counted, so a day counts once.
 inline constexpr std::string_view kRewardCounted = "RewardCounted";
+// Ours: whose run the ghost drives, "best" (default) or "author".
+inline constexpr std::string_view kGhostSource = "GhostSource";
 
 // What button 1's flag keys carry after the plain form (see above).
 inline constexpr std::string_view kClashedFlagSuffix = "#flag";

@@ -209,8 +209,7 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
     return r;
 }
 
-bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error) {
-    const std::vector<std::uint8_t> bytes = encodeReplay(replay);
+bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -219,7 +218,7 @@ bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, st
     temporary += ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
         file.flush();
         if (!file) {
             error = "cannot write " + temporary.string();
@@ -233,6 +232,11 @@ bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, st
         return false;
     }
     return true;
+}
+
+bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error) {
+    const std::vector<std::uint8_t> bytes = encodeReplay(replay);
+    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 
 std::optional<Replay> readReplayFile(const std::filesystem::path& path, std::string& error) {

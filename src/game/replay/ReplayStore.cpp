@@ -27,6 +27,7 @@ std::filesystem::path replayPath(int level, const char* which) {
 
 std::filesystem::path bestReplayPath(int level) { return replayPath(level, "best"); }
 std::filesystem::path lastReplayPath(int level) { return replayPath(level, "last"); }
+std::filesystem::path authorReplayPath(int level) { return replayPath(level, "author"); }
 
 std::optional<Replay> readBestReplay(int level, std::string& error) {
     const std::filesystem::path path = bestReplayPath(level);
@@ -42,23 +43,42 @@ std::optional<Replay> readBestReplay(int level, std::string& error) {
     return readReplayFile(path, error);
 }
 
+bool keepLastRun(const Replay& run, std::string& error) {
+    return replayFolder().empty() || writeReplayFile(lastReplayPath(run.start.level), run, error);
+}
+
+bool bestRunStands(const Replay& run) {
+    std::string unreadable;
+    const std::optional<Replay> best = readReplayFile(bestReplayPath(run.start.level), unreadable);
+    // A kept best of another course or game version no longer counts: it cannot be played.
+    return best && best->finished() && best->start.courseDigest == run.start.courseDigest &&
+           best->start.gameVersion == run.start.gameVersion;
+}
+
 bool keepRun(const Replay& run, std::string& error) {
-    const int level = run.start.level;
     if (replayFolder().empty()) {
         return true;
     }
-    if (!writeReplayFile(lastReplayPath(level), run, error)) {
+    if (!keepLastRun(run, error)) {
         return false;
     }
     if (!run.finished() || run.start.fromCheckpoint) {
         return true;
     }
     std::string unreadable;
-    const std::optional<Replay> best = readReplayFile(bestReplayPath(level), unreadable);
-    // A kept best of another course or car version no longer counts: it cannot be played.
-    const bool beats = !best || !best->finished() || best->start.courseDigest != run.start.courseDigest ||
-                       best->start.gameVersion != run.start.gameVersion || run.finishTime() < best->finishTime();
-    return !beats || writeReplayFile(bestReplayPath(level), run, error);
+    const std::optional<Replay> best = readReplayFile(bestReplayPath(run.start.level), unreadable);
+    const bool beats = !bestRunStands(run) || run.finishTime() < best->finishTime();
+    return !beats || writeReplayFile(bestReplayPath(run.start.level), run, error);
+}
+
+bool keepBestRun(const Replay& run, const RunTimes& times, std::string& error) {
+    if (replayFolder().empty()) {
+        return true;
+    }
+    const std::filesystem::path path = bestReplayPath(run.start.level);
+    // The times first: a crash between the writes leaves times the old replay does not match
+    // (seed and finish step), which the ghost then ignores, never a replay with another run's times.
+    return writeRunTimes(runTimesPath(path), times, error) && writeReplayFile(path, run, error);
 }
 
 }  // namespace game

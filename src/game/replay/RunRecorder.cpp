@@ -7,6 +7,7 @@
 #include "game/replay/ReplayDeck.h"
 #include "game/replay/ReplayStore.h"
 #include "game/replay/RunDigests.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include "engine/core/Log.h"
@@ -79,7 +80,32 @@ void RunRecorder::onTriggerEnter(engine::Collider& other) {
     }
     if (run_.finishStep < 0 && run_.clockStartStep >= 0) {
         run_.finishStep = steps_ - 1;
-        keep();
+        if (trial::TrialRun::Instance == nullptr) {
+            keep();
+            return;
+        }
+        // The trial times the crossing inside its step, a step or so later: it decides the best.
+        kept_ = true;
+        awaitingTrial_ = true;
+        std::string error;
+        if (!keepLastRun(run_, error)) {
+            engine::Log::error("replay", "level {}: the run was not kept: {}", run_.start.level, error);
+        }
+    }
+}
+
+void RunRecorder::update() {
+    const trial::TrialRun* trial = trial::TrialRun::Instance;
+    if (!awaitingTrial_ || trial == nullptr || !trial->finished()) {
+        return;
+    }
+    awaitingTrial_ = false;
+    if (run_.start.fromCheckpoint || (!trial->newRecord() && bestRunStands(run_))) {
+        return;
+    }
+    std::string error;
+    if (!keepBestRun(run_, timesOf(*trial, run_), error)) {
+        engine::Log::error("replay", "level {}: the best run was not kept: {}", run_.start.level, error);
     }
 }
 

@@ -18,6 +18,9 @@ class ReplayPlayback;
 // pose before the step), marks the step the level's clock starts and the step that crosses the
 // finish, and keeps the run (ReplayStore) when it finishes or its scene ends. When the engine's
 // ReplayDeck holds a replay for this level, it feeds that replay's inputs instead and records nothing.
+// A finished run becomes the level's best when the scene's TrialRun says it set the record (or no
+// kept best plays any more), with the trial's times beside it; without a TrialRun, when it is
+// faster in steps.
 class RunRecorder : public engine::Component {
 public:
     // Steps between pose samples (1..1000).
@@ -32,6 +35,8 @@ public:
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onDestroy() override;
+    // Every frame after the finish, until the trial has timed it: keeps the run as the best if it is.
+    void update() override;
 
 private:
     void step(vehicle::DriveInputs& in);
@@ -42,6 +47,7 @@ private:
     Replay run_;
     int steps_ = 0;
     bool kept_ = false;
+    bool awaitingTrial_ = false;  // finished, kept as the last run; the trial's verdict is to come
 };
 
 }  // namespace game

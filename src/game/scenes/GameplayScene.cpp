@@ -25,10 +25,13 @@
 #include "game/replay/RunRecorder.h"
 #include "game/scenes/Courses.h"
 #include "game/settings/GameSettings.h"
+#include "game/trial/ResultsPanel.h"
+#include "game/trial/TrialRun.h"
 #include "game/scenes/GameplayAudio.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/GameplayCanvas.h"
 #include "game/scenes/GameplayCars.h"
+#include "game/scenes/GameplayGhost.h"
 #include "game/scenes/GameplayHud.h"
 #include "game/scenes/GameplayItems.h"
 #include "game/scenes/GameplayPanels.h"
@@ -279,6 +282,8 @@ void buildGameplayScene(engine::Scene& scene) {
     const RunParts parts = addRunComponents(scene, runObject, pieces, levels, data);
     GamePlay& run = *parts.run;
     gameplay::addTrialRun(runObject, pieces.hud, pieces.panels.fail);
+    gameplay::addGhost(scene, *runObject.get<trial::TrialRun>(), MainMenu::levelNo);
+    gameplay::addGhostResults(*pieces.panels.complete, *pieces.panels.complete->get<trial::ResultsPanel>(), run);
 
     auto& volumes = runObject.add<AudioSystemSet>();
     volumes.MusicClip = sounds.music;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/replay/GhostTrack.h"
 #include "game/trial/MedalLook.h"
 #include "game/trial/TimeText.h"
 #include "game/trial/TrialRun.h"
@@ -53,6 +54,8 @@ void ResultsPanel::onEnable() {
         write(medalText, "");
         if (newRecord != nullptr) newRecord->setActive(false);
         if (medal != nullptr) medal->setActive(false);
+        if (raceGhost != nullptr) raceGhost->setActive(false);
+        write(ghost, "");
         return;
     }
     const double t = *run->clock().finishTime();
@@ -82,6 +85,11 @@ void ResultsPanel::onEnable() {
     write(checkpoints, fmt::format("CHECKPOINTS {} / {}", run->checkpointsPassed(), run->checkpointsTotal()));
     // The next medal from the best held on this course, this run included.
     write(nextMedal, nextMedalLine(*run, std::max(earned, before.medal)));
+    const std::optional<double> gap = run->ghostGap();
+    write(ghost, gap ? fmt::format("GHOST {}  {}", runTimeText(run->ghost->finishTime()), splitText(*gap)) : "");
+    if (raceGhost != nullptr) {
+        raceGhost->setActive(run->newRecord() && !run->resumed());
+    }
 }
 
 void ResultsPanel::update() {

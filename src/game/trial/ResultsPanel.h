@@ -20,6 +20,8 @@ public:
     engine::Text* coins = nullptr;        // "COINS 12 / 40"
     engine::Text* checkpoints = nullptr;  // "CHECKPOINTS 2 / 2"
     engine::Text* nextMedal = nullptr;    // "GOLD: BEAT 01:10.00"
+    engine::Text* ghost = nullptr;        // "GHOST 01:20.00  -0.55": the gap to the ghost that drove along
+    engine::Object* raceGhost = nullptr;  // "RACE THE NEW GHOST", shown after a new record from the start line
 
     // Each showing: the live run's figures.
     void onEnable() override;

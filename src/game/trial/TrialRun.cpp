@@ -9,6 +9,7 @@
 #include "game/level/GamePlay.h"
 #include "game/level/TimerSeconds.h"
 #include "game/menu/MainMenu.h"
+#include "game/replay/GhostTrack.h"
 #include "game/trial/CourseDigest.h"
 #include "game/trial/RecordBook.h"
 #include "game/trial/SplitDisplay.h"
@@ -136,7 +137,7 @@ void TrialRun::passCheckpoints(const glm::vec3& before, const glm::vec3& after) 
             const double t = clock_.crossingTime(*f);
             passed_.push_back(index);
             clock_.addSplit(t);
-            showSplit(clock_.splits().size() - 1, t);
+            showSplit(clock_.splits().size() - 1, index, t);
             carried = {t, clock_.splits(), passed_};
         }
     }
@@ -152,11 +153,10 @@ void TrialRun::passFinish(const glm::vec3& before, const glm::vec3& after) {
     }
     const double t = clock_.crossingTime(*f);
     clock_.finish(t);
-    // The finish is compared with the best run's finish, whatever checkpoints either run took.
-    if (before_.best) {
-        if (splitDisplay != nullptr) {
-            splitDisplay->show(t - *before_.best);
-        }
+    // The finish is compared with the ghost's or the best run's finish, whatever checkpoints either run took.
+    const std::optional<double> against = ghost != nullptr ? std::optional<double>(ghost->finishTime()) : before_.best;
+    if (against && splitDisplay != nullptr) {
+        splitDisplay->show(t - *against);
     }
     medal_ = medals ? medalFor(*medals, t) : Medal::None;
     FinishedRun run{t, clock_.splits(), MainMenu::carNumber, medal_};
@@ -165,8 +165,8 @@ void TrialRun::passFinish(const glm::vec3& before, const glm::vec3& after) {
     carried = {};
 }
 
-void TrialRun::showSplit(std::size_t index, double t) {
-    const std::optional<double> best = bestSplit(index);
+void TrialRun::showSplit(std::size_t index, int gate, double t) {
+    const std::optional<double> best = ghost != nullptr ? ghostSplit(gate) : bestSplit(index);
     if (splitDisplay != nullptr && best) {
         splitDisplay->show(t - *best);
     }
@@ -178,6 +178,20 @@ std::optional<double> TrialRun::bestSplit(std::size_t index) const {
         return std::nullopt;
     }
     return before_.splits[index];
+}
+
+std::optional<double> TrialRun::ghostSplit(int gate) const {
+    if (ghost == nullptr || gate < 0 || static_cast<std::size_t>(gate) >= checkpoints_.size()) {
+        return std::nullopt;
+    }
+    return ghost->gateTime(gate, checkpoints_[static_cast<std::size_t>(gate)]);
+}
+
+std::optional<double> TrialRun::ghostGap() const {
+    if (ghost == nullptr || !clock_.finishTime()) {
+        return std::nullopt;
+    }
+    return *clock_.finishTime() - ghost->finishTime();
 }
 
 void TrialRun::update() {

@@ -8,6 +8,7 @@
 #include "game/trial/RunRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace engine {
 class Object;
 class Text;
 }  // namespace engine
+
+namespace game {
+class GhostTrack;
+}
 
 namespace game::trial {
 
@@ -42,6 +47,8 @@ public:
     int level = 0;
     std::uint64_t digest = 0;
     std::optional<MedalTimes> medals;
+    // The ghost driving along, when one does: the splits and the finish compare to it, not the record.
+    std::shared_ptr<const GhostTrack> ghost;
 
     // Before the first frame, and again at "go": finds the course's gates and reads the record.
     void start() override;
@@ -58,6 +65,8 @@ public:
     RunRecord record() const;
     bool finished() const { return clock_.finishTime().has_value(); }
     bool newRecord() const { return newRecord_; }
+    // Taken on at a checkpoint restart: such a run is kept as no replay, so it leaves no ghost.
+    bool resumed() const { return resumedAt_ > 0.0; }
     Medal medal() const { return medal_; }
     int checkpointsPassed() const { return static_cast<int>(passed_.size()); }
     int checkpointsTotal() const { return static_cast<int>(checkpoints_.size()); }
@@ -66,13 +75,19 @@ public:
     int coinsCollected() const;
     // The best run's time at checkpoint split `index` (in the order passed); nothing without one.
     std::optional<double> bestSplit(std::size_t index) const;
+    // The ghost's time at checkpoint gate `gate` (the course's order); nothing without a ghost or a crossing.
+    std::optional<double> ghostSplit(int gate) const;
+    // Run minus ghost at the finish, s; nothing without a finish or a ghost.
+    std::optional<double> ghostGap() const;
+    // Checkpoint gate indices in the order passed.
+    const std::vector<int>& gatesPassed() const { return passed_; }
 
 private:
     void findCourse();
     void begin();
     void passCheckpoints(const glm::vec3& before, const glm::vec3& after);
     void passFinish(const glm::vec3& before, const glm::vec3& after);
-    void showSplit(std::size_t index, double t);
+    void showSplit(std::size_t index, int gate, double t);
     glm::vec3 carPosition() const;
 
     RunClock clock_;

@@ -1,6 +1,7 @@
 // A run is a function of its start and its inputs: level 1 driven by the autopilot, recorded, and
 // replayed in a fresh engine at another frame rate gives the same car pose, bit for bit, before
-// every physics step, and the same finish step.
+// every physics step, and the same finish step. With a ghost driving along (the run kept as the
+// best on a profile file), the replay is the same still, and the kept best carries the trial's time.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -8,13 +9,19 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/audio/AudioSource.h"
 #include "game/level/Autopilot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
 #include "game/level/LevelAutomation.h"
+#include "game/level/GhostCar.h"
 #include "game/replay/ReplayDeck.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayStore.h"
+#include "game/trial/TrialRun.h"
 #include "game/replay/ReplayRun.h"
 #include "game/replay/RunRecorder.h"
 #include "game/scenes/GameSetup.h"
@@ -27,6 +34,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,15 +62,17 @@ struct Drive {
     std::vector<std::vector<float>> poses;  // every step's pose
     game::PlaybackVerdict verdict = game::PlaybackVerdict::Playing;
     std::string message;
+    std::optional<double> trialFinish;  // the run time the trial took at the finish
+    bool ghostDrove = false;            // a ghost car was in the scene, drawing only
 };
 
-// An engine of its own at `fps` with a profile in memory, as a fresh process starts.
+// An engine of its own at `fps` with a profile in memory (or in the file `profile`), as a fresh process starts.
 struct FreshEngine {
-    engine::KeyValueStore memory{std::filesystem::path{}};
+    engine::KeyValueStore memory;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::HeadlessHost> host;
 
-    explicit FreshEngine(double fps) {
+    explicit FreshEngine(double fps, const std::filesystem::path& profile = {}) : memory(profile) {
         engine::KeyValueStore::setCurrent(&memory);
         engine = std::make_unique<engine::Engine>();
         game::installGame(*engine);
@@ -74,9 +85,15 @@ struct FreshEngine {
     }
 };
 
+// The ghost is drawing only: nothing under it collides, moves by physics or sounds.
+bool drawingOnly(const engine::Object& ghost) {
+    return ghost.getInChildren<engine::Collider>() == nullptr && ghost.getInChildren<engine::Rigidbody>() == nullptr &&
+           ghost.getInChildren<engine::AudioSource>() == nullptr && ghost.get<game::GhostCar>() != nullptr;
+}
+
 // Level 1 in car 1 on a fresh engine at `fps`: the autopilot drives, or `replay` does.
-Drive driveLevelOne(double fps, const std::optional<game::Replay>& replay) {
-    FreshEngine fresh(fps);
+Drive driveLevelOne(double fps, const std::optional<game::Replay>& replay, const std::filesystem::path& profile = {}) {
+    FreshEngine fresh(fps, profile);
     engine::Engine& engine = *fresh.engine;
     engine::HeadlessHost& host = *fresh.host;
     Drive d;
@@ -101,6 +118,8 @@ Drive driveLevelOne(double fps, const std::optional<game::Replay>& replay) {
     }
     PoseProbe& probe = car->object().add<PoseProbe>();
     probe.recorder = recorder;
+    const engine::Object* ghost = engine.activeScene()->findPath("Ghost");
+    d.ghostDrove = ghost != nullptr && drawingOnly(*ghost);
     const game::ReplayPlayback* playback = nullptr;
     for (long i = 0; i < static_cast<long>(200.0 * fps); ++i) {
         host.runFrame();
@@ -108,6 +127,13 @@ Drive driveLevelOne(double fps, const std::optional<game::Replay>& replay) {
         if (replay ? playback != nullptr && playback->over() : recorder->run().finishStep >= 0) {
             break;
         }
+    }
+    // The trial times the finish a step or so after the finish volume is touched.
+    for (int i = 0; i < 30 && !profile.empty(); ++i) {
+        host.runFrame();
+    }
+    if (const game::trial::TrialRun* trial = game::trial::TrialRun::Instance) {
+        d.trialFinish = trial->clock().finishTime();
     }
     d.run = recorder->run();
     d.poses = probe.poses;
@@ -133,26 +159,62 @@ long firstDifference(const Drive& a, const Drive& b, long last) {
 struct Rates {
     double recordFps;
     double replayFps;
+    bool ghost = false;  // on a profile file: the run is kept as the best and its ghost drives the replay
 };
 
-void PrintTo(const Rates& r, std::ostream* os) { *os << r.recordFps << " fps recorded, " << r.replayFps << " fps replayed"; }
+void PrintTo(const Rates& r, std::ostream* os) {
+    *os << r.recordFps << " fps recorded, " << r.replayFps << " fps replayed" << (r.ghost ? ", with its ghost" : "");
+}
+
+// A profile file in a folder of its own, removed again.
+struct ProfileFolder {
+    std::filesystem::path dir;
+    explicit ProfileFolder(bool make) {
+        if (make) {
+            dir = std::filesystem::temp_directory_path() / ("skyramp-determinism-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+        }
+    }
+    ~ProfileFolder() {
+        if (!dir.empty()) {
+            std::filesystem::remove_all(dir);
+        }
+    }
+    std::filesystem::path profile() const { return dir.empty() ? dir : dir / "profile.db"; }
+};
 
 class Determinism : public ::testing::TestWithParam<Rates> {};
 
 TEST_P(Determinism, AReplayInAFreshEngineRepeatsTheRunBitForBit) {
     engine::Log::setEcho(false);
-    const Drive recorded = driveLevelOne(GetParam().recordFps, std::nullopt);
+    const ProfileFolder folder(GetParam().ghost);
+    const Drive recorded = driveLevelOne(GetParam().recordFps, std::nullopt, folder.profile());
     ASSERT_TRUE(recorded.run.finished()) << "the autopilot finishes level 1";
     ASSERT_EQ(recorded.run.inputs.size(), static_cast<std::size_t>(recorded.run.finishStep + 1));
-    const Drive replayed = driveLevelOne(GetParam().replayFps, recorded.run);
+    if (GetParam().ghost) {
+        // The kept best is this run, with the trial's run time beside it (the record's, not the steps').
+        std::string error;
+        const std::filesystem::path best = folder.dir / "replays" / "level-01-best.skyreplay";
+        const std::optional<game::Replay> kept = game::readReplayFile(best, error);
+        ASSERT_TRUE(kept.has_value()) << error;
+        EXPECT_EQ(kept->finishStep, recorded.run.finishStep);
+        const std::optional<game::RunTimes> times = game::readRunTimes(game::runTimesPath(best), error);
+        ASSERT_TRUE(times.has_value()) << error;
+        ASSERT_TRUE(recorded.trialFinish.has_value());
+        EXPECT_DOUBLE_EQ(times->finish, *recorded.trialFinish);
+    }
+    const Drive replayed = driveLevelOne(GetParam().replayFps, recorded.run, folder.profile());
+    EXPECT_EQ(replayed.ghostDrove, GetParam().ghost);
     EXPECT_EQ(replayed.verdict, game::PlaybackVerdict::Reproduced) << replayed.message;
     EXPECT_EQ(firstDifference(recorded, replayed, recorded.run.finishStep), -1) << "first step whose pose differs";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, Determinism, ::testing::Values(Rates{30.0, 144.0}, Rates{144.0, 30.0}, Rates{50.0, 50.0}),
+INSTANTIATE_TEST_SUITE_P(FrameRates, Determinism, ::testing::Values(Rates{30.0, 144.0}, Rates{144.0, 30.0, true}, Rates{50.0, 50.0}),
                          [](const auto& info) {
                              return "Record" + std::to_string(static_cast<int>(info.param.recordFps)) + "Replay" +
-                                    std::to_string(static_cast<int>(info.param.replayFps));
+                                    std::to_string(static_cast<int>(info.param.replayFps)) +
+                                    (info.param.ghost ? "WithGhost" : "");
                          });
 
 }  // namespace

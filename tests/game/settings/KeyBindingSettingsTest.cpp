@@ -2,6 +2,8 @@
 // back to the defaults with a log line, and the console's bind answers the table or its refusal.
 #include "game/settings/KeyBindingSettings.h"
 
+#include "game/settings/ConsoleTestSupport.h"
+
 #include "engine/core/Automation.h"
 #include "engine/core/CommandContext.h"
 #include "engine/core/Engine.h"
@@ -78,29 +80,9 @@ TEST(KeyBindingSettingsTest, ADamagedValueFallsBackToTheDefaultsWithALogLine) {
     EXPECT_EQ(game::storedKeyBindings(), KeyBindings::defaults());
 }
 
-// The console's side of a command: the engine, and no frames to play.
-struct Console : engine::CommandContext {
-    engine::Engine e;
-    engine::Engine& engine() override { return e; }
-    bool runFrames(long) override { return true; }
-    bool runSeconds(double) override { return true; }
-    bool screenshot(const std::string&, std::string&) override { return false; }
-    void endSession() override {}
-
-    engine::AutomationResult run(const std::string& line) {
-        std::istringstream words(line);
-        std::vector<std::string> args;
-        for (std::string w; words >> w;) {
-            args.push_back(w);
-        }
-        return (*e.automation().command("bind"))(*this, args);
-    }
-};
-
 TEST(KeyBindingSettingsTest, TheConsoleBindsResetsAndRefuses) {
     Profile profile;
-    Console console;
-    game::registerBindAutomation(console.e.automation());
+    consoletest::Console console("bind", game::registerBindAutomation);
     auto answer = console.run("nitro Right Ctrl");
     ASSERT_EQ(answer.error, "");
     EXPECT_EQ(answer.result["nitro"], nlohmann::json::array({"Right Ctrl", "pad:a", "pad:rightshoulder"}));

@@ -36,6 +36,7 @@ Panel buildPanel(engine::Scene& s) {
     p.results->coins = p.line(s, "Coins");
     p.results->checkpoints = p.line(s, "Checkpoints");
     p.results->nextMedal = p.line(s, "NextMedal");
+    p.results->raceGhost = &s.createObject("RaceGhost", p.root);
     p.root->setActive(false);
     return p;
 }
@@ -52,6 +53,7 @@ TEST(Results, ANewRecordWithItsMedalAndTheNextToBeat) {
     EXPECT_EQ(p.results->runTime->text, "00:00.80");
     EXPECT_EQ(p.results->best->text, "BEST 00:01.00  -0.20");
     EXPECT_TRUE(p.results->newRecord->activeSelf());
+    EXPECT_TRUE(p.results->raceGhost->activeSelf()) << "a new record offers to race its ghost";
     EXPECT_EQ(p.results->medalText->text, "GOLD");
     EXPECT_EQ(p.results->medal->get<engine::Image>()->color, game::trial::medalColor(Medal::Gold));
     EXPECT_EQ(p.results->checkpoints->text, "CHECKPOINTS 1 / 1");
@@ -74,6 +76,7 @@ TEST(Results, ASlowerRunIsNoRecord) {
     p.root->setActive(true);
     EXPECT_EQ(p.results->best->text, "BEST 00:01.00  +0.25");
     EXPECT_FALSE(p.results->newRecord->activeSelf());
+    EXPECT_FALSE(p.results->raceGhost->activeSelf());
     EXPECT_FALSE(p.results->medal->activeSelf()) << "a course without medal times shows none";
     EXPECT_EQ(p.results->nextMedal->text, "");
 }

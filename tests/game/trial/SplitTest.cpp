@@ -1,5 +1,6 @@
 // Splits at the checkpoints and the finish against the best run's.
 #include "game/profile/ProfileStore.h"
+#include "game/replay/GhostTrack.h"
 #include "game/trial/RecordBook.h"
 #include "game/trial/TimeText.h"
 #include "game/trial/TrialTestSupport.h"
@@ -57,6 +58,41 @@ TEST(Splits, AtTheFinishAndGoneAfterTwoSeconds) {
     ASSERT_EQ(r.splits.size(), 2u);
     EXPECT_NEAR(r.splits[0], 0.4, 1.0e-4);
     EXPECT_NEAR(*r.best, 0.8, 1.0e-4);
+}
+
+// A ghost that drove the same line at 12.5 m/s: the checkpoint (5 m) at 0.40 s, the finish (10 m) at 0.80 s.
+std::shared_ptr<const game::GhostTrack> ghostAt12(std::optional<game::RunTimes> times = std::nullopt) {
+    game::Replay r;
+    r.start.car = 2;
+    r.clockStartStep = 0;
+    r.finishStep = 39;
+    for (int k = 0; k < 3; ++k) {
+        r.poses.push_back({{0.0f, 0.0f, -6.25f * static_cast<float>(k)}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    }
+    return std::make_shared<const game::GhostTrack>(r, times);
+}
+
+TEST(Splits, WithAGhostTheyCompareToTheGhostNotTheRecord) {
+    struct Case {
+        std::optional<game::RunTimes> times;
+        const char* checkpointText;
+        const char* finishText;
+    };
+    const Case cases[] = {
+        {std::nullopt, "+0.10", "+0.20"},                // its time at the gate from its poses
+        {game::RunTimes{0.85, {0}, {0.45}}, "+0.05", "+0.15"},  // its kept times
+    };
+    for (const Case& c : cases) {
+        trialtest::DriveWorld w({10.0f, {5.0f}, 10.0f});
+        storeBest();  // level with the record: 0.00 without the ghost
+        w.run->ghost = ghostAt12(c.times);
+        w.world.run(5.0 / 10.0 + 0.05);
+        EXPECT_EQ(w.split->text->text, c.checkpointText);
+        w.world.run(0.55);
+        ASSERT_TRUE(w.run->finished());
+        EXPECT_EQ(w.split->text->text, c.finishText);
+        EXPECT_EQ(game::trial::splitText(*w.run->ghostGap()), c.finishText);
+    }
 }
 
 TEST(Splits, NoneWithoutABestRun) {
