@@ -21,6 +21,9 @@ public:
     // Left and right are the panel's own (the showroom changes the car): only up, down and Tab move
     // the focus; sliders still take left and right.
     bool horizontalKeysReserved = false;
+    // The arrows, the d-pad, the stick, Space and the pad's A are the panel's own (a replay viewer
+    // turns its camera and seeks with them): only Tab and Shift+Tab move the focus, only Enter clicks.
+    bool directionKeysReserved = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@
 #include "game/scenes/DisplaySettingsPanel.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
+#include "game/scenes/LevelMapWatch.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/ShowroomCardPanel.h"
@@ -638,6 +639,7 @@ void buildMenuScene(Scene& scene) {
     buildShowroom(scene, root, menu);
     buildModePanel(scene, root, menu);
     buildLevelMap(scene, root, menu, ui);
+    addLevelMapWatch(scene, root, *root.child(3), menu);
     buildSettings(scene, root, menu, data, music, ui);
     buildQuitDialog(scene, root, menu);
     buildLoading(scene, root);
