@@ -24,7 +24,7 @@ void Engine::sceneActivated(Scene& scene) {
 void Engine::frame(double realDelta) {
     SKYRAMP_ASSERT(onMainThread(), "frames run on the thread that made the engine");
     const Scene* stepping = activeScene();
-    while (stepFrames_ > 0) {
+    for (int k = 0; k < kStepFramesPerFrame && stepFrames_ > 0; ++k) {
         --stepFrames_;
         runFrame(time_.beginStepFrame(), false);
         if (activeScene() != stepping) {

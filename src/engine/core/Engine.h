@@ -77,7 +77,10 @@ public:
     // are run without drawing, whatever the time scale: a replay viewer steps while paused or runs
     // ahead to a point of the run. Every hook sees them as ordinary frames of 0.02 s, so what is
     // simulated is what a run at 50 frames per second would simulate. A scene change on the way
-    // drops those still to run. Replaces any count still pending.
+    // drops those still to run. Replaces any count still pending. At most kStepFramesPerFrame run
+    // before one frame, the rest before the next ones, so that a window still draws and answers
+    // while a long run is stepped through.
+    static constexpr int kStepFramesPerFrame = 1000;
     void runStepFrames(int count) { stepFrames_ = count < 0 ? 0 : count; }
     int pendingStepFrames() const { return stepFrames_; }
     // Called by the host between lateUpdate and the end of the frame.
