@@ -23,7 +23,11 @@ int ReplayViewer::steps() const { return recorder != nullptr ? recorder->steps()
 
 int ReplayViewer::totalSteps() const {
     const Replay& r = session_->replay();
-    // A finished run ends with the step that crossed the finish.
+    // The finish trigger comes a few steps before the car's center passes the finish gate, which
+    // the trial times: a finished run is watched to there, as the run-through found it.
+    if (carry().endStep) {
+        return *carry().endStep;
+    }
     return r.finished() ? r.finishStep + 1 : static_cast<int>(r.inputs.size());
 }
 
@@ -33,7 +37,9 @@ int ReplayViewer::checkpointsTotal() const {
 
 bool ReplayViewer::atEnd() const {
     const ReplayPlayback* playback = recorder != nullptr ? recorder->playback() : nullptr;
-    return steps() >= totalSteps() || (playback != nullptr && playback->over());
+    const bool failed = playback != nullptr && (playback->verdict() == PlaybackVerdict::Diverged ||
+                                                playback->verdict() == PlaybackVerdict::Refused);
+    return steps() >= totalSteps() || failed;
 }
 
 void ReplayViewer::start() {
@@ -59,11 +65,16 @@ void ReplayViewer::start() {
         // The bar's ticks need every checkpoint's step before the run gets there: run it through
         // once, undrawn (a fraction of a second for a two-minute run), then watch it from the start.
         scanning_ = true;
-        engine().runStepFrames(totalSteps());
+        const Replay& r = session_->replay();
+        engine().runStepFrames(r.finished() ? r.finishStep + 1 + kFinishGateSteps : totalSteps());
     }
 }
 
 void ReplayViewer::endScan() {
+    if (trial::TrialRun::Instance != nullptr && trial::TrialRun::Instance->finished()) {
+        carry().finishTime = trial::TrialRun::Instance->clock().finishTime();
+        carry().endStep = scanEnd_;
+    }
     scanning_ = false;
     carry().scanned = true;
     carry().paused = false;
@@ -157,6 +168,13 @@ void ReplayViewer::setCamera(ViewerCamera camera) { carry().camera = camera; }
 void ReplayViewer::back() { session_->leave(); }
 
 void ReplayViewer::fixedUpdate() {
+    if (scanning_) {
+        const trial::TrialRun* trialRun = trial::TrialRun::Instance;
+        if (trialRun != nullptr && trialRun->finished() && scanEnd_ < 0) {
+            scanEnd_ = steps();
+            engine().runStepFrames(0);
+        }
+    }
     // TrialRun, made before this component, has just looked for the gates the last step passed.
     const int passed = trial::TrialRun::Instance != nullptr ? trial::TrialRun::Instance->checkpointsPassed() : 0;
     while (passedHere_ < passed) {
@@ -170,11 +188,9 @@ void ReplayViewer::fixedUpdate() {
             engine().runStepFrames(0);
         }
     }
-    if (seeking() && atEnd()) {
+    if (!scanning_ && seeking() && atEnd()) {
         engine().runStepFrames(0);
-        if (!scanning_) {
-            landed();
-        }
+        landed();
     }
 }
 
@@ -186,7 +202,7 @@ void ReplayViewer::landed() {
 
 void ReplayViewer::update() {
     if (scanning_) {
-        if (atEnd() || engine().pendingStepFrames() == 0) {
+        if (engine().pendingStepFrames() == 0) {
             endScan();
         }
         return;

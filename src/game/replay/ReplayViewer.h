@@ -87,6 +87,9 @@ private:
     int seekCheckpoint_ = 0;   // running forward until this checkpoint (1..) is passed
     int passedHere_ = 0;       // checkpoints passed in this scene
     bool scanning_ = false;    // the first showing runs through the run once for its checkpoint ticks
+    int scanEnd_ = -1;         // the step count at which the run-through saw the trial's finish
+    // How far past the finish trigger the run-through looks for the finish gate.
+    static constexpr int kFinishGateSteps = 50;
     std::string problem_;
 };
 

@@ -29,7 +29,10 @@ void ReplayViewerHud::lateUpdate() {
     }
     const Replay& replay = engine().system<ViewerSession>().replay();
     if (caption != nullptr) {
-        const std::string time = replay.finished() ? trial::runTimeText(replay.finishTime()) : "UNFINISHED";
+        // The trial's time of the finish (the crossing placed inside its step) once the viewer has
+        // run through the replay; the file's whole steps until then.
+        const std::optional<double> timed = engine().system<ViewerSession>().carry.finishTime;
+        const std::string time = !replay.finished() ? "UNFINISHED" : trial::runTimeText(timed.value_or(replay.finishTime()));
         caption->text = fmt::format("REPLAY   LEVEL {}   CAR {}   {}", replay.start.level, replay.start.car, time);
     }
     const int total = std::max(1, viewer->totalSteps());

@@ -31,6 +31,8 @@ struct ViewerCarry {
     ViewerCamera camera = ViewerCamera::Follow;
     std::vector<int> checkpointSteps;  // the step count at which each checkpoint was passed, as far as seen
     bool scanned = false;              // the run has been run through once to find its checkpoints
+    std::optional<double> finishTime;  // s, as the trial's clock timed the finish in that run-through
+    std::optional<int> endStep;        // the step count at which the trial noted the finish then
 };
 
 inline constexpr float kViewerSpeeds[] = {0.25f, 0.5f, 1.0f, 2.0f, 4.0f};

@@ -23,6 +23,7 @@
 #include "game/replay/ReplayViewer.h"
 #include "game/replay/RunRecorder.h"
 #include "game/scenes/GameSetup.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,10 @@ TEST_F(ReplayViewerTest, SpeedsChangeTheStepsAFrameHoldsNeverTheSteps) {
     ASSERT_NE(playback, nullptr);
     EXPECT_EQ(playback->verdict(), game::PlaybackVerdict::Reproduced) << playback->message();
     EXPECT_TRUE(viewer()->paused());
+    // It stops once the trial has timed the finish, within a few steps of the recorded one.
+    ASSERT_NE(game::trial::TrialRun::Instance, nullptr);
+    ASSERT_TRUE(game::trial::TrialRun::Instance->finished());
+    EXPECT_NEAR(*game::trial::TrialRun::Instance->clock().finishTime(), playback->replay().finishTime(), 0.1);
 }
 
 TEST_F(ReplayViewerTest, TheCameraKeyCyclesFollowCourseAndOrbit) {
