@@ -34,7 +34,7 @@ public:
     std::vector<engine::Object*> extraCameras;    // the camera button's views, kept off
     engine::Camera* courseLens = nullptr;         // the cinematic views' lens, drawn in the course camera only
     OrbitCamera* orbit = nullptr;                 // its object carries the orbit's engine::Camera
-    std::vector<engine::Object*> hiddenControls;  // the driving canvas and the HUD's buttons: the player's input is off
+    std::vector<engine::Object*> hiddenControls;  // the driving canvas, the HUD's buttons, the run's panels
 
     // Controls (keys, pad and buttons come here).
     void togglePause();

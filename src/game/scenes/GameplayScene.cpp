@@ -297,7 +297,8 @@ void buildGameplayScene(engine::Scene& scene) {
         runObject.get<QuickRetry>()->setEnabled(false);
         addReplayViewer(scene, runObject, *recorder, run, pieces.cams,
                         {pieces.canvas.root, &pieces.hud.pause->object(), &pieces.hud.camera->object(),
-                         &pieces.hud.control->object(), pieces.hud.skip});
+                         &pieces.hud.control->object(), pieces.hud.skip, pieces.panels.pause, pieces.panels.fail,
+                         pieces.panels.complete, pieces.panels.checkpoint});
     }
 }
 

@@ -19,7 +19,8 @@ struct Cameras;
 bool buildingReplayViewer(engine::Scene& scene);
 
 // The viewer on `runObject`: the controls' layer, the orbit camera and the ReplayViewer wired to
-// the scene's cameras. `playerControls` are hidden while watching: the player's input is off.
+// the scene's cameras. `playerControls` (the driving controls, the HUD's buttons, the run's panels)
+// are kept hidden while watching: the player's input is off and the replayed run is no run of theirs.
 void addReplayViewer(engine::Scene& scene, engine::Object& runObject, RunRecorder& recorder, GamePlay& run,
                      const gameplay::Cameras& cams, std::vector<engine::Object*> playerControls);
 
