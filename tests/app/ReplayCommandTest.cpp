@@ -1,6 +1,6 @@
 // The replay commands through the program, each in a fresh process: a run of level 1 driven by
-// the autopilot from a console script is kept beside the profile and watched in the replay viewer
-// by the same script, `--export-replay` writes it, `--replay --verify` re-simulates it, and edited
+// the autopilot from a console script is kept beside the profile, a second script watches it in
+// the replay viewer, `--export-replay` writes it, `--replay --verify` re-simulates it, and edited
 // replays or replays of another course are refused.
 #include "game/replay/ReplayFile.h"
 
@@ -55,13 +55,15 @@ protected:
     static std::filesystem::path exported() { return dir() / "level1.skyreplay"; }
     static Outcome skyramp(const std::string& args) { return runSkyramp(args, dir() / "output.txt"); }
 
-    // One autopilot run of level 1 from the console script, watched in the viewer, then exported.
+    static std::string script(const char* name) {
+        return (std::filesystem::path(SKYRAMP_TEST_DIR) / "app/scripts" / name).string();
+    }
+
+    // One autopilot run of level 1 from the console script, exported.
     static void SetUpTestSuite() {
         std::filesystem::remove_all(dir());
         std::filesystem::create_directories(dir());
-        const std::filesystem::path script = std::filesystem::path(SKYRAMP_TEST_DIR) / "app/scripts/replay_level1.txt";
-        scriptOutcome = runSkyramp("--headless --level 1 --car 1 --script " + script.string() + " " + profile(),
-                                   dir() / "script.txt");
+        driveOutcome = skyramp("--headless --level 1 --car 1 --script " + script("replay_level1.txt") + " " + profile());
         exportOutcome = skyramp("--export-replay 1 " + exported().string() + " " + profile());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
@@ -81,7 +83,7 @@ protected:
         return skyramp("--replay " + edited.string() + " --verify " + profile());
     }
 
-    static inline Outcome scriptOutcome;
+    static inline Outcome driveOutcome;
     static inline Outcome exportOutcome;
 };
 
@@ -98,7 +100,9 @@ std::vector<nlohmann::json> answers(const std::string& output, const std::string
     return found;
 }
 
-TEST_F(ReplayCommands, TheScriptWatchesTheKeptRunSeeksStepsAndLeavesWithNothingEarned) {
+TEST_F(ReplayCommands, AScriptWatchesTheKeptRunSeeksStepsAndLeavesWithNothingEarned) {
+    ASSERT_EQ(driveOutcome.exitCode, 0) << driveOutcome.out;
+    const Outcome scriptOutcome = skyramp("--headless --script " + script("watch_level1.txt") + " " + profile());
     ASSERT_EQ(scriptOutcome.exitCode, 0) << scriptOutcome.out;
     EXPECT_EQ(scriptOutcome.out.find("\"error\""), std::string::npos) << scriptOutcome.out;
     const std::vector<nlohmann::json> states = answers(scriptOutcome.out, "replay state");
@@ -114,8 +118,9 @@ TEST_F(ReplayCommands, TheScriptWatchesTheKeptRunSeeksStepsAndLeavesWithNothingE
     EXPECT_EQ(end["step"], end["steps"]);
     EXPECT_EQ(end["problem"], "");  // every pose sample and the finish came out as recorded
     const std::vector<nlohmann::json> coins = answers(scriptOutcome.out, "key coins");
-    ASSERT_EQ(coins.size(), 2u);
-    EXPECT_EQ(coins[0]["result"], coins[1]["result"]);
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_GT(coins[1]["result"].get<int>(), coins[0]["result"].get<int>());  // picked up in the viewer's copy
+    EXPECT_EQ(coins[2]["result"], coins[0]["result"]);
     EXPECT_EQ(answers(scriptOutcome.out, "scene").back()["result"]["index"], 1);  // back on the menu
 }
 
