@@ -36,10 +36,10 @@ void OrbitCamera::readControls() {
     lift += (in.keyHeld("Up") ? 1.0f : 0.0f) - (in.keyHeld("Down") ? 1.0f : 0.0f);
     yaw += std::clamp(turn, -1.0f, 1.0f) * kTurnSpeed * dt;
     pitch = std::clamp(pitch + std::clamp(lift, -1.0f, 1.0f) * kTurnSpeed * dt, kMinPitch, kMaxPitch);
-    for (const char* key : {"=", "+", "Keypad +"}) {
+    for (const char* key : {"=", "+", "Keypad +", "Wheel Up"}) {
         if (in.keyPressed(key)) zoom(1.0f);
     }
-    for (const char* key : {"-", "Keypad -"}) {
+    for (const char* key : {"-", "Keypad -", "Wheel Down"}) {
         if (in.keyPressed(key)) zoom(-1.0f);
     }
 }

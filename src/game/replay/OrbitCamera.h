@@ -12,7 +12,7 @@ namespace game {
 
 // Moves its own object (which carries the engine::Camera it draws through) on a sphere around the
 // car and looks at it. The arrow keys and the pad's right stick turn it, + and - (and the keypad's)
-// zoom; a drag on the screen (OrbitDrag) turns it as well. It reads real time, so it turns at
+// and the mouse wheel zoom; a drag on the screen (OrbitDrag) turns it as well. It reads real time, so it turns at
 // the same pace paused or at any replay speed.
 class OrbitCamera : public engine::Component {
 public:

@@ -257,6 +257,11 @@ TEST_F(ReplayViewerTest, TheCameraKeyCyclesFollowCourseAndOrbit) {
     host->runFrames(30);
     eng->input().setKey("Right", false);
     EXPECT_GT(cam->yaw, yaw + 30.0f);
+    const float distance = cam->distance;
+    tap("Wheel Up");  // a notch of the mouse wheel, as the window reports it
+    EXPECT_LT(cam->distance, distance);
+    tap("-");
+    EXPECT_FLOAT_EQ(cam->distance, distance);
 }
 
 struct Mismatch {
