@@ -1,14 +1,17 @@
 // The replay commands through the program, each in a fresh process: a run of level 1 driven by
-// the autopilot is kept beside the profile, `--export-replay` writes it, `--replay --verify`
-// re-simulates it, and edited replays or replays of another course are refused.
+// the autopilot from a console script is kept beside the profile, a second script watches it in
+// the replay viewer, `--export-replay` writes it, `--replay --verify` re-simulates it, and edited
+// replays or replays of another course are refused.
 #include "game/replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,11 +55,15 @@ protected:
     static std::filesystem::path exported() { return dir() / "level1.skyreplay"; }
     static Outcome skyramp(const std::string& args) { return runSkyramp(args, dir() / "output.txt"); }
 
-    // One autopilot run of level 1 (intro, countdown and the drive fit in 6000 frames), exported.
+    static std::string script(const char* name) {
+        return (std::filesystem::path(SKYRAMP_TEST_DIR) / "app/scripts" / name).string();
+    }
+
+    // One autopilot run of level 1 from the console script, exported.
     static void SetUpTestSuite() {
         std::filesystem::remove_all(dir());
         std::filesystem::create_directories(dir());
-        skyramp("--headless --level 1 --car 1 --autopilot --frames 6000 " + profile());
+        driveOutcome = skyramp("--headless --level 1 --car 1 --script " + script("replay_level1.txt") + " " + profile());
         exportOutcome = skyramp("--export-replay 1 " + exported().string() + " " + profile());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
@@ -76,8 +83,46 @@ protected:
         return skyramp("--replay " + edited.string() + " --verify " + profile());
     }
 
+    static inline Outcome driveOutcome;
     static inline Outcome exportOutcome;
 };
+
+// The script's answers to `command`, in order (log lines on the same output are skipped).
+std::vector<nlohmann::json> answers(const std::string& output, const std::string& command) {
+    std::vector<nlohmann::json> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("cmd", "") == command) {
+            found.push_back(j);
+        }
+    }
+    return found;
+}
+
+TEST_F(ReplayCommands, AScriptWatchesTheKeptRunSeeksStepsAndLeavesWithNothingEarned) {
+    ASSERT_EQ(driveOutcome.exitCode, 0) << driveOutcome.out;
+    const Outcome scriptOutcome = skyramp("--headless --script " + script("watch_level1.txt") + " " + profile());
+    ASSERT_EQ(scriptOutcome.exitCode, 0) << scriptOutcome.out;
+    EXPECT_EQ(scriptOutcome.out.find("\"error\""), std::string::npos) << scriptOutcome.out;
+    const std::vector<nlohmann::json> states = answers(scriptOutcome.out, "replay state");
+    ASSERT_EQ(states.size(), 4u) << scriptOutcome.out;
+    const nlohmann::json& atCheckpoint = states[1]["result"];
+    ASSERT_FALSE(atCheckpoint["checkpointSteps"].empty());
+    EXPECT_EQ(atCheckpoint["step"], atCheckpoint["checkpointSteps"][0]);
+    EXPECT_TRUE(atCheckpoint["paused"].get<bool>());
+    EXPECT_EQ(states[2]["result"]["step"].get<int>(), atCheckpoint["step"].get<int>() + 1);  // replay step
+    EXPECT_EQ(states[2]["result"]["camera"], "orbit");
+    const nlohmann::json& end = states[3]["result"];
+    EXPECT_TRUE(end["atEnd"].get<bool>());
+    EXPECT_EQ(end["step"], end["steps"]);
+    EXPECT_EQ(end["problem"], "");  // every pose sample and the finish came out as recorded
+    const std::vector<nlohmann::json> coins = answers(scriptOutcome.out, "key coins");
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_GT(coins[1]["result"].get<int>(), coins[0]["result"].get<int>());  // picked up in the viewer's copy
+    EXPECT_EQ(coins[2]["result"], coins[0]["result"]);
+    EXPECT_EQ(answers(scriptOutcome.out, "scene").back()["result"]["index"], 1);  // back on the menu
+}
 
 TEST_F(ReplayCommands, TheBestRunIsKeptExportedAndReproducedInAFreshProcessAtAnyFrameRate) {
     EXPECT_TRUE(std::filesystem::exists(dir() / "replays" / "level-01-best.skyreplay"));

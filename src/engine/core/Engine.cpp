@@ -23,8 +23,18 @@ void Engine::sceneActivated(Scene& scene) {
 
 void Engine::frame(double realDelta) {
     SKYRAMP_ASSERT(onMainThread(), "frames run on the thread that made the engine");
-    const int steps = time_.beginFrame(realDelta);
+    const Scene* stepping = activeScene();
+    for (int k = 0; k < kStepFramesPerFrame && stepFrames_ > 0; ++k) {
+        --stepFrames_;
+        runFrame(time_.beginStepFrame(), false);
+        if (activeScene() != stepping) {
+            stepFrames_ = 0;
+        }
+    }
+    runFrame(time_.beginFrame(realDelta), true);
+}
 
+void Engine::runFrame(int steps, bool draw) {
     // Indexed: a hook may make another engine system, which joins the walk.
     const auto& systems = systems_.inOrder();
     for (std::size_t i = 0; i < systems.size(); ++i) {
@@ -46,7 +56,7 @@ void Engine::frame(double realDelta) {
         scene->runUpdate();
         scene->runSequences(time_.gameDelta(), time_.realDelta());
         scene->runLateUpdate();
-        if (drawHook_) {
+        if (draw && drawHook_) {
             drawHook_(*scene);
         }
     }

@@ -73,6 +73,16 @@ public:
     // Runs one frame of `realDelta` seconds: UI events, fixed steps, starts and updates,
     // sequences, lateUpdate, drawing, then destroys and a pending scene change.
     void frame(double realDelta);
+    // Before the next frame's own work, `count` frames of exactly one physics step of game time each
+    // are run without drawing, whatever the time scale: a replay viewer steps while paused or runs
+    // ahead to a point of the run. Every hook sees them as ordinary frames of 0.02 s, so what is
+    // simulated is what a run at 50 frames per second would simulate. A scene change on the way
+    // drops those still to run. Replaces any count still pending. At most kStepFramesPerFrame run
+    // before one frame, the rest before the next ones, so that a window still draws and answers
+    // while a long run is stepped through.
+    static constexpr int kStepFramesPerFrame = 1000;
+    void runStepFrames(int count) { stepFrames_ = count < 0 ? 0 : count; }
+    int pendingStepFrames() const { return stepFrames_; }
     // Called by the host between lateUpdate and the end of the frame.
     void setDrawHook(std::function<void(Scene&)> hook) { drawHook_ = std::move(hook); }
 
@@ -88,6 +98,8 @@ private:
     SystemRegistry<EngineSystem, Engine> systems_;
     std::thread::id mainThread_ = std::this_thread::get_id();
     std::function<void(Scene&)> drawHook_;
+    void runFrame(int steps, bool draw);
+    int stepFrames_ = 0;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     // Last: scenes end before the systems their components use.

@@ -23,4 +23,13 @@ int Time::beginFrame(double realDelta) {
     return steps;
 }
 
+int Time::beginStepFrame() {
+    realDelta_ = kFixedStep;
+    gameDelta_ = kFixedStep;
+    realTime_ += kFixedStep;
+    gameTime_ += kFixedStep;
+    ++frameCount_;
+    return 1;
+}
+
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
     // Called by the engine: starts a frame of `realDelta` seconds and returns the number of
     // fixed steps it holds.
     int beginFrame(double realDelta);
+    // Starts a frame of exactly one fixed step of game time and real time, whatever the time
+    // scale, leaving the accumulator as it was (Engine::runStepFrames). Returns 1.
+    int beginStepFrame();
     void setInFixedStep(bool inStep) { inFixedStep_ = inStep; }
     double gameDelta() const { return gameDelta_; }
     double realDelta() const { return realDelta_; }

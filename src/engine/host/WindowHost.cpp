@@ -343,6 +343,14 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             input.pushPointer(RawPointer{0, mouseDown_ ? PointerPhase::Down : PointerPhase::Up,
                                          windowPointToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
+        case SDL_MOUSEWHEEL:
+            // A notch is a tap of a key of its own: pressed for the frame that follows.
+            if (e.wheel.y != 0) {
+                const char* notch = e.wheel.y > 0 ? "Wheel Up" : "Wheel Down";
+                input.setKey(notch, true);
+                input.setKey(notch, false);
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
                 break;

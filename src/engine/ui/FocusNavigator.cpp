@@ -111,8 +111,8 @@ FocusNavigator::Step FocusNavigator::readStep() {
     if (in.keyPressed("Tab")) {
         step.tab = in.keyHeld("Left Shift") || in.keyHeld("Right Shift") ? -1 : 1;
     }
-    step.submit = in.keyPressed("Return") || in.keyPressed("Keypad Enter") || in.keyPressed("Space") ||
-                  in.buttonPressed("a");
+    step.enter = in.keyPressed("Return") || in.keyPressed("Keypad Enter");
+    step.submit = step.enter || in.keyPressed("Space") || in.buttonPressed("a");
     return step;
 }
 
@@ -172,7 +172,11 @@ void FocusNavigator::beginFrame(Engine& /*engine*/) {
         }
         setFocus(first != nullptr ? first : widgets.empty() ? nullptr : widgets.front());
     }
-    const Step step = readStep();
+    Step step = readStep();
+    if (scope->directionKeysReserved) {
+        step.direction = glm::vec2(0.0f);
+        step.submit = step.enter;
+    }
     Object* focus = focused_.get();
     if (focus == nullptr || scope->keysCaptured) {
         return;

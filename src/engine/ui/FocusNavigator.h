@@ -43,6 +43,7 @@ private:
         glm::vec2 direction{0.0f};  // (0,0): no move; y up
         int tab = 0;                // +1 Tab, -1 Shift+Tab
         bool submit = false;
+        bool enter = false;  // the submit came from Enter, not from Space or the pad's A
     };
     Step readStep();
     void move(const std::vector<Object*>& widgets, glm::vec2 direction);

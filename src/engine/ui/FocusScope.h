@@ -24,6 +24,9 @@ public:
     // The panel reads every key itself for now (it waits for a key to bind): the navigator moves
     // no focus and clicks nothing while this scope is on top.
     bool keysCaptured = false;
+    // The arrows, the d-pad, the stick, Space and the pad's A are the panel's own (a replay viewer
+    // turns its camera and seeks with them): only Tab and Shift+Tab move the focus, only Enter clicks.
+    bool directionKeysReserved = false;
 };
 
 }  // namespace engine

@@ -56,6 +56,14 @@ void RunRecorder::step(vehicle::DriveInputs& in) {
         } else {
             playback_->feed(at, pose, in);
         }
+        // The level's clock starts at the step it started in the run, whatever the frames of this
+        // countdown: the run time and the splits on screen are the run's own. Nothing the car
+        // drives with reads it.
+        if (at == playback_->replay().clockStartStep) {
+            TimerSeconds::timerIsRunning = true;
+        } else if (at < playback_->replay().clockStartStep) {
+            TimerSeconds::timerIsRunning = false;
+        }
         return;
     }
     if (run_.finishStep >= 0) {

@@ -29,6 +29,8 @@ public:
     const Replay& run() const { return run_; }
     int steps() const { return steps_; }
     bool playingBack() const { return playback_ != nullptr; }
+    // The replay fed into the car; nullptr for the player's own run.
+    const ReplayPlayback* playback() const { return playback_; }
 
     // Component hooks. start: takes the car's hook and notes the run's start. onTriggerEnter: the
     // finish. onDestroy: keeps an unfinished run as the level's last.

@@ -18,6 +18,7 @@
 #include "game/garage/GarageAutomation.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuAutomation.h"
+#include "game/replay/ReplayViewerAutomation.h"
 #include "game/scenes/CourseHooks.h"
 #include "game/scenes/Courses.h"
 #include "game/scenes/GameplayItems.h"
@@ -84,6 +85,7 @@ void installGame(engine::Engine& engine) {
     installGarage(engine);
     registerControlsAutomation(engine.automation());
     registerLevelAutomation(engine.automation());
+    registerReplayViewerAutomation(engine.automation());
 }
 
 }  // namespace game

@@ -109,8 +109,9 @@ void addGhostResults(engine::Object& complete, trial::ResultsPanel& results, Gam
     if (engine::Object* account = complete.findChild("Results")) {
         results.ghost = &ui::label(s, "Ghost", account, {0.0f, -258.0f}, {480.0f, 30.0f}, "", 22.0f, palette::kChoice);
     }
-    auto& race = ui::button(s, "RaceGhost", &complete, {310.0f, 40.0f}, {420.0f, 56.0f}, "RACE THE NEW GHOST",
-                            palette::kGo, 26.0f);
+    // Under the run's account, left of "WATCH REPLAY".
+    auto& race = ui::button(s, "RaceGhost", &complete, {178.0f, 42.0f}, {256.0f, 56.0f}, "RACE THE NEW GHOST",
+                            palette::kGo, 19.0f);
     race.onClick.push_back([&run] {
         GhostCar::nextRunRacesBest = true;
         run.QuickRetry();

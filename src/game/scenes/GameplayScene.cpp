@@ -37,6 +37,7 @@
 #include "game/scenes/GameplayPanels.h"
 #include "game/scenes/GameplaySceneData.h"
 #include "game/scenes/GameplayShowHook.h"
+#include "game/scenes/ReplayViewerUi.h"
 #include "game/scenes/SceneBuilders.h"
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"
@@ -295,6 +296,15 @@ void buildGameplayScene(engine::Scene& scene) {
     runObject.add<QuickRetry>().run = &run;
     // The engines come alive with the driving controls: at "go", or at once on a checkpoint restart.
     pieces.canvas.root->add<gameplay::ShowHook>([&run] { run.StartEngineSound(); });
+    addWatchReplayButton(scene, *pieces.panels.complete);
+    if (buildingReplayViewer(scene)) {
+        auto* recorder = pieces.cars.controllers[static_cast<std::size_t>(selected - 1)]->object().get<RunRecorder>();
+        runObject.get<QuickRetry>()->setEnabled(false);
+        addReplayViewer(scene, runObject, *recorder, run, pieces.cams,
+                        {pieces.canvas.root, &pieces.hud.pause->object(), &pieces.hud.camera->object(),
+                         &pieces.hud.control->object(), pieces.hud.skip, pieces.panels.pause, pieces.panels.fail,
+                         pieces.panels.complete, pieces.panels.checkpoint});
+    }
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/DailyRewardMarks.h"
 #include "game/scenes/MenuPanels.h"
+#include "game/scenes/LevelMapWatch.h"
 #include "game/scenes/MenuSceneData.h"
 #include "game/scenes/SettingsPanel.h"
 #include "game/scenes/SceneBuilders.h"
@@ -515,6 +516,7 @@ void buildMenuScene(Scene& scene) {
     buildShowroom(scene, root, menu);
     buildModePanel(scene, root, menu);
     buildLevelMap(scene, root, menu, ui);
+    addLevelMapWatch(scene, root, *root.child(3), menu);
     buildSettings(scene, root, menu, data, music, ui);
     buildQuitDialog(scene, root, menu);
     buildLoading(scene, root);

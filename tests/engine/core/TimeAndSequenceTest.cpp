@@ -196,3 +196,30 @@ TEST(Time, FrameTimeIsCappedAndScaled) {
     EXPECT_NEAR(w.engine.time().deltaTime(), 0.1, 1e-6);
     EXPECT_EQ(w.engine.time().frameCount(), 1u);
 }
+
+// Step frames hold one physics step each whatever the time scale, and are not drawn; game-time
+// waits see them as frames of 0.02 s.
+TEST(StepFrames, RunOneUndrawnStepEachBeforeTheFrameEvenWhenPaused) {
+    World w;
+    auto& counter = w.add<FixedCounter>();
+    auto& waiter = w.add<Waiter>();
+    waiter.seconds = 0.1;  // five steps' worth of game time
+    int draws = 0;
+    w.engine.setDrawHook([&draws](Scene&) { ++draws; });
+    w.engine.time().setTimeScale(0.0f);
+    w.engine.frame(kFrame);
+    ASSERT_EQ(counter.steps, 0);
+    w.engine.runStepFrames(5);
+    w.engine.frame(kFrame);
+    EXPECT_EQ(counter.steps, 5);
+    EXPECT_EQ(draws, 2);  // the two ordinary frames only
+    EXPECT_TRUE(waiter.ended);
+    EXPECT_EQ(w.engine.pendingStepFrames(), 0);
+    // A long run is spread over frames.
+    w.engine.runStepFrames(Engine::kStepFramesPerFrame + 3);
+    w.engine.frame(kFrame);
+    EXPECT_EQ(counter.steps, 5 + Engine::kStepFramesPerFrame);
+    EXPECT_EQ(w.engine.pendingStepFrames(), 3);
+    w.engine.frame(kFrame);
+    EXPECT_EQ(counter.steps, 5 + Engine::kStepFramesPerFrame + 3);
+}
