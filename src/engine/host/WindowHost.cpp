@@ -29,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 // The 3D view's share of the picture's width and height at Low quality: half the pixels to shade
 // on a software rasteriser, while the UI over it keeps the full resolution.
 constexpr float kLowRenderScale = 0.7f;
+// How far the dynamic render scale may go when frames run over their budget: a quarter of the
+// pixels, where the course and the car still read clearly.
+constexpr float kLowestRenderScale = 0.5f;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
@@ -134,12 +137,16 @@ bool WindowHost::create() {
     if (samples <= 0) {
         samples = software ? 1 : 4;
     }
+    const float lowScale = options_.renderScale > 0.0f ? std::clamp(options_.renderScale, 0.25f, 1.0f) : kLowRenderScale;
+    if (quality_ == RenderQuality::Low && options_.renderScale <= 0.0f) {
+        dynamicScale_.emplace(DynamicRenderScale::Options{.highest = kLowRenderScale, .lowest = kLowestRenderScale});
+    }
     programCache_ = std::make_unique<ProgramCache>(options_.shaderCacheFolder.value_or(ProgramCache::defaultFolder()));
     renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = options_.shadowMapSize,
                                                                  .samples = samples,
                                                                  .fxaa = options_.smoothEdges,
                                                                  .softShadows = quality_ == RenderQuality::High,
-                                                                 .renderScale = quality_ == RenderQuality::High ? 1.0f : kLowRenderScale,
+                                                                 .renderScale = quality_ == RenderQuality::High ? 1.0f : lowScale,
                                                                  .programCache = programCache_.get()});
     Log::info("render", "{} quality{}", quality_ == RenderQuality::High ? "high" : "low",
               options_.quality == RenderQuality::Auto ? (software ? " (a software rasteriser)" : " (a GPU)") : "");
@@ -455,6 +462,15 @@ void WindowHost::warmUpShaders() {
     Log::info("render", "shaders warmed up in {:.0f} ms", std::chrono::duration<double>(Clock::now() - start).count() * 1e3);
 }
 
+void WindowHost::adaptRenderScale(double busySeconds) {
+    // Only frames that drew a 3D view say what the view costs.
+    if (dynamicScale_ && drewThisFrame_ && renderer_->stats().hadCamera && dynamicScale_->addFrame(busySeconds)) {
+        renderer_->setRenderScale(dynamicScale_->scale());
+    }
+}
+
+float WindowHost::renderScale() const { return renderer_ != nullptr ? renderer_->renderScale() : 1.0f; }
+
 std::uint64_t WindowHost::frameSignature(std::uint64_t stage, std::uint64_t ui) const {
     FrameSignature s;
     s.add(stage);
@@ -502,6 +518,7 @@ bool WindowHost::runFrame() {
 
     drewThisFrame_ = false;
     pictureChanged_ = false;
+    const auto busyStart = Clock::now();
     engine().frame(frameTime_);
     if (!drewThisFrame_) {
         // No active scene yet: show the sky color rather than whatever the buffer held.
@@ -517,6 +534,7 @@ bool WindowHost::runFrame() {
         lastDrawTime_ += std::chrono::duration<double>(Clock::now() - swapStart).count();
         presentAgain_ = false;
         ++presentedFrames_;
+        adaptRenderScale(std::chrono::duration<double>(Clock::now() - busyStart).count());
         if (!warmedUp_ && drewThisFrame_ && !renderer_->stats().hadCamera) {
             warmUpShaders();
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/host/Host.h"
+#include "engine/render/DynamicRenderScale.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/UiViewport.h"
 
@@ -40,6 +41,8 @@ struct WindowOptions {
                                    // on a software rasteriser, where it would halve the frame rate)
     int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
     RenderQuality quality = RenderQuality::Auto;  // Low: one shadow lookup per pixel; High: five (softer edges)
+    float renderScale = 0.0f;      // Low's 3D view, a share of the picture's width and height: 0 moves
+                                   // it between 0.7 and 0.5 to hold 60 fps, else it stays as given
     bool smoothEdges = false;      // a post pass that smooths edges where multisampling is off: prettier
                                    // screenshots, but a quarter more frame time on a software rasteriser
     bool pauseOnFocusLoss = true;  // time scale 0 and audio paused while another window has focus
@@ -97,6 +100,8 @@ public:
     long presentedFrames() const { return presentedFrames_; }
     // The quality in use (Auto resolved at create()).
     RenderQuality quality() const { return quality_; }
+    // The 3D view's share of the picture's width and height now (1 at High).
+    float renderScale() const;
 
 private:
     void destroyWindow();
@@ -108,6 +113,7 @@ private:
     // draws it and the kept picture is taken to be that frame's.
     bool takesNewPicture(std::uint64_t signature);
     void warmUpShaders();
+    void adaptRenderScale(double busySeconds);
     void updateViewport();
     void focusLost();
     void focusGained();
@@ -141,6 +147,7 @@ private:
     double frameTime_ = 1.0 / 60.0;
     double lastDrawTime_ = 0.0;
     RenderQuality quality_ = RenderQuality::High;
+    std::optional<DynamicRenderScale> dynamicScale_;  // Low without a fixed render scale
     std::uint64_t lastSignature_ = 0;  // of the picture in the offscreen target
     bool pictureValid_ = false;        // that picture exists (false after create and resizes)
     bool pictureChanged_ = false;      // this frame drew a new picture
