@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameSignature.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ProgramCache.h"
@@ -444,24 +443,6 @@ void WindowHost::draw(Scene& scene) {
     lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void WindowHost::warmUpShaders() {
-    // The driver builds the code of a program for each way it is drawn at its first such draw
-    // (hundreds of ms on a software rasteriser). A scene without a 3D view (the boot splash) is
-    // the time to pay for that: draw the demo course once, unseen, while the boot waits, so the
-    // menu's first frame does not.
-    warmedUp_ = true;
-    const auto start = Clock::now();
-    Scene stage(engine(), -1, "shader warm-up");
-    DemoSceneOptions options;
-    options.hud = false;
-    renderDemoScene(stage, options);
-    // A small picture: the driver's code depends on how things are drawn, not on how many pixels.
-    renderer_->renderScene(stage, 64, 36, 0.0);
-    glFinish();
-    pictureValid_ = false;  // the targets now hold the warm-up; the next frame draws its own
-    Log::info("render", "shaders warmed up in {:.0f} ms", std::chrono::duration<double>(Clock::now() - start).count() * 1e3);
-}
-
 void WindowHost::adaptRenderScale(double busySeconds) {
     // Only frames that drew a 3D view say what the view costs.
     if (dynamicScale_ && drewThisFrame_ && renderer_->stats().hadCamera && dynamicScale_->addFrame(busySeconds)) {
@@ -535,9 +516,6 @@ bool WindowHost::runFrame() {
         presentAgain_ = false;
         ++presentedFrames_;
         adaptRenderScale(std::chrono::duration<double>(Clock::now() - busyStart).count());
-        if (!warmedUp_ && drewThisFrame_ && !renderer_->stats().hadCamera) {
-            warmUpShaders();
-        }
     }
 
     limitFrameRate();

@@ -112,7 +112,6 @@ private:
     // Whether a frame of `signature` differs from the kept picture; when it does, the caller
     // draws it and the kept picture is taken to be that frame's.
     bool takesNewPicture(std::uint64_t signature);
-    void warmUpShaders();
     void adaptRenderScale(double busySeconds);
     void updateViewport();
     void focusLost();
@@ -152,7 +151,6 @@ private:
     bool pictureValid_ = false;        // that picture exists (false after create and resizes)
     bool pictureChanged_ = false;      // this frame drew a new picture
     bool presentAgain_ = false;        // the window system asks for the picture again
-    bool warmedUp_ = false;
     const Scene* lastScene_ = nullptr;  // drawn last frame (compared only, never dereferenced)
     long presentedFrames_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};
