@@ -141,7 +141,8 @@ bool WindowHost::create() {
         dynamicScale_.emplace(DynamicRenderScale::Options{.highest = kLowRenderScale, .lowest = kLowestRenderScale});
     }
     programCache_ = std::make_unique<ProgramCache>(options_.shaderCacheFolder.value_or(ProgramCache::defaultFolder()));
-    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = options_.shadowMapSize,
+    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = quality_ == RenderQuality::High ? options_.shadowMapSize
+                                                                                                   : options_.shadowMapSize / 2,
                                                                  .samples = samples,
                                                                  .fxaa = options_.smoothEdges,
                                                                  .softShadows = quality_ == RenderQuality::High,

@@ -39,7 +39,8 @@ struct WindowOptions {
     bool showFrameRate = false;    // the frames per second in the window's title, once a second
     int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
                                    // on a software rasteriser, where it would halve the frame rate)
-    int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
+    int shadowMapSize = 2048;      // texels per side at High (Low: half, a quarter of the map to clear
+                                   // and fill on a software rasteriser), 0 turns sun shadows off
     RenderQuality quality = RenderQuality::Auto;  // Low: one shadow lookup per pixel; High: five (softer edges)
     float renderScale = 0.0f;      // Low's 3D view, a share of the picture's width and height: 0 moves
                                    // it between 0.7 and 0.5 to hold 60 fps, else it stays as given
