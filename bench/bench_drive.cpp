@@ -1,9 +1,11 @@
 // Driving level 1 in a real window (run under xvfb-run; for the software-rasteriser figure pin it:
 // `LP_NUM_THREADS=2 taskset -c 0,1 bench_drive`): the autopilot drives car 1 from the start, the
 // frame limiter is off, and every frame's wall time is kept. Counters: mean, median and 99th
-// percentile frame time (ms), CPU-seconds per frame, and the draw calls of the last frame.
+// percentile frame time (ms), CPU-seconds per frame, the draw calls of the last frame, and the 3D
+// view's render scale over the drive (mean and lowest).
 // `bench_drive --seconds S` drives that long (default 20 s); `--quality low|high` overrides the
-// quality the window host picks for the driver (Auto); `--shadow N` sets the shadow map size;
+// quality the window host picks for the driver (Auto); `--shadow N` sets the shadow map size (High's;
+// Low draws it at half that);
 // `--scale S` holds Low's 3D view at S of the picture (else the dynamic render scale moves it);
 // `--shot FILE` writes the last frame as a PNG, with game time running a 60th of a second per
 // frame so that shots of different qualities show the same moment.
