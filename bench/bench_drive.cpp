@@ -1,9 +1,14 @@
 // Driving level 1 in a real window (run under xvfb-run; for the software-rasteriser figure pin it:
 // `LP_NUM_THREADS=2 taskset -c 0,1 bench_drive`): the autopilot drives car 1 from the start, the
 // frame limiter is off, and every frame's wall time is kept. Counters: mean, median and 99th
-// percentile frame time (ms), CPU-seconds per frame, and the draw calls of the last frame.
+// percentile frame time (ms), CPU-seconds per frame, the draw calls of the last frame, and the 3D
+// view's render scale over the drive (mean and lowest).
 // `bench_drive --seconds S` drives that long (default 20 s); `--quality low|high` overrides the
-// quality the window host picks for the driver (Auto); `--shadow N` sets the shadow map size.
+// quality the window host picks for the driver (Auto); `--shadow N` sets the shadow map size (High's;
+// Low draws it at half that);
+// `--scale S` holds Low's 3D view at S of the picture (else the dynamic render scale moves it);
+// `--shot FILE` writes the last frame as a PNG, with game time running a 60th of a second per
+// frame so that shots of different qualities show the same moment.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/WindowHost.h"
@@ -32,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 double gSeconds = 20.0;
 engine::RenderQuality gQuality = engine::RenderQuality::Auto;
 int gShadowMapSize = 2048;
+float gRenderScale = 0.0f;
+std::string gShot;
 
 double cpuSeconds() {
     timespec t{};
@@ -47,8 +54,9 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     game::GamePlay::isCheck = false;
     game::installGame(e);
     e.app().setTargetFrameRate(0);
-    engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .shadowMapSize = gShadowMapSize, .quality = gQuality,
-                                                     .pauseOnFocusLoss = false, .sound = false});
+    engine::WindowHost host(e, engine::WindowOptions{.width = 1280, .height = 720, .vsync = false, .shadowMapSize = gShadowMapSize, .quality = gQuality, .renderScale = gRenderScale,
+                                                     .pauseOnFocusLoss = false, .sound = false,
+                                                     .fixedFrameTime = gShot.empty() ? 0.0 : 1.0 / 60.0});
     if (!host.create()) {
         state.SkipWithError("no window (run under xvfb-run)");
         engine::KeyValueStore::setCurrent(nullptr);
@@ -63,6 +71,7 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     host.runFrames(30);  // shaders and the first uploads are not what a player waits for each frame
 
     std::vector<double> frames;
+    std::vector<double> scales;
     const double cpuStart = cpuSeconds();
     for (auto _ : state) {
         frames.clear();
@@ -71,6 +80,7 @@ void BM_DriveLevel1Window(benchmark::State& state) {
             const auto start = Clock::now();
             host.runFrame();
             frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            scales.push_back(host.renderScale());
         }
     }
     const double cpu = cpuSeconds() - cpuStart;
@@ -83,6 +93,14 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     state.counters["cpu_s_per_frame_ms"] = cpu / (state.iterations() * frames.size()) * 1e3;
     state.counters["draw_calls"] = host.renderer()->stats().drawCalls;
     state.counters["high_quality"] = host.quality() == engine::RenderQuality::High ? 1 : 0;
+    state.counters["scale_mean"] = std::accumulate(scales.begin(), scales.end(), 0.0) / scales.size();
+    state.counters["scale_min"] = *std::min_element(scales.begin(), scales.end());
+    if (!gShot.empty()) {
+        std::string error;
+        if (!host.screenshot(gShot, error)) {
+            state.SkipWithError(error.c_str());
+        }
+    }
     vehicle::DriveControls::releaseInputs(e);
     e.scenes().unloadAll();
     engine::KeyValueStore::setCurrent(nullptr);
@@ -97,6 +115,10 @@ int main(int argc, char** argv) {
             gSeconds = std::max(1.0, std::atof(argv[++i]));
         } else if (std::string(argv[i]) == "--shadow" && i + 1 < argc) {
             gShadowMapSize = std::atoi(argv[++i]);
+        } else if (std::string(argv[i]) == "--scale" && i + 1 < argc) {
+            gRenderScale = static_cast<float>(std::atof(argv[++i]));
+        } else if (std::string(argv[i]) == "--shot" && i + 1 < argc) {
+            gShot = argv[++i];
         } else if (std::string(argv[i]) == "--quality" && i + 1 < argc) {
             const std::string q = argv[++i];
             gQuality = q == "low" ? engine::RenderQuality::Low : q == "high" ? engine::RenderQuality::High : engine::RenderQuality::Auto;

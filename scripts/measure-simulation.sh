@@ -8,6 +8,8 @@
 set -euo pipefail
 
 build="${1:-build}"
+# The benchmarks find the data (and the test scripts beside it) from the source tree.
+export SKYRAMP_DATA_DIR="${SKYRAMP_DATA_DIR:-$(cd "$(dirname "$0")/.." && pwd)/data}"
 for program in "$build/skyramp" "$build/bench/bench_levels" "$build/bench/bench_gameplay" "$build/bench/bench_physics"; do
     if [[ ! -x "$program" ]]; then
         echo "missing $program: build with cmake -DSKYRAMP_BENCH=ON first" >&2

@@ -57,6 +57,18 @@ std::shared_ptr<const AudioClip> AudioClip::later(std::string name,
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::later(std::string name, Shape shape,
+                                                 std::function<std::shared_ptr<const AudioClip>()> make) {
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name)));
+    clip->make_ = make ? std::move(make) : [] { return std::shared_ptr<const AudioClip>(); };
+    clip->shapeKnown_ = true;
+    clip->channels_ = shape.channels;
+    clip->frames_ = shape.frames;
+    clip->loopStart_ = shape.loopStart;
+    clip->loopEnd_ = shape.loopEnd;
+    return clip;
+}
+
 const AudioClip& AudioClip::madeSound() const {
     if (made_.load(std::memory_order_acquire)) {
         return sound_->sound();  // read by the mixing loop for every sample: no call_once there
@@ -67,6 +79,11 @@ const AudioClip& AudioClip::madeSound() const {
             sound_ = std::make_shared<const AudioClip>(name_, 1, std::vector<float>{});
         } else if (sound_->name() != name_) {
             Log::warn("audio", "clip '{}' was made as '{}'", name_, sound_->name());
+        }
+        const AudioClip& made = sound_->sound();
+        if (shapeKnown_ && (made.channels_ != channels_ || made.frames_ != frames_ || made.loopStart_ != loopStart_ ||
+                            made.loopEnd_ != loopEnd_)) {
+            Log::warn("audio", "clip '{}' was made with another shape than it was announced with", name_);
         }
         made_.store(true, std::memory_order_release);
     });

@@ -173,7 +173,7 @@ void SceneManager::applyPendingChange() {
             activate(build(*e));
         }
     }
-    if (background_ && background_->load->isDone()) {
+    if (background_ && background_->load->isDone() && (!background_->load->activationHeld() || background_->discard)) {
         completeBackground();
     }
 }

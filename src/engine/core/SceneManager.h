@@ -24,9 +24,14 @@ public:
     bool discarded() const { return discarded_.load(); }
     // The scene's builder threw: the load is done and discarded, and the log says why.
     bool failed() const { return failed_.load(); }
+    // While held, a finished build waits instead of switching in: a loader can build the next
+    // scene during a wait of its own and show it when that wait is over.
+    void holdActivation(bool hold) { held_.store(hold); }
+    bool activationHeld() const { return held_.load(); }
 
 private:
     friend class SceneManager;
+    std::atomic<bool> held_{false};
     std::atomic<bool> done_{false};
     std::atomic<bool> discarded_{false};
     std::atomic<bool> failed_{false};
@@ -67,7 +72,8 @@ public:
     // which the build is complete. Returns nullptr (and logs) for an unknown name.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     // Waits for the running background build and switches (or discards) right away, as the end
-    // of the frame would; the next queued load, if any, starts. False when none was running.
+    // of the frame would (a held load stays built and waiting); the next queued load, if any,
+    // starts. False when none was running.
     // Tests use it in place of waiting in real time.
     bool finishBackgroundLoad();
     bool backgroundLoadRunning() const { return background_ != nullptr; }

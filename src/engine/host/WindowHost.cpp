@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameSignature.h"
-#include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ProgramCache.h"
@@ -30,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 // The 3D view's share of the picture's width and height at Low quality: half the pixels to shade
 // on a software rasteriser, while the UI over it keeps the full resolution.
 constexpr float kLowRenderScale = 0.7f;
+// How far the dynamic render scale may go when frames run over their budget: a quarter of the
+// pixels, where the course and the car still read clearly.
+constexpr float kLowestRenderScale = 0.5f;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
@@ -135,12 +137,17 @@ bool WindowHost::create() {
     if (samples <= 0) {
         samples = software ? 1 : 4;
     }
+    const float lowScale = options_.renderScale > 0.0f ? std::clamp(options_.renderScale, 0.25f, 1.0f) : kLowRenderScale;
+    if (quality_ == RenderQuality::Low && options_.renderScale <= 0.0f) {
+        dynamicScale_.emplace(DynamicRenderScale::Options{.highest = kLowRenderScale, .lowest = kLowestRenderScale});
+    }
     programCache_ = std::make_unique<ProgramCache>(options_.shaderCacheFolder.value_or(ProgramCache::defaultFolder()));
-    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = options_.shadowMapSize,
+    renderer_ = std::make_unique<GlRenderer>(GlRenderer::Options{.shadowMapSize = quality_ == RenderQuality::High ? options_.shadowMapSize
+                                                                                                   : options_.shadowMapSize / 2,
                                                                  .samples = samples,
                                                                  .fxaa = options_.smoothEdges,
                                                                  .softShadows = quality_ == RenderQuality::High,
-                                                                 .renderScale = quality_ == RenderQuality::High ? 1.0f : kLowRenderScale,
+                                                                 .renderScale = quality_ == RenderQuality::High ? 1.0f : lowScale,
                                                                  .programCache = programCache_.get()});
     Log::info("render", "{} quality{}", quality_ == RenderQuality::High ? "high" : "low",
               options_.quality == RenderQuality::Auto ? (software ? " (a software rasteriser)" : " (a GPU)") : "");
@@ -455,23 +462,14 @@ void WindowHost::draw(Scene& scene) {
     lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void WindowHost::warmUpShaders() {
-    // The driver builds the code of a program for each way it is drawn at its first such draw
-    // (hundreds of ms on a software rasteriser). A scene without a 3D view (the boot splash) is
-    // the time to pay for that: draw the demo course once, unseen, while the boot waits, so the
-    // menu's first frame does not.
-    warmedUp_ = true;
-    const auto start = Clock::now();
-    Scene stage(engine(), -1, "shader warm-up");
-    DemoSceneOptions options;
-    options.hud = false;
-    renderDemoScene(stage, options);
-    // A small picture: the driver's code depends on how things are drawn, not on how many pixels.
-    renderer_->renderScene(stage, 64, 36, 0.0);
-    glFinish();
-    pictureValid_ = false;  // the targets now hold the warm-up; the next frame draws its own
-    Log::info("render", "shaders warmed up in {:.0f} ms", std::chrono::duration<double>(Clock::now() - start).count() * 1e3);
+void WindowHost::adaptRenderScale(double busySeconds) {
+    // Only frames that drew a 3D view say what the view costs.
+    if (dynamicScale_ && drewThisFrame_ && renderer_->stats().hadCamera && dynamicScale_->addFrame(busySeconds)) {
+        renderer_->setRenderScale(dynamicScale_->scale());
+    }
 }
+
+float WindowHost::renderScale() const { return renderer_ != nullptr ? renderer_->renderScale() : 1.0f; }
 
 std::uint64_t WindowHost::frameSignature(std::uint64_t stage, std::uint64_t ui) const {
     FrameSignature s;
@@ -520,6 +518,7 @@ bool WindowHost::runFrame() {
 
     drewThisFrame_ = false;
     pictureChanged_ = false;
+    const auto busyStart = Clock::now();
     engine().frame(frameTime_);
     if (!drewThisFrame_) {
         // No active scene yet: show the sky color rather than whatever the buffer held.
@@ -535,9 +534,7 @@ bool WindowHost::runFrame() {
         lastDrawTime_ += std::chrono::duration<double>(Clock::now() - swapStart).count();
         presentAgain_ = false;
         ++presentedFrames_;
-        if (!warmedUp_ && drewThisFrame_ && !renderer_->stats().hadCamera) {
-            warmUpShaders();
-        }
+        adaptRenderScale(std::chrono::duration<double>(Clock::now() - busyStart).count());
     }
 
     limitFrameRate();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/host/Host.h"
+#include "engine/render/DynamicRenderScale.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/UiViewport.h"
 
@@ -38,8 +39,11 @@ struct WindowOptions {
     bool showFrameRate = false;    // the frames per second in the window's title, once a second
     int samples = 0;               // multisampling of the 3D picture: 1 off, 0 auto (4 on a GPU, off
                                    // on a software rasteriser, where it would halve the frame rate)
-    int shadowMapSize = 2048;      // texels per side, 0 turns sun shadows off
+    int shadowMapSize = 2048;      // texels per side at High (Low: half, a quarter of the map to clear
+                                   // and fill on a software rasteriser), 0 turns sun shadows off
     RenderQuality quality = RenderQuality::Auto;  // Low: one shadow lookup per pixel; High: five (softer edges)
+    float renderScale = 0.0f;      // Low's 3D view, a share of the picture's width and height: 0 moves
+                                   // it between 0.7 and 0.5 to hold 60 fps, else it stays as given
     bool smoothEdges = false;      // a post pass that smooths edges where multisampling is off: prettier
                                    // screenshots, but a quarter more frame time on a software rasteriser
     float uiScale = 0.0f;          // how large the UI is drawn, 0.75..2 (engine/render/UiScale.h); 0: auto from the DPI
@@ -103,6 +107,8 @@ public:
     long presentedFrames() const { return presentedFrames_; }
     // The quality in use (Auto resolved at create()).
     RenderQuality quality() const { return quality_; }
+    // The 3D view's share of the picture's width and height now (1 at High).
+    float renderScale() const;
 
 private:
     void destroyWindow();
@@ -113,7 +119,7 @@ private:
     // Whether a frame of `signature` differs from the kept picture; when it does, the caller
     // draws it and the kept picture is taken to be that frame's.
     bool takesNewPicture(std::uint64_t signature);
-    void warmUpShaders();
+    void adaptRenderScale(double busySeconds);
     void updateViewport();
     void focusLost();
     void focusGained();
@@ -148,11 +154,11 @@ private:
     double frameTime_ = 1.0 / 60.0;
     double lastDrawTime_ = 0.0;
     RenderQuality quality_ = RenderQuality::High;
+    std::optional<DynamicRenderScale> dynamicScale_;  // Low without a fixed render scale
     std::uint64_t lastSignature_ = 0;  // of the picture in the offscreen target
     bool pictureValid_ = false;        // that picture exists (false after create and resizes)
     bool pictureChanged_ = false;      // this frame drew a new picture
     bool presentAgain_ = false;        // the window system asks for the picture again
-    bool warmedUp_ = false;
     const Scene* lastScene_ = nullptr;  // drawn last frame (compared only, never dereferenced)
     long presentedFrames_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};

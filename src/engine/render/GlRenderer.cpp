@@ -265,7 +265,7 @@ void collect(Object& o, std::vector<MeshRenderer*>& renderers, std::vector<Camer
 
 GlRenderer::GlRenderer() : GlRenderer(Options{}) {}
 
-GlRenderer::GlRenderer(const Options& options) : options_(options) {}
+GlRenderer::GlRenderer(const Options& options) : options_(options), viewScale_(std::clamp(options.renderScale, 0.25f, 1.0f)) {}
 
 GlRenderer::~GlRenderer() {
     for (auto& [id, m] : meshes_) {
@@ -361,6 +361,8 @@ void GlRenderer::releaseTargets() {
 }
 
 void GlRenderer::makeScaledTarget() {
+    // Made at the highest scale; a lower one draws into its lower left corner, so changing the
+    // scale never makes new targets.
     const float scale = std::clamp(options_.renderScale, 0.25f, 1.0f);
     viewWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetWidth_) * scale)));
     viewHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight_) * scale)));
@@ -383,7 +385,21 @@ void GlRenderer::makeScaledTarget() {
         lowFbo_ = lowColor_ = lowDepth_ = 0;
         viewWidth_ = targetWidth_;
         viewHeight_ = targetHeight_;
+        return;
     }
+    applyViewScale();
+}
+
+void GlRenderer::setRenderScale(float scale) {
+    viewScale_ = std::clamp(scale, 0.25f, std::clamp(options_.renderScale, 0.25f, 1.0f));
+    if (lowFbo_ != 0) {
+        applyViewScale();
+    }
+}
+
+void GlRenderer::applyViewScale() {
+    viewWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetWidth_) * viewScale_)));
+    viewHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight_) * viewScale_)));
 }
 
 void GlRenderer::ensureTargets(int width, int height) {
@@ -410,6 +426,28 @@ void GlRenderer::ensureTargets(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::error("render", "the {}x{} picture target is refused by the driver", width, height);
     }
+    // Multisampling first: where the driver refuses it, the frame falls back to the single-sample
+    // targets below (edge smoothing or the scaled view) instead of drawing at full size.
+    if (samples_ > 1) {
+        glGenFramebuffers(1, &msFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warn("render", "multisampling ({} samples) is refused by the driver; drawing without it", samples_);
+            glDeleteFramebuffers(1, &msFbo_);
+            glDeleteRenderbuffers(1, &msColor_);
+            glDeleteRenderbuffers(1, &msDepth_);
+            msFbo_ = msColor_ = msDepth_ = 0;
+            samples_ = 1;
+        }
+    }
     if (samples_ <= 1 && options_.fxaa) {
         // The 3D view goes here first; the smoothing pass writes it into the picture.
         glGenFramebuffers(1, &sceneFbo_);
@@ -432,26 +470,6 @@ void GlRenderer::ensureTargets(int width, int height) {
     }
     if (samples_ <= 1 && sceneFbo_ == 0 && options_.renderScale < 1.0f) {
         makeScaledTarget();
-    }
-    if (samples_ > 1) {
-        glGenFramebuffers(1, &msFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-        glGenRenderbuffers(1, &msColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-        glGenRenderbuffers(1, &msDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::warn("render", "multisampling ({} samples) is refused by the driver; drawing without it", samples_);
-            glDeleteFramebuffers(1, &msFbo_);
-            glDeleteRenderbuffers(1, &msColor_);
-            glDeleteRenderbuffers(1, &msDepth_);
-            msFbo_ = msColor_ = msDepth_ = 0;
-            samples_ = 1;
-        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -64,6 +64,11 @@ public:
     // Reads the picture as RGBA rows, top row first.
     bool readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+    // The 3D view's scale from now on, up to the one in the options (a dynamic render scale moves
+    // it); without a scaled view (a scale of 1, multisampling, edge smoothing) nothing changes.
+    void setRenderScale(float scale);
+    float renderScale() const { return lowFbo_ != 0 ? viewScale_ : 1.0f; }
+
     const RenderStats& stats() const { return stats_; }
     // Logs (once per kind) any error the GL driver has recorded; the count since start.
     int checkErrors();
@@ -113,6 +118,7 @@ private:
     void ensureTargets(int width, int height);
     void releaseTargets();
     void makeScaledTarget();
+    void applyViewScale();
 
     Options options_;
     GlShader lit_, depth_, sky_, fxaa_;
@@ -126,6 +132,7 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;    // the 3D view's pixels: the picture's, or fewer
     int samples_ = 1;
+    float viewScale_ = 1.0f;  // the scaled view's share of the picture now (<= options_.renderScale)
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::vector<DrawItem> opaque_, transparent_;

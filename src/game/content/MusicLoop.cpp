@@ -395,6 +395,11 @@ void addEcho(LoopBuffer& out, const LoopBuffer& send) {
 
 }  // namespace
 
+engine::AudioClip::Shape musicLoopShape() {
+    const std::size_t frames = framesFor(kLength);
+    return {.channels = 2, .frames = frames, .loopStart = 0, .loopEnd = frames};
+}
+
 AudioClipRef makeMusicLoop() {
     // The parts are independent until the echo, so they are made side by side: the music is
     // by far the largest clip made at start-up. (Where no thread can be had, std::async runs

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -309,12 +310,13 @@ AudioClipRef makeEngine() {
 struct Recipe {
     std::string name;
     std::function<AudioClipRef()> make;
+    std::optional<engine::AudioClip::Shape> shape{};  // known up front: a silent mixer need not make it
 };
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> list = [] {
         // The music first: it takes longest, so it should start first when they are made in parallel.
-        std::vector<Recipe> r{{"music", makeMusicLoop}, {"click", makeClick},   {"coin", makeCoin},
+        std::vector<Recipe> r{{"music", makeMusicLoop, musicLoopShape()}, {"click", makeClick},   {"coin", makeCoin},
                               {"checkpoint", makeCheckpoint}, {"upgrade", makeUpgrade}, {"error", makeError},
                               {"kick", makeKick},       {"nitro", makeNitro},   {"engine", makeEngine},
                               {"impact", makeImpactClip}, {"land", makeLandClip}, {"splash", makeSplashClip},
@@ -385,7 +387,8 @@ const std::vector<AudioClipRef>& libraryClips() {
     static const std::vector<AudioClipRef> clips = [] {
         std::vector<AudioClipRef> all;
         for (const Recipe& r : recipes()) {
-            all.push_back(engine::AudioClip::later(r.name, r.make));
+            all.push_back(r.shape ? engine::AudioClip::later(r.name, *r.shape, r.make)
+                                  : engine::AudioClip::later(r.name, r.make));
         }
         return all;
     }();

@@ -83,3 +83,23 @@ TEST(AudioClip, AClipMadeLaterIsMadeOnceAtItsFirstReadFromAnyThread) {
     const auto none = engine::AudioClip::later("none", [] { return engine::AudioClipRef(); });
     EXPECT_TRUE(none->empty());
 }
+
+TEST(AudioClip, AClipOfKnownShapeAnswersItWithoutBeingMadeAndSaysWhenTheSoundDisagrees) {
+    engine::Log::clear();
+    std::atomic<int> makes{0};
+    const auto clip = engine::AudioClip::later("pad", {.channels = 2, .frames = 3, .loopStart = 1, .loopEnd = 3}, [&makes] {
+        ++makes;
+        return std::make_shared<const engine::AudioClip>("pad", 1, std::vector<float>{0.5f, 0.25f});
+    });
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frames(), 3u);
+    EXPECT_FALSE(clip->empty());
+    EXPECT_EQ(clip->loopStart(), 1u);
+    EXPECT_EQ(clip->loopEnd(), 3u);
+    EXPECT_EQ(makes.load(), 0);  // a silent mixer moving a voice along reads no more than this
+
+    EXPECT_FLOAT_EQ(clip->sample(1, 0), 0.25f);  // the samples make it
+    EXPECT_EQ(makes.load(), 1);
+    EXPECT_TRUE(engine::Log::contains("clip 'pad' was made with another shape than it was announced with"));
+    EXPECT_EQ(clip->frames(), 2u);  // the made sound answers from then on
+}

@@ -130,3 +130,29 @@ TEST(SceneManager, ABackgroundBuildThatThrowsLeavesTheActiveSceneAndIsReported) 
     EXPECT_TRUE(Log::contains("building scene 'Broken' failed: no track file"));
     EXPECT_TRUE(Log::contains("building scene 'Odd' failed: an unknown exception"));
 }
+
+TEST(SceneManager, AHeldBackgroundLoadIsBuiltButSwitchesInOnlyWhenReleased) {
+    Scenes w;
+    auto b = w.scenes().loadSceneAsync("B");
+    b->holdActivation(true);
+    w.scenes().finishBackgroundLoad();  // built, and waits
+    w.engine.frame(kFrame);
+    EXPECT_TRUE(b->isDone());
+    EXPECT_EQ(w.active(), "direct");
+    EXPECT_TRUE(w.scenes().backgroundLoadRunning());
+
+    b->holdActivation(false);
+    w.engine.frame(kFrame);
+    EXPECT_EQ(w.active(), "B");
+    EXPECT_FALSE(b->discarded());
+
+    // A direct change still wins over a held load, which is then discarded, not left waiting.
+    auto held = w.scenes().loadSceneAsync("B");
+    held->holdActivation(true);
+    w.scenes().loadScene(0);
+    w.engine.frame(kFrame);
+    w.scenes().finishBackgroundLoad();
+    EXPECT_EQ(w.active(), "direct");
+    EXPECT_TRUE(held->isDone() && held->discarded());
+    EXPECT_FALSE(w.scenes().backgroundLoadRunning());
+}

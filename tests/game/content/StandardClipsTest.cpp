@@ -2,6 +2,7 @@
 // silence, loops without a seam, countdown voices telling apart, a rich engine drone.
 #include "engine/audio/AudioTestSupport.h"
 
+#include "game/content/MusicLoop.h"
 #include "game/content/StandardClips.h"
 
 #include <cmath>
@@ -111,6 +112,13 @@ TEST(StandardClips, LoopsJoinWithoutASeam) {
 TEST(StandardClips, MusicIsAStereoLoopOfSeveralBars) {
     const auto music = game::synthesizeStandardClip("music");
     ASSERT_NE(music, nullptr);
+    // Headless runs move the music along by its announced shape without making it: the shape
+    // must be the made loop's exactly, or a silent run would wrap it elsewhere.
+    const engine::AudioClip::Shape shape = game::musicLoopShape();
+    EXPECT_EQ(shape.channels, music->channels());
+    EXPECT_EQ(shape.frames, music->frames());
+    EXPECT_EQ(shape.loopStart, music->loopStart());
+    EXPECT_EQ(shape.loopEnd, music->loopEnd());
     EXPECT_EQ(music->channels(), 2);
     EXPECT_GE(music->length(), 8.0);
     // The two sides differ (panned parts, the ping-pong echo).

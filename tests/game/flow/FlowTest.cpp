@@ -51,16 +51,18 @@ LoadingBar addLoadingBar(engine::Scene& s, float startFill = 0.0f) {
 
 }  // namespace
 
-TEST(Boot, WaitsInRealTimeThenLoadsTheMenuInTheBackground) {
+TEST(Boot, BuildsTheMenuDuringTheRealTimeWaitAndShowsItAfter) {
     FlowWorld w;
     game::installGame(w.engine);
     w.engine.time().setTimeScale(0.0f);  // the boot must not care
     w.engine.scenes().loadSceneNow(game::kBootScene);
     engine::HeadlessHost host(w.engine);
-    host.runFrames(11);  // 0.183 s: still waiting
-    EXPECT_EQ(w.engine.activeScene()->buildIndex(), game::kBootScene);
-    host.runFrames(2);  // 0.217 s: the menu is building in the background
+    host.runFrames(1);
+    EXPECT_TRUE(w.engine.scenes().backgroundLoadRunning());  // the menu builds from the first frame
     w.engine.scenes().finishBackgroundLoad();
+    host.runFrames(10);  // 0.183 s: built, still waiting
+    EXPECT_EQ(w.engine.activeScene()->buildIndex(), game::kBootScene);
+    host.runFrames(2);  // 0.217 s: the wait is over
     EXPECT_EQ(w.engine.activeScene()->buildIndex(), game::kMenuScene);
     EXPECT_EQ(w.engine.activeScene()->name(), "MainMenu");
     EXPECT_GE(w.engine.time().realTime(), 0.2 - 1e-9);
