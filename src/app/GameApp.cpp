@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/Console.h"
+#include "app/CourseValidation.h"
 #include "app/HeadlessDemo.h"
 #include "app/LevelValidation.h"
 #include "app/ReplayCommands.h"
@@ -13,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
+#include "game/scenes/CustomCoursePlay.h"
 #include "game/scenes/GameSetup.h"
 
 #include <fstream>
@@ -115,6 +117,9 @@ int runGame(const Options& options) {
     if (options.validateLevels) {
         return runLevelValidation(std::cout);
     }
+    if (!options.validateCourse.empty()) {
+        return runCourseValidation(std::cout, options.validateCourse);
+    }
     // The demo plays on a profile of its own: its rewards must not land in the player's save;
     // a replay plays on a copy of the player's (copyProfileForReplay).
     const std::filesystem::path replayProfile =
@@ -147,6 +152,15 @@ int runGame(const Options& options) {
     if (!options.replay.empty()) {
         if (!startReplay(*host, options, std::cerr)) {
             return 2;
+        }
+    } else if (!options.course.empty()) {
+        std::string error;
+        if (!game::startCustomCourse(engine, options.course, options.car, error)) {
+            std::cerr << "skyramp: cannot play " << options.course << ":\n" << error << "\n";
+            return 2;
+        }
+        if (options.autopilot && engine.activeScene() != nullptr) {
+            game::Autopilot::engage(*engine.activeScene());
         }
     } else if (options.level > 0) {
         game::startLevelDirectly(engine, options.level, options.car);

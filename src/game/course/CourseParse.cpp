@@ -317,6 +317,11 @@ void readSettings(Problems& problems, Fields& top, CourseDesc& course) {
     if (!course.custom && top.has("ready")) {
         top.fail("ready", "only a custom course is marked ready");
     }
+    // A level's time limit is in game.json's level table; a custom course carries its own.
+    course.timeLimit = top.number("timeLimit", 0.0f, 10.0f, 3600.0f, false, " s");
+    if (!course.custom && top.has("timeLimit")) {
+        top.fail("timeLimit", "a level's time limit is in game.json (level.leveltime)");
+    }
     // A file named NN.json must hold level NN, so a copied file cannot replace another level.
     const std::string stem = file.stem().string();
     if (stem.size() == 2 && std::isdigit(static_cast<unsigned char>(stem[0])) &&
@@ -496,7 +501,7 @@ CourseLoad parseCourseFields(const Json& document, const std::filesystem::path& 
     course.file = file;
 
     Fields top(problems, "", document,
-               {"level", "custom", "ready", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items",
+               {"level", "custom", "ready", "timeLimit", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items",
                 "intro", "ship", "medals"});
     if (!top.valid()) {
         return {std::nullopt, problems.errors};

@@ -155,6 +155,7 @@ Json courseHeadJson(const CourseDesc& course) {
         if (!course.ready.empty()) {
             j["ready"] = course.ready;
         }
+        putIf(j, "timeLimit", course.timeLimit, 0.0f);
     } else {
         j["level"] = course.level;
     }

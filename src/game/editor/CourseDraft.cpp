@@ -433,6 +433,12 @@ EditResult CourseDraft::setMedals(const MedalTimes& medals) {
     return commit(std::move(next), DraftSite::Course, -1);
 }
 
+EditResult CourseDraft::setTimeLimit(float seconds) {
+    DraftContent next = content_;
+    next.course.timeLimit = seconds;
+    return commit(std::move(next), DraftSite::Course, -1);
+}
+
 void CourseDraft::markReady() { content_.course.ready = contentDigest(); }
 
 bool CourseDraft::ready() const {
@@ -467,7 +473,7 @@ std::string CourseDraft::text() const { return courseText(document()); }
 
 std::string CourseDraft::contentDigest() const {
     Json j = document();
-    for (const char* unproved : {"medals", "ready", "title"}) {
+    for (const char* unproved : {"medals", "ready", "timeLimit", "title"}) {
         j.erase(unproved);
     }
     return trial::digestText(engine::fnv1a64(j.dump()));

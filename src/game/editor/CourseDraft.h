@@ -91,6 +91,7 @@ public:
     // The proof's results: medal times and the ready mark (see CourseProof); not undoable steps
     // of their own, they follow the content they were found for.
     EditResult setMedals(const MedalTimes& medals);
+    EditResult setTimeLimit(float seconds);
     void markReady();
     // Validated, and unchanged since.
     bool ready() const;
@@ -111,7 +112,8 @@ public:
     // The course file's document and text, as saved.
     nlohmann::json document() const;
     std::string text() const;
-    // The digest of the course's content without its medals and ready mark: what a proof drove.
+    // The digest of the course's content without its title, medals, time limit and ready mark:
+    // what a proof drove.
     std::string contentDigest() const;
 
 private:

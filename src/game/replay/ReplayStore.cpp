@@ -18,15 +18,21 @@ std::filesystem::path replayFolder() {
 
 namespace {
 
-std::filesystem::path replayPath(int level, const char* which) {
+// A custom course (level 0) has no number: its replays are named by its course digest.
+std::filesystem::path replayPath(int level, std::uint64_t digest, const char* which) {
     const std::filesystem::path folder = replayFolder();
-    return folder.empty() ? folder : folder / fmt::format("level-{:02}-{}.skyreplay", level, which);
+    if (folder.empty()) {
+        return folder;
+    }
+    return folder / (level == 0 ? fmt::format("custom-{:016x}-{}.skyreplay", digest, which)
+                                : fmt::format("level-{:02}-{}.skyreplay", level, which));
 }
 
 }  // namespace
 
-std::filesystem::path bestReplayPath(int level) { return replayPath(level, "best"); }
-std::filesystem::path lastReplayPath(int level) { return replayPath(level, "last"); }
+std::filesystem::path bestReplayPath(int level) { return replayPath(level, 0, "best"); }
+std::filesystem::path lastReplayPath(int level) { return replayPath(level, 0, "last"); }
+std::filesystem::path bestCustomReplayPath(std::uint64_t digest) { return replayPath(0, digest, "best"); }
 
 std::optional<Replay> readBestReplay(int level, std::string& error) {
     const std::filesystem::path path = bestReplayPath(level);
@@ -44,21 +50,23 @@ std::optional<Replay> readBestReplay(int level, std::string& error) {
 
 bool keepRun(const Replay& run, std::string& error) {
     const int level = run.start.level;
+    const std::uint64_t digest = run.start.courseDigest;
     if (replayFolder().empty()) {
         return true;
     }
-    if (!writeReplayFile(lastReplayPath(level), run, error)) {
+    if (!writeReplayFile(replayPath(level, digest, "last"), run, error)) {
         return false;
     }
     if (!run.finished() || run.start.fromCheckpoint) {
         return true;
     }
     std::string unreadable;
-    const std::optional<Replay> best = readReplayFile(bestReplayPath(level), unreadable);
+    const std::filesystem::path bestPath = replayPath(level, digest, "best");
+    const std::optional<Replay> best = readReplayFile(bestPath, unreadable);
     // A kept best of another course or car version no longer counts: it cannot be played.
     const bool beats = !best || !best->finished() || best->start.courseDigest != run.start.courseDigest ||
                        best->start.gameVersion != run.start.gameVersion || run.finishTime() < best->finishTime();
-    return !beats || writeReplayFile(bestReplayPath(level), run, error);
+    return !beats || writeReplayFile(bestPath, run, error);
 }
 
 }  // namespace game

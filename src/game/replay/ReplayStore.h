@@ -3,6 +3,7 @@
 
 #include "game/replay/Replay.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ std::filesystem::path replayFolder();
 // level-NN-best.skyreplay: the shortest finished run; level-NN-last.skyreplay: the latest run.
 std::filesystem::path bestReplayPath(int level);
 std::filesystem::path lastReplayPath(int level);
+// custom-<course digest>-best.skyreplay (and -last): a custom course's, named by its digest.
+std::filesystem::path bestCustomReplayPath(std::uint64_t digest);
 
 // Keeps `run` as its level's last run and, when it finished faster than the kept best (or there
 // is none), as its best. False, with `error`, when a file could not be written.
