@@ -13,6 +13,7 @@
 #include "engine/host/WindowHost.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/level/Autopilot.h"
+#include "game/editor/EditorSession.h"
 #include "game/level/LevelAutomation.h"
 #include "game/scenes/CustomCoursePlay.h"
 #include "game/scenes/GameSetup.h"
@@ -140,6 +141,8 @@ int runGame(const Options& options) {
     }
     engine::Engine engine;
     game::installGame(engine);
+    // The editor's proof drives its course in child processes of this program.
+    engine.system<game::editor::EditorSession>().proofDriver = proveCourse;
     std::unique_ptr<engine::Host> host = makeHost(engine, options);
     if (host == nullptr) {
         std::cerr << "skyramp: no window with OpenGL 3.3 could be opened (the log above says why).\n"

@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/content/StandardClips.h"
+#include "game/editor/EditorAutomation.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
 #include "game/level/PlayerScript.h"
@@ -80,6 +81,7 @@ void installGame(engine::Engine& engine) {
     installGarage(engine);
     registerControlsAutomation(engine.automation());
     registerLevelAutomation(engine.automation());
+    editor::registerEditorAutomation(engine.automation());
 }
 
 }  // namespace game
