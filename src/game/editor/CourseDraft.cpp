@@ -72,6 +72,17 @@ float entryAt(const Json& entry) {
     return entry.value("kind", "") == "start" ? kDefaultStartDistance : -std::numeric_limits<float>::infinity();
 }
 
+// Where an entry at `at` m goes in the list: after every entry at or before it.
+int placeAlongPath(const std::vector<Json>& items, float at) {
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        if (entryAt(items[static_cast<std::size_t>(i)]) <= at) {
+            index = i + 1;
+        }
+    }
+    return index;
+}
+
 // Moves every entry placed at or past `from` m by `by` m, so items stay on the stretch they were put on.
 void shiftItems(std::vector<Json>& items, float from, float by) {
     if (by == 0.0f) {
@@ -352,14 +363,30 @@ EditResult CourseDraft::addItem(const ItemSpec& item) {
         entry["offset"] = fileNumber(item.offset);
     }
     DraftContent next = content_;
-    int index = 0;
-    for (int i = 0; i < static_cast<int>(next.items.size()); ++i) {
-        if (entryAt(next.items[static_cast<std::size_t>(i)]) <= item.at) {
-            index = i + 1;
-        }
-    }
+    const int index = placeAlongPath(next.items, item.at);
     next.items.insert(next.items.begin() + index, std::move(entry));
     return commit(std::move(next), DraftSite::Item, index);
+}
+
+EditResult CourseDraft::addCoinArc(float at, float offset, int count, float every, float peak) {
+    if (count < 2 || count > 200) {
+        return refused(DraftSite::Item, -1, fmt::format("an arc has 2 to 200 coins, not {}", count));
+    }
+    constexpr float kCoinHeight = 1.2f;  // the loader's default for a coin
+    DraftContent next = content_;
+    int first = -1;
+    for (int c = 0; c < count; ++c) {
+        const float t = static_cast<float>(c) / static_cast<float>(count - 1);
+        const float here = at + every * static_cast<float>(c);
+        Json entry = {{"kind", "coin"}, {"at", fileNumber(here)}, {"height", fileNumber(kCoinHeight + 4.0f * peak * t * (1.0f - t))}};
+        if (offset != 0.0f) {
+            entry["offset"] = fileNumber(offset);
+        }
+        const int index = placeAlongPath(next.items, here);
+        next.items.insert(next.items.begin() + index, std::move(entry));
+        first = first < 0 ? index : first;
+    }
+    return commit(std::move(next), DraftSite::Item, first);
 }
 
 EditResult CourseDraft::moveItem(int index, float at, float offset) {
