@@ -5,12 +5,14 @@
 #include "game/editor/CourseDraft.h"
 #include "game/editor/CourseProof.h"
 
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -20,25 +22,8 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(SKYRAMP_TEST_DIR) / "app/fixtures";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-};
-
-Outcome validateCourse(const fs::path& file) {
-    const std::string command = std::string(SKYRAMP_BINARY) + " --validate-course " + file.string() + " 2>/dev/null";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return o;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        o.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+ProgramOutput validateCourse(const fs::path& file) {
+    return runCommand(std::string(SKYRAMP_BINARY) + " --validate-course " + file.string() + " 2>/dev/null");
 }
 
 TEST(ValidateCourse, ExitStatusAndReportSayWhetherTheCourseCanBeWon) {
@@ -54,7 +39,7 @@ TEST(ValidateCourse, ExitStatusAndReportSayWhetherTheCourseCanBeWon) {
         {kFixtures / "absent.json", 2, "cannot be read"},
     };
     for (const Case& c : cases) {
-        const Outcome o = validateCourse(c.file);
+        const ProgramOutput o = validateCourse(c.file);
         EXPECT_EQ(o.exitCode, c.exitCode) << c.file << "\n" << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << c.file << "\n" << o.out;
     }

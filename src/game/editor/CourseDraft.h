@@ -125,6 +125,8 @@ private:
     // Applies `next` when it has no refusal; records the step for undo.
     EditResult commit(DraftContent next, DraftSite site, int index);
     void rebuild();
+    // Undo and redo: the content on top of `from` becomes the draft, the draft goes onto `to`.
+    bool step(std::vector<DraftContent>& from, std::vector<DraftContent>& to);
 
     DraftContent content_;
     std::vector<DraftContent> undo_;

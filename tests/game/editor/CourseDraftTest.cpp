@@ -91,7 +91,7 @@ TEST(CourseDraft, RefusesAnInvalidPieceOrItemWithItsReasonAndStaysUnchanged) {
         {"long gap", [](CourseDraft& d) { return d.setPieceParam(3, PieceParam::Length, 120.0f); }, DraftSite::Piece, 3,
          "between 4 and 80"},
         {"no such field", [](CourseDraft& d) { return d.setPieceParam(0, PieceParam::Radius, 50.0f); },
-         DraftSite::Piece, 0, "a straight has no radius"},
+         DraftSite::Piece, 0, "a straight piece has no radius"},
         {"no such piece", [](CourseDraft& d) { return d.removePiece(9); }, DraftSite::Piece, 9, "no piece 9"},
         {"bad model", [](CourseDraft& d) { return d.addItem({"prop", 50.0f, 20.0f, {{"model", "castle"}}}); },
          DraftSite::Item, 2, "model"},
