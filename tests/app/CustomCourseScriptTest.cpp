@@ -68,6 +68,9 @@ TEST_F(CustomCourseScript, BuildsValidatesAndPlaysACourseToTheFinish) {
 
     EXPECT_EQ(a["value runFinished"].at(0), true);
     EXPECT_EQ(a["value levelNo"].at(0), 0);
+    EXPECT_EQ(a["active LevelCompletePanel"].at(0), true);
+    EXPECT_EQ(a["active LevelCompletePanel/Card/Reward"].at(0), false) << "no reward is paid, so none is shown";
+    EXPECT_EQ(a["active LevelCompletePanel/Card/Next"].at(0), false) << "no level follows a custom course";
     const json& record = a["records"].at(0);
     ASSERT_TRUE(record["best"].is_number()) << record.dump();
     EXPECT_EQ(record["finished"], 1);
