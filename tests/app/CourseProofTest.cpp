@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <string>
 
@@ -56,6 +58,15 @@ protected:
     game::editor::ProofOutcome prove(game::editor::CourseDraft& draft, game::editor::CourseProof& proof) {
         std::string error;
         EXPECT_TRUE(proof.start(draft, scratch_, app::proveCourse, error)) << error;
+        // The bar only moves forward, within 0..1, however the runs are timed.
+        float last = 0.0f;
+        while (proof.running()) {
+            const float now = proof.progress();
+            EXPECT_GE(now, last);
+            EXPECT_LE(now, 1.0f);
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         proof.wait();
         EXPECT_FALSE(proof.running());
         EXPECT_EQ(proof.progress(), 1.0f);
@@ -106,6 +117,21 @@ TEST_F(CourseProofTest, AnUnwinnableCourseNamesThePieceWhereItFailed) {
     EXPECT_NE(outcome.reason.find("fell"), std::string::npos) << outcome.reason;
     EXPECT_FALSE(game::editor::applyProof(draft, outcome, proof.provedDigest()));
     EXPECT_FALSE(draft.ready());
+}
+
+TEST_F(CourseProofTest, ACancelledProofSetsNothing) {
+    game::editor::CourseDraft draft("Cancelled");
+    game::editor::CourseProof proof;
+    std::string error;
+    ASSERT_TRUE(proof.start(draft, scratch_, app::proveCourse, error)) << error;
+    EXPECT_FALSE(proof.start(draft, scratch_, app::proveCourse, error)) << "one proof at a time";
+    proof.cancel();
+    proof.wait();
+    const auto outcome = proof.result();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->won);
+    EXPECT_EQ(outcome->reason, "cancelled");
+    EXPECT_FALSE(game::editor::applyProof(draft, *outcome, proof.provedDigest()));
 }
 
 }  // namespace
