@@ -149,6 +149,14 @@ int runGame(const Options& options) {
                      "Run with --headless to play without a window.\n";
         return 1;
     }
+    // A custom course's replay plays on the course file given with it.
+    if (!options.replay.empty() && !options.course.empty()) {
+        std::string error;
+        if (!game::registerCustomCourse(engine, options.course, error)) {
+            std::cerr << "skyramp: cannot play " << options.course << ":\n" << error << "\n";
+            return 2;
+        }
+    }
     if (options.verify) {
         return verifyReplay(*host, options, std::cout, std::cerr);
     }
