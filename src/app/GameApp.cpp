@@ -2,6 +2,7 @@
 
 #include "app/AuthorRun.h"
 #include "app/Console.h"
+#include "app/CourseValidation.h"
 #include "app/HeadlessDemo.h"
 #include "app/LevelValidation.h"
 #include "app/ReplayCommands.h"
@@ -12,9 +13,11 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/editor/EditorSession.h"
 #include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
 #include "game/replay/AuthorRuns.h"
+#include "game/scenes/CustomCoursePlay.h"
 #include "game/scenes/GameSetup.h"
 
 #include <fstream>
@@ -114,6 +117,9 @@ int runScript(Console& console, const std::string& script) {
 
 int runGame(const Options& options) {
     // The validation brings its own headless engine and an in-memory profile.
+    if (!options.validateCourse.empty()) {
+        return runCourseValidation(std::cout, options.validateCourse);
+    }
     if (options.validateLevels) {
         return runLevelValidation(std::cout);
     }
@@ -147,12 +153,31 @@ int runGame(const Options& options) {
                      "Run with --headless to play without a window.\n";
         return 1;
     }
+    // The editor's proof drives its course in child processes of this program.
+    engine.system<game::editor::EditorSession>().proofDriver = proveCourse;
+    // A custom course's replay plays on the course file given with it.
+    if (!options.replay.empty() && !options.course.empty()) {
+        std::string error;
+        if (!game::registerCustomCourse(engine, options.course, error)) {
+            std::cerr << "skyramp: cannot play " << options.course << ":\n" << error << "\n";
+            return 2;
+        }
+    }
     if (options.verify) {
         return verifyReplay(*host, options, std::cout, std::cerr);
     }
     if (!options.replay.empty()) {
         if (!startReplay(*host, options, std::cerr)) {
             return 2;
+        }
+    } else if (!options.course.empty()) {
+        std::string error;
+        if (!game::startCustomCourse(engine, options.course, options.car, error)) {
+            std::cerr << "skyramp: cannot play " << options.course << ":\n" << error << "\n";
+            return 2;
+        }
+        if (options.autopilot && engine.activeScene() != nullptr) {
+            game::Autopilot::engage(*engine.activeScene());
         }
     } else if (options.level > 0) {
         game::startLevelDirectly(engine, options.level, options.car);

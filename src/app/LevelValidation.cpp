@@ -1,5 +1,8 @@
 #include "app/LevelValidation.h"
 
+#include "app/CourseValidation.h"
+#include "app/RunProgress.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -124,18 +127,26 @@ struct LoadedLevel {
 
 // Checks the level file, starts the level and runs frames until the gameplay controller is up;
 // nothing when the file is refused or the scene does not come up whole.
-std::optional<LoadedLevel> loadLevel(engine::Host& host, int level, int car, LevelRun& run) {
+std::optional<LoadedLevel> loadLevel(engine::Host& host, int level, int car, LevelRun& run,
+                                     const std::filesystem::path& course) {
     engine::Engine& engine = host.engine();
-    const game::CourseCheck check = game::validateCourseFile(game::courseFile(level));
-    run.fileOk = check.ok;
-    run.fileError = check.error;
-    const auto& levels = game::levelSettings();
-    if (level >= 1 && static_cast<std::size_t>(level) <= levels.leveltime.size()) {
-        run.timeLimit = levels.leveltime[static_cast<std::size_t>(level - 1)];
-    }
     const int loadsBefore = engine.scenes().loadsDone();
-    if (!run.fileOk || !game::startLevelDirectly(engine, level, car)) {
-        return std::nullopt;
+    if (!course.empty()) {
+        run.fileOk = startCustomCourseRun(engine, course, car, run);
+        if (!run.fileOk) {
+            return std::nullopt;
+        }
+    } else {
+        const game::CourseCheck check = game::validateCourseFile(game::courseFile(level));
+        run.fileOk = check.ok;
+        run.fileError = check.error;
+        const auto& levels = game::levelSettings();
+        if (level >= 1 && static_cast<std::size_t>(level) <= levels.leveltime.size()) {
+            run.timeLimit = levels.leveltime[static_cast<std::size_t>(level - 1)];
+        }
+        if (!run.fileOk || !game::startLevelDirectly(engine, level, car)) {
+            return std::nullopt;
+        }
     }
     LoadedLevel loaded;
     loaded.startFrame = engine.time().frameCount();
@@ -238,7 +249,7 @@ bool driveOver(const game::GamePlay& play, const RunWatcher& watcher, const Leve
 
 // Runs frames from the countdown until the run is over or has gone on too long; the last view seen.
 int driveUntilOver(engine::Host& host, const game::GamePlay& play, const RunWatcher& watcher, const LevelRun& run,
-                   const RunSettings& settings, int firstView) {
+                   const RunSettings& settings, int firstView, const RunProgress* stallWatch) {
     DriveProgress progress;
     progress.lastView = firstView;
     const long cap = static_cast<long>((run.timeLimit + 8.5 + kOverrun) / host.frameTime());
@@ -248,7 +259,7 @@ int driveUntilOver(engine::Host& host, const game::GamePlay& play, const RunWatc
         }
         const double now = host.engine().time().time();
         followFrame(play, now, progress, settings.trace);
-        if (driveOver(play, watcher, run, settings, progress, now)) {
+        if (driveOver(play, watcher, run, settings, progress, now) || (stallWatch != nullptr && stallWatch->stalled)) {
             break;
         }
     }
@@ -262,7 +273,7 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     LevelRun run;
     run.level = level;
     run.car = settings.car;
-    const std::optional<LoadedLevel> loaded = loadLevel(host, level, settings.car, run);
+    const std::optional<LoadedLevel> loaded = loadLevel(host, level, settings.car, run, settings.course);
     if (!loaded) {
         return run;
     }
@@ -285,15 +296,21 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     RunWatcher& watcher = car->object().add<RunWatcher>();
     watcher.run = &run;
     watcher.trace = trace;
+    RunProgress& along = car->object().add<RunProgress>();
+    along.track = loaded->track;
+    along.car = car;
     game::Autopilot::engage(scene);
     run.started = true;
 
     // The car's script sets the counter to the level's first view number when it starts.
     const auto& levels = game::levelSettings();
-    const int firstView = static_cast<std::size_t>(level) <= levels.AssignCamviews.size()
+    const int firstView = level >= 1 && static_cast<std::size_t>(level) <= levels.AssignCamviews.size()
                               ? levels.AssignCamviews[static_cast<std::size_t>(level - 1)]
                               : 0;
-    const int lastView = driveUntilOver(host, *play, watcher, run, settings, firstView);
+    const int lastView =
+        driveUntilOver(host, *play, watcher, run, settings, firstView, settings.course.empty() ? nullptr : &along);
+    run.endDistance = along.distance;
+    run.stalled = along.stalled && !watcher.finished;
     run.views = lastView - firstView;
     run.finished = watcher.finished && run.falls == 0;
     run.timeUsed = run.timeLimit - (watcher.finished ? watcher.finishTimeLeft : game::TimerSeconds::timeRemaining);
@@ -323,11 +340,9 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     return run;
 }
 
-namespace {
-
 // A level's run in a process of its own: the game keeps its run state in class-wide values, so
 // levels cannot share a process at the same time, but separate processes can drive them side by side.
-LevelRun driveInFreshEngine(int level, int car) {
+LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& course) {
     // The runs pay coins and rewards; they go to a profile in memory, never the player's.
     engine::KeyValueStore memory{std::filesystem::path{}};
     engine::KeyValueStore::setCurrent(&memory);
@@ -338,28 +353,33 @@ LevelRun driveInFreshEngine(int level, int car) {
         engine::HeadlessHost host(engine, kValidationFps);
         RunSettings settings;
         settings.car = car;
+        settings.course = course;
         r = driveLevel(host, level, settings);
     }  // the engine and its scenes end while the memory profile is still in place
     engine::KeyValueStore::setCurrent(nullptr);
     return r;
 }
 
+namespace {
+
 std::string encode(const LevelRun& r) {
     std::string error = r.fileError;
     std::replace(error.begin(), error.end(), '\n', '\x1f');
-    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n{}", r.level, r.car,
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n{}", r.level, r.car,
                        int(r.fileOk), int(r.started), int(r.finished), r.timeLimit, r.timeUsed, r.introSeconds, r.coins,
                        r.coinsTotal, r.checkpoints, r.checkpointsTotal, r.views, r.viewsTotal, r.falls, r.frames,
                        r.gameSeconds, r.runTime, int(r.hasMedals), r.medals[0], r.medals[1], r.medals[2], r.medals[3],
-                       error);
+                       r.endDistance, int(r.stalled), error);
 }
 
 bool decode(const std::string& text, LevelRun& r) {
     std::istringstream in(text);
-    int fileOk = 0, started = 0, finished = 0, hasMedals = 0;
+    int fileOk = 0, started = 0, finished = 0, hasMedals = 0, stalled = 0;
     in >> r.level >> r.car >> fileOk >> started >> finished >> r.timeLimit >> r.timeUsed >> r.introSeconds >> r.coins >>
         r.coinsTotal >> r.checkpoints >> r.checkpointsTotal >> r.views >> r.viewsTotal >> r.falls >> r.frames >>
-        r.gameSeconds >> r.runTime >> hasMedals >> r.medals[0] >> r.medals[1] >> r.medals[2] >> r.medals[3];
+        r.gameSeconds >> r.runTime >> hasMedals >> r.medals[0] >> r.medals[1] >> r.medals[2] >> r.medals[3] >>
+        r.endDistance >> stalled;
+    r.stalled = stalled != 0;
     r.hasMedals = hasMedals != 0;
     if (!in) {
         return false;
@@ -597,7 +617,7 @@ int runLevelValidation(std::ostream& out, const std::vector<int>& cars) {
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
             const Job& job = jobs[next];
-            Child c = spawn(job.level, job.car, driveInFreshEngine);
+            Child c = spawn(job.level, job.car, [](int l, int c) { return driveInFreshEngine(l, c); });
             if (c.pid < 0) {
                 // No process to spare: drive this one here, after the others.
                 const auto t0 = std::chrono::steady_clock::now();

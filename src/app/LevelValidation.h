@@ -1,6 +1,7 @@
 // LevelValidation: drives every level headless with the autopilot and says whether each can be won.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -36,6 +37,8 @@ struct LevelRun {
     double runTime = 0.0;         // s of run time from "go" to the finish line (0 when not finished)
     bool hasMedals = false;       // the level file gives medal times
     float medals[4] = {};         // author, gold, silver, bronze, s
+    float endDistance = 0.0f;     // m along the path where the car was when the run ended
+    bool stalled = false;         // custom courses: called off because the car had stopped (RunProgress)
 
     // Won with at least `margin` (0..1) of the time limit to spare and no fall.
     bool won(float margin) const;
@@ -47,6 +50,7 @@ struct RunSettings {
     bool playIntro = false;         // let the intro fly over (the demo) instead of skipping it
     bool waitForReward = false;     // run on after the finish until the complete panel and reward show
     std::ostream* trace = nullptr;  // when set: the run's events, one a line, as they happen
+    std::filesystem::path course;   // a custom course file to drive instead of the level (level 0)
 };
 
 // Loads `level` into the host's engine (the game must be installed on it) and lets the autopilot
@@ -58,6 +62,10 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings);
 // here when the system has no process to spare.
 using ChildDrive = std::function<LevelRun(int level, int car)>;
 LevelRun runInChild(int level, int car, const ChildDrive& drive);
+
+// Drives one run in a fresh engine with a profile in memory, in this process: `level`, or the
+// custom course file `course` when it is given (level 0).
+LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& course = {});
 
 // The report's line for one run: "level  3, car  1: crashed (signal 11 SIGSEGV) ...", or its
 // times, coins and verdict; `wall` is the run's wall time in s.

@@ -64,6 +64,9 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--level", o.level, "Start level N (1-10) directly")->check(CLI::Range(1, 10));
     cli.add_option("--car", o.car, "Car N (1-10) for --level")->check(CLI::Range(1, 10));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the run");
+    cli.add_option("--course", o.course, "Play the custom course FILE directly (with --car)");
+    cli.add_option("--validate-course", o.validateCourse,
+                   "Drive the custom course FILE headless; exit 0 and its times when it can be won");
     std::vector<std::string> exportArgs;
     cli.add_option("--export-replay", exportArgs, "Write the best kept run of LEVEL (1-10) to FILE")
         ->expected(2)
@@ -114,7 +117,7 @@ ParseOutcome parseOptions(int argc, char** argv) {
         o.demo = true;
         o.headless = true;
     }
-    if (o.validateLevels || o.verify) {
+    if (o.validateLevels || o.verify || !o.validateCourse.empty()) {
         o.headless = true;
     }
     return {o, 0};

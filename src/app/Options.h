@@ -26,6 +26,8 @@ struct Options {
     int level = 0;                       // 1..10: start this level directly (0: the normal boot)
     int car = 1;                         // 1..10: the car for `level`
     bool autopilot = false;              // the autopilot drives the run
+    std::string course;                  // play this custom course file directly (with `car`)
+    std::string validateCourse;          // drive this custom course file headless and report
     bool validateLevels = false;         // drive every level headless and report
     bool demo = false;                   // the headless demo (chosen when nothing else is asked)
     int exportLevel = 0;                 // 1..10: write the best kept run of this level to exportFile

@@ -107,7 +107,10 @@ struct MedalTimes {
 
 struct CourseDesc {
     std::filesystem::path file;
-    int level = 0;                    // 1..10
+    int level = 0;                    // 1..10; 0 for a custom course
+    bool custom = false;              // a player's course ("custom": true): no level, no level number in its name
+    std::string ready;                // custom courses: the content digest its proof drove (see docs/levels.md)
+    float timeLimit = 0.0f;           // custom courses: s on the clock (0: none given; see customTimeLimit)
     std::string title;
     glm::vec3 origin{0.0f};           // where the path starts: the center of the road surface, m
     float originHeading = 0.0f;       // degrees, compass-like

@@ -307,7 +307,21 @@ void readItem(Problems& problems, const Json& j, std::size_t index, std::vector<
 // the fail zones.
 void readSettings(Problems& problems, Fields& top, CourseDesc& course) {
     const std::filesystem::path& file = course.file;
-    course.level = top.integer("level", 0, 1, 10, true);
+    // A custom course carries no level number, so it can never stand in for a shipped level.
+    course.custom = top.boolean("custom", false);
+    if (course.custom && top.has("level")) {
+        top.fail("level", "a custom course (\"custom\": true) has no level number");
+    }
+    course.level = course.custom ? 0 : top.integer("level", 0, 1, 10, true);
+    course.ready = top.text("ready", "");
+    if (!course.custom && top.has("ready")) {
+        top.fail("ready", "only a custom course is marked ready");
+    }
+    // A level's time limit is in game.json's level table; a custom course carries its own.
+    course.timeLimit = top.number("timeLimit", 0.0f, 10.0f, 3600.0f, false, " s");
+    if (!course.custom && top.has("timeLimit")) {
+        top.fail("timeLimit", "a level's time limit is in game.json (level.leveltime)");
+    }
     // A file named NN.json must hold level NN, so a copied file cannot replace another level.
     const std::string stem = file.stem().string();
     if (stem.size() == 2 && std::isdigit(static_cast<unsigned char>(stem[0])) &&
@@ -481,13 +495,14 @@ void readMedals(Problems& problems, const Json& medals, CourseDesc& course) {
     course.hasMedals = true;
 }
 
-CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) {
+CourseLoad parseCourseFields(const Json& document, const std::filesystem::path& file) {
     Problems problems(shortName(file));
     CourseDesc course;
     course.file = file;
 
     Fields top(problems, "", document,
-               {"level", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items", "intro", "ship", "medals"});
+               {"level", "custom", "ready", "timeLimit", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items",
+                "intro", "ship", "medals"});
     if (!top.valid()) {
         return {std::nullopt, problems.errors};
     }
@@ -508,13 +523,23 @@ CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) 
         readMedals(problems, *medals, course);
     }
 
-    if (problems.errors.empty()) {
-        course_read::checkAgainstPath(problems, course);
-    }
     if (!problems.errors.empty()) {
         return {std::nullopt, problems.errors};
     }
     return {std::move(course), {}};
+}
+
+CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) {
+    CourseLoad load = parseCourseFields(document, file);
+    if (!load.ok()) {
+        return load;
+    }
+    Problems problems(shortName(file));
+    course_read::checkAgainstPath(problems, *load.course);
+    if (!problems.errors.empty()) {
+        return {std::nullopt, problems.errors};
+    }
+    return load;
 }
 
 CourseLoad loadCourseFile(const std::filesystem::path& file) {

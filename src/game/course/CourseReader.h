@@ -25,6 +25,11 @@ struct CourseLoad {
 // error yields no course, so a level can never start half-built. `file` names it in messages.
 CourseLoad parseCourse(const nlohmann::json& document, const std::filesystem::path& file);
 
+// parseCourse without the checks that need the center-line (items on the path, the road running
+// into itself, the race order): the course editor runs those itself to tell a piece that cannot
+// be from a course that is not finished yet.
+CourseLoad parseCourseFields(const nlohmann::json& document, const std::filesystem::path& file);
+
 // Reads and parses data/levels/NN.json (or any path), including the geometric checks of the
 // path (self-crossing, items off the path) that need the center-line.
 CourseLoad loadCourseFile(const std::filesystem::path& file);

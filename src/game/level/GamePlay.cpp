@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/ControlMode.h"
@@ -332,7 +333,9 @@ engine::Sequence GamePlay::gameplayloading() {
             break;
         case kLoadNext:
             isCheck = false;
-            if (MainMenu::levelNo < 10) {
+            if (MainMenu::levelNo == 0) {
+                engine().scenes().loadScene(kMenuScene);  // a custom course has no next level
+            } else if (MainMenu::levelNo < 10) {
                 MainMenu::levelNo = MainMenu::levelNo + 1;
                 engine().scenes().loadScene(self);
             } else if (MainMenu::levelNo == 10) {
@@ -347,8 +350,17 @@ engine::Sequence GamePlay::gameplayloading() {
 
 engine::Sequence GamePlay::LevelCompleteCall() {
     co_await engine::seconds(3.0);
+    // A custom course pays nothing (a player could otherwise farm coins on a course of 30 m) and
+    // has no next level: its panel shows neither.
+    const bool custom = playedCustomCourse(engine()) != nullptr;
+    if (custom && levelCompletePanel != nullptr) {
+        setShown(levelCompletePanel->findChild("Card/Reward"), false);
+        setShown(levelCompletePanel->findChild("Card/Next"), false);
+    }
     setShown(levelCompletePanel, true);
-    addStoredCoins(kLevelReward);
+    if (!custom) {
+        addStoredCoins(kLevelReward);
+    }
     // The car that keeps the coin display current has left: the reward is shown from here.
     engine::Object* car =
         CarSelection::instance != nullptr ? numbered(CarSelection::instance->cars, MainMenu::carNumber) : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/Numbered.h"
 #include "game/menu/MainMenu.h"
@@ -22,6 +23,12 @@ void LevelSeletion::start() {
     const int n = MainMenu::levelNo;
     const std::string* intro = numbered(StartScenes, n);
     const std::string* course = numbered(Levels, n);
+    static const std::string customIntro = kCustomIntroResource;
+    static const std::string customCourse = kCustomCourseResource;
+    if (playedCustomCourse(engine()) != nullptr) {
+        intro = &customIntro;
+        course = &customCourse;
+    }
     if (intro == nullptr || course == nullptr) {
         engine::Log::error("level", "no intro or course for level {}", n);
     }
@@ -36,7 +43,7 @@ void LevelSeletion::start() {
         engine().resources().instantiate(*course, scene());
     }
     if (_levelNo != nullptr) {
-        _levelNo->text = levelText(n);
+        _levelNo->text = n == 0 ? "C" : levelText(n);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
@@ -94,6 +95,8 @@ void PlayerScript::start() {
         camView = CheckpointController::saveView;
     } else if (const std::int32_t* first = numbered(AssignCamviews, MainMenu::levelNo)) {
         camView = *first;
+    } else if (playedCustomCourse(engine()) != nullptr) {
+        camView = 0;  // a custom course numbers its views from 1
     }
 }
 
@@ -211,7 +214,8 @@ engine::Sequence PlayerScript::finishSequence(engine::Handle<engine::Object> tri
     }
 }
 
-// The coin switches off and hides, shows its child 0 in its place and pays into the stored balance.
+// The coin switches off and hides, shows its child 0 in its place and pays into the stored balance
+// (on a shipped level).
 void PlayerScript::collectCoin(engine::Object& coin) {
     switchOffBox(coin);
     if (auto* renderer = coin.get<engine::MeshRenderer>()) {
@@ -222,7 +226,10 @@ void PlayerScript::collectCoin(engine::Object& coin) {
     if (coinSound != nullptr) {
         coinSound->play();
     }
-    addStoredCoins(kCoinValue);
+    // Custom courses pay nothing (docs/levels.md): a course of coins would otherwise print money.
+    if (playedCustomCourse(engine()) == nullptr) {
+        addStoredCoins(kCoinValue);
+    }
 }
 
 // The nitro pick-up refills the meter, says so for 1.2 s and leaves the course.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/Numbered.h"
 #include "game/level/SetShown.h"
@@ -18,7 +19,9 @@ namespace game {
 void TimerSeconds::start() {
     timerIsRunning = false;
     if (!GamePlay::isCheck) {
-        if (const float* limit = numbered(leveltime, MainMenu::levelNo)) {
+        if (const CustomCourseSlot* custom = playedCustomCourse(engine())) {
+            timeRemaining = custom->timeLimit;
+        } else if (const float* limit = numbered(leveltime, MainMenu::levelNo)) {
             timeRemaining = *limit;
         } else {
             engine::Log::error("level", "no time limit for level {}", MainMenu::levelNo);

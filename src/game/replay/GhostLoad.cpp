@@ -7,7 +7,8 @@
 
 namespace game {
 
-std::optional<GhostTrack> loadGhost(const std::filesystem::path& path, int level, std::string& why) {
+std::optional<GhostTrack> loadGhost(const std::filesystem::path& path, int level, std::string& why,
+                                     std::uint64_t customDigest) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
         why = path.empty() ? "the profile is kept in memory, so no run is kept" : path.string() + " does not exist";
@@ -23,7 +24,7 @@ std::optional<GhostTrack> loadGhost(const std::filesystem::path& path, int level
         why = fmt::format("{} is a run of level {}, not {}", path.string(), replay->start.level, level);
         return std::nullopt;
     }
-    if (const std::optional<std::string> refusal = replayRefusal(*replay)) {
+    if (const std::optional<std::string> refusal = replayRefusal(*replay, customDigest)) {
         why = fmt::format("{}: {}", path.string(), *refusal);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "game/replay/ReplayFile.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Fnv1a.h"
 
 #include <bit>
@@ -210,28 +211,8 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error) {
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-    }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        file.flush();
-        if (!file) {
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    // Synced and renamed by the engine's one writer, as screenshots and course files are.
+    return engine::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size), error);
 }
 
 bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error) {

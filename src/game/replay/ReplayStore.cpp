@@ -18,16 +18,27 @@ std::filesystem::path replayFolder() {
 
 namespace {
 
-std::filesystem::path replayPath(int level, const char* which) {
+// A custom course (level 0) has no number: its replays are named by its course digest.
+std::filesystem::path replayPath(int level, std::uint64_t digest, const char* which) {
     const std::filesystem::path folder = replayFolder();
-    return folder.empty() ? folder : folder / fmt::format("level-{:02}-{}.skyreplay", level, which);
+    if (folder.empty()) {
+        return folder;
+    }
+    return folder / (level == 0 ? fmt::format("custom-{:016x}-{}.skyreplay", digest, which)
+                                : fmt::format("level-{:02}-{}.skyreplay", level, which));
+}
+
+// Where `run` is kept: by its level's number, or by its course digest on a custom course.
+std::filesystem::path runPath(const Replay& run, const char* which) {
+    return replayPath(run.start.level, run.start.courseDigest, which);
 }
 
 }  // namespace
 
-std::filesystem::path bestReplayPath(int level) { return replayPath(level, "best"); }
-std::filesystem::path lastReplayPath(int level) { return replayPath(level, "last"); }
-std::filesystem::path authorReplayPath(int level) { return replayPath(level, "author"); }
+std::filesystem::path bestReplayPath(int level) { return replayPath(level, 0, "best"); }
+std::filesystem::path lastReplayPath(int level) { return replayPath(level, 0, "last"); }
+std::filesystem::path authorReplayPath(int level) { return replayPath(level, 0, "author"); }
+std::filesystem::path bestCustomReplayPath(std::uint64_t digest) { return replayPath(0, digest, "best"); }
 
 std::optional<Replay> readBestReplay(int level, std::string& error) {
     const std::filesystem::path path = bestReplayPath(level);
@@ -44,12 +55,12 @@ std::optional<Replay> readBestReplay(int level, std::string& error) {
 }
 
 bool keepLastRun(const Replay& run, std::string& error) {
-    return replayFolder().empty() || writeReplayFile(lastReplayPath(run.start.level), run, error);
+    return replayFolder().empty() || writeReplayFile(runPath(run, "last"), run, error);
 }
 
 bool bestRunStands(const Replay& run) {
     std::string unreadable;
-    const std::optional<Replay> best = readReplayFile(bestReplayPath(run.start.level), unreadable);
+    const std::optional<Replay> best = readReplayFile(runPath(run, "best"), unreadable);
     // A kept best of another course or game version no longer counts: it cannot be played.
     return best && best->finished() && best->start.courseDigest == run.start.courseDigest &&
            best->start.gameVersion == run.start.gameVersion;
@@ -66,16 +77,16 @@ bool keepRun(const Replay& run, std::string& error) {
         return true;
     }
     std::string unreadable;
-    const std::optional<Replay> best = readReplayFile(bestReplayPath(run.start.level), unreadable);
+    const std::optional<Replay> best = readReplayFile(runPath(run, "best"), unreadable);
     const bool beats = !bestRunStands(run) || run.finishTime() < best->finishTime();
-    return !beats || writeReplayFile(bestReplayPath(run.start.level), run, error);
+    return !beats || writeReplayFile(runPath(run, "best"), run, error);
 }
 
 bool keepBestRun(const Replay& run, const RunTimes& times, std::string& error) {
     if (replayFolder().empty()) {
         return true;
     }
-    const std::filesystem::path path = bestReplayPath(run.start.level);
+    const std::filesystem::path path = runPath(run, "best");
     // The times first: a crash between the writes leaves times the old replay does not match
     // (seed and finish step), which the ghost then ignores, never a replay with another run's times.
     return writeRunTimes(runTimesPath(path), times, error) && writeReplayFile(path, run, error);

@@ -4,6 +4,7 @@
 #include "game/replay/Replay.h"
 #include "game/replay/RunTimes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ std::filesystem::path bestReplayPath(int level);
 std::filesystem::path lastReplayPath(int level);
 // level-NN-author.skyreplay: the autopilot's run with the medal car, the "author" ghost.
 std::filesystem::path authorReplayPath(int level);
+// custom-<course digest>-best.skyreplay (and -last): a custom course's, named by its digest.
+std::filesystem::path bestCustomReplayPath(std::uint64_t digest);
 
 // Keeps `run` as its level's last run and, when it finished faster than the kept best (or there
 // is none), as its best. False, with `error`, when a file could not be written.

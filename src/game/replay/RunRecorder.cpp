@@ -1,5 +1,6 @@
 #include "game/replay/RunRecorder.h"
 
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/RandomIndex.h"
 #include "game/level/TimerSeconds.h"
@@ -28,7 +29,8 @@ void RunRecorder::start() {
     run_.start.level = MainMenu::levelNo;
     run_.start.car = MainMenu::carNumber;
     run_.start.seed = engine().system<RunRandom>().seed();
-    run_.start.courseDigest = courseDigest(run_.start.level);
+    const CustomCourseSlot* custom = playedCustomCourse(engine());
+    run_.start.courseDigest = custom != nullptr ? custom->digest : courseDigest(run_.start.level);
     run_.start.carDigest = carDigest(*car_);
     run_.start.gameVersion = kGameVersion;
     run_.start.fromCheckpoint = GamePlay::isCheck;

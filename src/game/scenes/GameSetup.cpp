@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/content/StandardClips.h"
+#include "game/editor/EditorAutomation.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
 #include "game/level/PlayerScript.h"
@@ -84,6 +85,7 @@ void installGame(engine::Engine& engine) {
     registerMenuAutomation(engine.automation());
     installGarage(engine);
     registerControlsAutomation(engine.automation());
+    editor::registerEditorAutomation(engine.automation());
     registerLevelAutomation(engine.automation());
     registerReplayViewerAutomation(engine.automation());
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "game/content/CarVisual.h"
 #include "game/garage/CarPaint.h"
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/GhostCar.h"
 #include "game/profile/ProfileKeys.h"
@@ -57,22 +58,28 @@ int modelOf(int car) {
 
 }  // namespace
 
-std::filesystem::path ghostReplayPath(int level) {
+std::filesystem::path ghostReplayPath(int level, std::uint64_t customDigest) {
     const GhostSettings settings = GhostSettings::stored();
     if (!settings.on) {
         return {};
+    }
+    if (level == 0) {
+        return bestCustomReplayPath(customDigest);  // a custom course keeps no author run
     }
     return settings.source == GhostSource::Author ? authorReplayPath(level) : bestReplayPath(level);
 }
 
 engine::Object* addGhost(engine::Scene& scene, trial::TrialRun& run, int level) {
     const bool newBest = std::exchange(GhostCar::nextRunRacesBest, false);
-    const std::filesystem::path path = newBest ? bestReplayPath(level) : ghostReplayPath(level);
+    const CustomCourseSlot* custom = playedCustomCourse(scene.engine());
+    const std::uint64_t digest = custom != nullptr ? custom->digest : 0;
+    const std::filesystem::path best = level == 0 ? bestCustomReplayPath(digest) : bestReplayPath(level);
+    const std::filesystem::path path = newBest ? best : ghostReplayPath(level, digest);
     if (!newBest && !GhostSettings::stored().on) {
         return nullptr;
     }
     std::string why;
-    std::optional<GhostTrack> track = loadGhost(path, level, why);
+    std::optional<GhostTrack> track = loadGhost(path, level, why, digest);
     if (!track) {
         engine::Log::info("ghost", "level {}: no ghost: {}", level, why);
         // None kept, or one of another course or game version: the author's run is made afresh.

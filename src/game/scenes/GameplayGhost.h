@@ -3,6 +3,7 @@
 
 #include "engine/core/Fwd.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace game {
@@ -17,8 +18,9 @@ class TrialRun;
 namespace game::gameplay {
 
 // The kept run the ghost of `level` drives with the stored settings: the best, or the author's;
-// empty when the ghost is off or the profile keeps no replays.
-std::filesystem::path ghostReplayPath(int level);
+// empty when the ghost is off or the profile keeps no replays. A custom course (level 0, its digest
+// `customDigest`) races its own best.
+std::filesystem::path ghostReplayPath(int level, std::uint64_t customDigest = 0);
 
 // When the ghost is on and its run is kept and matches the course and the game, builds "Ghost"
 // (the car's model and paint, see-through, no collider, body, sound or trigger) and gives `run` its

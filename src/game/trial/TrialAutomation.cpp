@@ -2,6 +2,7 @@
 
 #include "engine/core/Automation.h"
 #include "engine/core/CommandContext.h"
+#include "game/level/CustomCourseSlot.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/Courses.h"
 #include "game/trial/CourseDigest.h"
@@ -17,9 +18,9 @@ namespace {
 using engine::AutomationResult;
 using Json = nlohmann::json;
 
-// records [LEVEL]: the record of the level (default: the current one) on its course as the file
-// stands now.
-AutomationResult records(engine::CommandContext&, const std::vector<std::string>& args) {
+// records [LEVEL]: the record of the level (default: the current one, or the custom course being
+// played) on its course as the file stands now.
+AutomationResult records(engine::CommandContext& ctx, const std::vector<std::string>& args) {
     int level = MainMenu::levelNo;
     float given = 0.0f;
     if (!args.empty() && (!engine::Automation::parseFloat(args[0], given) || given < 1.0f ||
@@ -29,7 +30,9 @@ AutomationResult records(engine::CommandContext&, const std::vector<std::string>
     if (!args.empty()) {
         level = static_cast<int>(given);
     }
-    const RunRecord r = RecordBook::read(level, courseDigest(courseFile(level)));
+    // A custom course being played (level 0) keeps its records under its file's digest.
+    const CustomCourseSlot* custom = args.empty() ? playedCustomCourse(ctx.engine()) : nullptr;
+    const RunRecord r = RecordBook::read(level, custom != nullptr ? custom->digest : courseDigest(courseFile(level)));
     return AutomationResult::ok({{"level", level},
                                  {"best", r.best ? Json(*r.best) : Json(nullptr)},
                                  {"splits", r.splits},

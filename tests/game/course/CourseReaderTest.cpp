@@ -146,5 +146,34 @@ TEST(CourseReader, UnreadableAndMalformedFilesAreRefusedByName) {
     EXPECT_TRUE(small.ok()) << small.errorText();
 }
 
+TEST(CourseReader, ACustomCourseHasNoLevelAndOnlyItIsMarkedReady) {
+    struct Case {
+        const char* change;
+        const char* error;  // "" when it loads
+    };
+    const Case cases[] = {
+        {R"({"custom": true})", ""},
+        {R"({"custom": true, "ready": "00112233aabbccdd"})", ""},
+        {R"({"custom": true, "level": 3})", "a custom course (\"custom\": true) has no level number"},
+        {R"({"ready": "00112233aabbccdd"})", "only a custom course is marked ready"},
+    };
+    for (const Case& c : cases) {
+        Json doc = minimalCourse();
+        doc.erase("level");
+        if (!Json::parse(c.change).contains("custom")) {
+            doc["level"] = 3;
+        }
+        doc.update(Json::parse(c.change));
+        const CourseLoad load = parseCourse(doc, "courses/03.json");
+        if (*c.error == '\0') {
+            ASSERT_TRUE(load.ok()) << c.change << ": " << load.errorText();
+            EXPECT_TRUE(load.course->custom);
+            EXPECT_EQ(load.course->level, 0);
+        } else {
+            EXPECT_NE(load.errorText().find(c.error), std::string::npos) << c.change << ": " << load.errorText();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game
