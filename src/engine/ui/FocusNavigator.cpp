@@ -51,7 +51,9 @@ std::vector<Object*> FocusNavigator::reachableUnder(FocusScope& scope) const {
     if (!out.empty()) {
         // Reachable: a pointer at its center would land on it, not on a panel or cover above it.
         const std::vector<Graphic*> graphics = index_.graphicsInDrawOrder();
-        std::erase_if(out, [&](Object* o) { return EventSystem::receiverFor(EventSystem::hitAmong(graphics, centerOf(*o))) != o; });
+        std::erase_if(out, [&](Object* o) {
+            return EventSystem::receiverFor(EventSystem::hitAmong(graphics, centerOf(*o))) != o;
+        });
     }
     std::stable_sort(out.begin(), out.end(), readsBefore);
     return out;
