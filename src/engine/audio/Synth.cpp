@@ -115,6 +115,11 @@ AudioClipRef makeClip(const char* name, int channels, std::vector<float> samples
     return std::make_shared<const AudioClip>(name, channels, std::move(samples));
 }
 
+AudioClip::Shape shapeOf(double seconds, int channels) {
+    const std::size_t frames = framesFor(seconds);
+    return {.channels = channels, .frames = frames, .loopStart = 0, .loopEnd = frames};
+}
+
 AudioClipRef makeLoop(const char* name, int channels, std::vector<float> samples) {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
     return std::make_shared<const AudioClip>(name, channels, std::move(samples), 0, frames);

@@ -220,5 +220,8 @@ void removeMean(std::vector<float>& samples, int channels);
 
 AudioClipRef makeClip(const char* name, int channels, std::vector<float> samples);
 AudioClipRef makeLoop(const char* name, int channels, std::vector<float> samples);
+// The shape of a clip of `seconds` made from silence(seconds, channels) by either of them (both
+// loop the whole clip): what a clip made later announces, so that a silent mixer need not make it.
+AudioClip::Shape shapeOf(double seconds, int channels = 1);
 
 }  // namespace engine::synth

@@ -84,8 +84,11 @@ Object* EventSystem::raycast(glm::vec2 point) const {
     if (scene == nullptr) {
         return nullptr;
     }
-    const std::vector<Graphic*> graphics = Graphic::inDrawOrder(*scene);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    return hitAmong(Graphic::inDrawOrder(*scene), point);
+}
+
+Object* EventSystem::hitAmong(const std::vector<Graphic*>& drawOrder, glm::vec2 point) {
+    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         Graphic* g = *it;
         if (g->raycastTarget && g->rectTransform()->contains(point)) {
             return &g->object();

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Graphic;
 class Object;
 
 // Get it with engine.system<engine::EventSystem>(); create it at start-up so that it takes the
@@ -61,6 +62,9 @@ public:
     Object* receiverAt(glm::vec2 point) const;
     // The receiver for a hit object: it or the nearest ancestor with a PointerHandler.
     static Object* receiverFor(Object* hit);
+    // The hit among graphics already in draw order (Graphic::inDrawOrder): the last raycast target
+    // containing the point. For a caller hit-testing many points in one frame.
+    static Object* hitAmong(const std::vector<Graphic*>& drawOrder, glm::vec2 point);
 
     float dragThreshold() const { return dragThreshold_; }
     void setDragThreshold(float px) { dragThreshold_ = px > 0.0f ? px : 0.0f; }

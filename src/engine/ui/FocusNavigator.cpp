@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -21,34 +22,6 @@ constexpr float kRowTolerance = 12.0f;  // px: centers this close in height read
 
 glm::vec2 centerOf(const Object& o) { return o.get<RectTransform>()->center(); }
 
-// The last active scope in draw order: a depth-first walk, each object before its children.
-void findTopScope(Object& o, FocusScope*& top) {
-    if (!o.activeInHierarchy()) {
-        return;
-    }
-    if (auto* scope = o.get<FocusScope>(); scope != nullptr && scope->isActiveAndEnabled()) {
-        top = scope;
-    }
-    for (Object* child : o.children()) {
-        findTopScope(*child, top);
-    }
-}
-
-void collect(Object& o, const EventSystem& events, std::vector<Object*>& out) {
-    if (!o.activeInHierarchy()) {
-        return;
-    }
-    const auto* selectable = o.get<Selectable>();
-    // Reachable: a pointer at its center would land on it, not on a panel or cover above it.
-    if (selectable != nullptr && selectable->isActiveAndEnabled() && selectable->interactable &&
-        o.get<RectTransform>() != nullptr && events.receiverAt(centerOf(o)) == &o) {
-        out.push_back(&o);
-    }
-    for (Object* child : o.children()) {
-        collect(*child, events, out);
-    }
-}
-
 bool readsBefore(const Object* a, const Object* b) {
     const glm::vec2 pa = centerOf(*a), pb = centerOf(*b);
     if (std::abs(pa.y - pb.y) > kRowTolerance) {
@@ -61,22 +34,27 @@ bool readsBefore(const Object* a, const Object* b) {
 
 FocusScope* FocusNavigator::topScope() const {
     Scene* scene = engine_.activeScene();
-    FocusScope* top = nullptr;
-    if (scene != nullptr) {
-        for (Object* root : scene->roots()) {
-            findTopScope(*root, top);
-        }
+    if (scene == nullptr) {
+        return nullptr;
     }
-    return top;
+    index_.refresh(*scene);
+    return index_.topScope();
 }
 
 std::vector<Object*> FocusNavigator::reachable() const {
-    std::vector<Object*> out;
     FocusScope* scope = topScope();
-    if (scope == nullptr) {
-        return out;
+    return scope != nullptr ? reachableUnder(*scope) : std::vector<Object*>{};
+}
+
+std::vector<Object*> FocusNavigator::reachableUnder(FocusScope& scope) const {
+    std::vector<Object*> out = index_.selectablesUnder(scope);
+    if (!out.empty()) {
+        // Reachable: a pointer at its center would land on it, not on a panel or cover above it.
+        const std::vector<Graphic*> graphics = index_.graphicsInDrawOrder();
+        std::erase_if(out, [&](Object* o) {
+            return EventSystem::receiverFor(EventSystem::hitAmong(graphics, centerOf(*o))) != o;
+        });
     }
-    collect(scope->object(), engine_.system<EventSystem>(), out);
     std::stable_sort(out.begin(), out.end(), readsBefore);
     return out;
 }
@@ -86,6 +64,7 @@ void FocusNavigator::setFocus(Object* object) { Selectable::moveMark(focused_, o
 void FocusNavigator::sceneActivated(Engine& /*engine*/, Scene& /*scene*/) {
     focused_ = {};
     lastReachable_.clear();
+    index_.clear();
     stickHeld_ = glm::vec2(0.0f);
 }
 
@@ -157,7 +136,7 @@ void FocusNavigator::beginFrame(Engine& /*engine*/) {
         lastReachable_.clear();
         return;
     }
-    const std::vector<Object*> widgets = reachable();
+    const std::vector<Object*> widgets = reachableUnder(*scope);
     const bool changed = widgets != lastReachable_;
     lastReachable_ = widgets;
     Object* current = focused_.get();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/FocusSceneIndex.h"
 
 #include <glm/vec2.hpp>
 
@@ -45,6 +46,7 @@ private:
         bool submit = false;
         bool enter = false;  // the submit came from Enter, not from Space or the pad's A
     };
+    std::vector<Object*> reachableUnder(FocusScope& scope) const;
     Step readStep();
     void move(const std::vector<Object*>& widgets, glm::vec2 direction);
     void adjustSlider(Object& widget, float sign);
@@ -52,6 +54,7 @@ private:
     Engine& engine_;
     Handle<Object> focused_;
     std::vector<Object*> lastReachable_;
+    mutable FocusSceneIndex index_;  // the scene's scopes, widgets and graphics, walked once per shape
     glm::vec2 stickHeld_{0.0f};  // the stick's direction last frame, so that a tilt moves once
 };
 

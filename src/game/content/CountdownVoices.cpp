@@ -150,12 +150,18 @@ std::string countdownClipName(CountdownWord word, int variant) {
     return std::string(wordName(word)) + "_" + std::to_string(v);
 }
 
+namespace {
+// s: the word's last target and room for the tract to stop ringing.
+double voiceLength(CountdownWord word) { return targetsOf(word).back().t + 0.04; }
+}  // namespace
+
+engine::AudioClip::Shape countdownVoiceShape(CountdownWord word) { return shapeOf(voiceLength(word)); }
+
 AudioClipRef makeCountdownVoice(CountdownWord word, int variant) {
     const int v = ((variant % kCountdownVariants) + kCountdownVariants) % kCountdownVariants;
     const Voice& voice = kVoices[static_cast<std::size_t>(v)];
     const std::span<const Target> targets = targetsOf(word);
-    const double length = targets.back().t + 0.04;  // room for the tract to stop ringing
-    const std::size_t frames = framesFor(length);
+    const std::size_t frames = framesFor(voiceLength(word));
 
     // The buzz and breath go through the vocal tract (a cascade of formant resonators); the
     // hiss of consonants is made at the teeth and lips and only band-passed. They are built

@@ -21,5 +21,7 @@ std::string countdownClipName(CountdownWord word, int variant);
 // Variant 0: a low announcer; 1: a bright, higher voice; 2: a monotone robot. Other variant
 // numbers wrap around.
 engine::AudioClipRef makeCountdownVoice(CountdownWord word, int variant);
+// The shape of every voice of the word (they differ only in sound, not in length).
+engine::AudioClip::Shape countdownVoiceShape(CountdownWord word);
 
 }  // namespace game

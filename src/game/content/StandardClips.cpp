@@ -316,17 +316,31 @@ struct Recipe {
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> list = [] {
         // The music first: it takes longest, so it should start first when they are made in parallel.
-        std::vector<Recipe> r{{"music", makeMusicLoop, musicLoopShape()}, {"click", makeClick},   {"coin", makeCoin},
-                              {"checkpoint", makeCheckpoint}, {"upgrade", makeUpgrade}, {"error", makeError},
-                              {"kick", makeKick},       {"nitro", makeNitro},   {"engine", makeEngine},
-                              {"impact", makeImpactClip}, {"land", makeLandClip}, {"splash", makeSplashClip},
-                              {"fail", makeFailClip}, {"wind", makeWindClip},
-                              {"fanfare", makeFanfareClip}, {"go_chord", makeGoChordClip},
-                              {"nitro_rush", makeNitroRushClip}, {"skid", makeSkidClip},
-                              {"scrape", makeScrapeClip}, {"crusher_warn", makeCrusherWarnClip}};
+        // Every clip's shape is known up front, so a silent mixer makes none of them.
+        std::vector<Recipe> r{{"music", makeMusicLoop, musicLoopShape()},
+                              {"click", makeClick, shapeOf(0.05)},
+                              {"coin", makeCoin, shapeOf(0.5)},
+                              {"checkpoint", makeCheckpoint, shapeOf(1.2, 2)},
+                              {"upgrade", makeUpgrade, shapeOf(1.3, 2)},
+                              {"error", makeError, shapeOf(0.45)},
+                              {"kick", makeKick, shapeOf(0.35)},
+                              {"nitro", makeNitro, shapeOf(1.5, 2)},
+                              {"engine", makeEngine, shapeOf(1.0)},
+                              {"impact", makeImpactClip, shapeOf(0.45)},
+                              {"land", makeLandClip, shapeOf(0.35)},
+                              {"splash", makeSplashClip, shapeOf(1.4)},
+                              {"fail", makeFailClip, shapeOf(1.1)},
+                              {"wind", makeWindClip, shapeOf(2.0)},
+                              {"fanfare", makeFanfareClip, shapeOf(2.0)},
+                              {"go_chord", makeGoChordClip, shapeOf(1.2)},
+                              {"nitro_rush", makeNitroRushClip, shapeOf(1.0)},
+                              {"skid", makeSkidClip, shapeOf(1.0)},
+                              {"scrape", makeScrapeClip, shapeOf(1.0)},
+                              {"crusher_warn", makeCrusherWarnClip, shapeOf(0.7)}};
         for (CountdownWord word : kCountdownWords) {
             for (int v = 0; v < kCountdownVariants; ++v) {
-                r.push_back({countdownClipName(word, v), [word, v] { return makeCountdownVoice(word, v); }});
+                r.push_back({countdownClipName(word, v), [word, v] { return makeCountdownVoice(word, v); },
+                             countdownVoiceShape(word)});
             }
         }
         return r;
@@ -342,6 +356,15 @@ std::vector<std::string> standardClipNames() {
         names.push_back(r.name);
     }
     return names;
+}
+
+std::optional<engine::AudioClip::Shape> standardClipShape(std::string_view name) {
+    for (const Recipe& r : recipes()) {
+        if (r.name == name) {
+            return r.shape;
+        }
+    }
+    return std::nullopt;
 }
 
 AudioClipRef synthesizeStandardClip(std::string_view name) {

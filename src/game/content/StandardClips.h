@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "game/content/CountdownVoices.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ namespace game {
 
 // The names of the standard clips.
 std::vector<std::string> standardClipNames();
+// The shape a standard clip announces before it is made (nullopt: made to be known, or no such clip).
+std::optional<engine::AudioClip::Shape> standardClipShape(std::string_view name);
 // Makes one standard clip afresh; nullptr (logged) for a name that is not one of them.
 engine::AudioClipRef synthesizeStandardClip(std::string_view name);
 // Makes every standard clip afresh, on a few threads at once.

@@ -135,6 +135,31 @@ TEST(FocusNavigator, SkipsCoveredAndDisabledWidgetsAndTakesTheTopPanel) {
     EXPECT_EQ(g.focused(), "A");
 }
 
+// The navigator keeps the scene's widgets between frames; what changes without changing the
+// scene's shape (a cover moved or switched off, a scope disabled) must still count at once.
+TEST(FocusNavigator, MovesAndSwitchesThatKeepTheSceneShapeCountAtOnce) {
+    Grid g;
+    engine::Scene& s = *g.w.engine.activeScene();
+    engine::Object& cover = uitest::widget(s, "Cover", -500.0f, -500.0f, 160.0f, 90.0f);
+    g.w.frame();
+    g.key("Right");
+    EXPECT_EQ(g.focused(), "B");
+    g.key("Left");
+    cover.transform().setLocalPosition({600.0f, 500.0f, 0.0f});  // over B
+    g.w.frame();
+    g.key("Right");
+    EXPECT_EQ(g.focused(), "C");
+    cover.get<engine::Image>()->setEnabled(false);
+    g.w.frame();
+    EXPECT_EQ(g.focused(), "A");  // the reachable widgets changed: the first takes the focus
+    g.key("Right");
+    EXPECT_EQ(g.focused(), "B");
+    g.w.at("Panel").get<engine::FocusScope>()->setEnabled(false);
+    g.w.frame();
+    EXPECT_EQ(g.focused(), "-");
+    EXPECT_EQ(g.nav().topScope(), nullptr);
+}
+
 TEST(FocusNavigator, WithoutAScopeTheKeysAreLeftAlone) {
     Grid g(false);
     g.key("Right");

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <optional>
 
 using namespace audiotest;
 
@@ -196,6 +197,42 @@ TEST(StandardClips, TheLibrarysClipsMadeOnFirstUseSoundAsTheOnesMadeAtOnce) {
         EXPECT_EQ(later->loopStart(), made->loopStart()) << made->name();
         EXPECT_EQ(later->loopEnd(), made->loopEnd()) << made->name();
         EXPECT_TRUE(later->made());
+    }
+}
+
+TEST(StandardClips, EveryClipAnnouncesTheShapeItIsMadeWith) {
+    // Headless runs move every clip's voices along by its announced shape without making it: the
+    // shape must be the made clip's exactly, or a silent run would end or wrap a voice elsewhere.
+    for (const engine::AudioClipRef& made : game::synthesizeStandardClips()) {
+        const std::optional<engine::AudioClip::Shape> shape = game::standardClipShape(made->name());
+        ASSERT_TRUE(shape.has_value()) << made->name();
+        EXPECT_EQ(shape->channels, made->channels()) << made->name();
+        EXPECT_EQ(shape->frames, made->frames()) << made->name();
+        EXPECT_EQ(shape->loopStart, made->loopStart()) << made->name();
+        EXPECT_EQ(shape->loopEnd, made->loopEnd()) << made->name();
+    }
+    EXPECT_FALSE(game::standardClipShape("kazoo").has_value());
+}
+
+TEST(StandardClips, ASilentMixerPlaysEveryClipToItsEndWithoutMakingOne) {
+    AudioRig rig;
+    game::addStandardClips(rig.mixer());
+    // The clips are the process's: another test of this process may have made some already.
+    std::vector<std::string> unmade;
+    for (const std::string& name : kExpectedNames) {
+        if (!rig.mixer().clip(name)->made()) {
+            unmade.push_back(name);
+        }
+        rig.speaker().playOneShot(rig.mixer().clip(name));
+    }
+    if (unmade.empty()) {
+        GTEST_SKIP() << "every clip was made by an earlier test of this process";
+    }
+    rig.frames(30);
+    EXPECT_TRUE(rig.speaker().isPlaying());  // the music and the longer one-shots go on
+    rig.frames(600);                          // 10 s: longer than every one-shot but the music
+    for (const std::string& name : unmade) {
+        EXPECT_FALSE(rig.mixer().clip(name)->made()) << name;
     }
 }
 
