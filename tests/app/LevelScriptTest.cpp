@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using nlohmann::json;
 
 namespace {
 
 void driveLevel(int level) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skyramp-level-script-test";
+    // A folder per level and process: ctest runs the level 1 and level 2 drives side by side.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("skyramp-level-script-test-" + std::to_string(level) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path script =
