@@ -20,6 +20,7 @@
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/scenes/GameSetup.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include <utility>
@@ -161,8 +162,24 @@ void GamePlay::QuickRetry() {
 }
 
 void GamePlay::LevelFail() {
+    // A fail zone touched on the way down under the sea does not cut the splash's beat short.
+    if (seaFailWaiting_) {
+        return;
+    }
     setShown(levelFailPanel, true);
     RunCues::tell(scene(), &RunCues::failed);
+}
+
+void GamePlay::LevelFailInSea() {
+    if (seaFailWaiting_ || (levelFailPanel != nullptr && levelFailPanel->activeSelf())) {
+        return;
+    }
+    seaFailWaiting_ = true;
+    if (trial::TrialRun::Instance != nullptr) {
+        trial::TrialRun::Instance->lose();
+    }
+    RunCues::tell(scene(), &RunCues::failed);
+    startSequence(SeaFailCall());
 }
 
 void GamePlay::LevelComplete() {
@@ -343,6 +360,12 @@ engine::Sequence GamePlay::gameplayloading() {
         default:
             break;
     }
+}
+
+engine::Sequence GamePlay::SeaFailCall() {
+    co_await engine::seconds(kSeaFailBeat);
+    seaFailWaiting_ = false;
+    setShown(levelFailPanel, true);
 }
 
 engine::Sequence GamePlay::LevelCompleteCall() {
