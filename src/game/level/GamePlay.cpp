@@ -21,6 +21,7 @@
 #include "game/profile/ProfileKeys.h"
 #include "game/profile/ProfileStore.h"
 #include "game/scenes/GameSetup.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include <utility>
@@ -162,8 +163,24 @@ void GamePlay::QuickRetry() {
 }
 
 void GamePlay::LevelFail() {
+    // A fail zone touched on the way down under the sea does not cut the splash's beat short.
+    if (seaFailWaiting_) {
+        return;
+    }
     setShown(levelFailPanel, true);
     RunCues::tell(scene(), &RunCues::failed);
+}
+
+void GamePlay::LevelFailInSea() {
+    if (seaFailWaiting_ || (levelFailPanel != nullptr && levelFailPanel->activeSelf())) {
+        return;
+    }
+    seaFailWaiting_ = true;
+    if (trial::TrialRun::Instance != nullptr) {
+        trial::TrialRun::Instance->lose();
+    }
+    RunCues::tell(scene(), &RunCues::failed);
+    startSequence(SeaFailCall());
 }
 
 void GamePlay::LevelComplete() {
@@ -346,6 +363,12 @@ engine::Sequence GamePlay::gameplayloading() {
         default:
             break;
     }
+}
+
+engine::Sequence GamePlay::SeaFailCall() {
+    co_await engine::seconds(kSeaFailBeat);
+    seaFailWaiting_ = false;
+    setShown(levelFailPanel, true);
 }
 
 engine::Sequence GamePlay::LevelCompleteCall() {

@@ -52,6 +52,8 @@ public:
     // Coins a checkpoint restart costs, and the reward of a completed level.
     static constexpr std::int32_t kCheckpointPrice = 150;
     static constexpr std::int32_t kLevelReward = 2000;
+    // Game time between dropping into the sea and the level-failed panel, s.
+    static constexpr double kSeaFailBeat = 0.9;
 
     // Set-up before the first frame; the level content, the clock and the car selection must
     // have been created (and so set up) before this controller.
@@ -74,6 +76,9 @@ public:
     // same car; everything else is an ordinary fresh run.
     void QuickRetry();
     void LevelFail();
+    // The run is lost in the sea: lost at once (the clock stops, the sting plays), but the panel
+    // waits kSeaFailBeat s of game time so that the player sees the splash it would hide.
+    void LevelFailInSea();
     void LevelComplete();
     void CamInputDown();
     void CamInputUp();
@@ -99,9 +104,11 @@ private:
     engine::Sequence StartCounting();
     engine::Sequence gameplayloading();
     engine::Sequence LevelCompleteCall();
+    engine::Sequence SeaFailCall();
 
     bool countdownStarted_ = false;
     bool countdownAsked_ = false;  // skipped before the set-up step ran
+    bool seaFailWaiting_ = false;  // lost in the sea, the panel still to come
     CountdownPace pace_ = CountdownPace::ordinary();
 };
 

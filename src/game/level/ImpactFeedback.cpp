@@ -20,12 +20,26 @@ namespace {
 constexpr float kImpactShake = 0.22f;
 constexpr float kLandingShake = 0.12f;
 
-// The speed at which the two sides close along the contact's normal, m/s.
-float closingSpeed(const engine::Collision& c) {
+// The contact that closes fastest along its normal, and that speed, m/s. A road piece is one
+// collider, deck and barriers together: a knock on the barrier comes with the wheels' deck points,
+// and is measured (and sparks) where it happens, whichever point comes first.
+struct Knock {
+    float speed = 0.0f;
+    const engine::ContactPoint* at = nullptr;
+};
+
+Knock hardestKnock(const engine::Collision& c) {
     if (c.contacts.empty()) {
-        return glm::length(c.relativeVelocity);
+        return {glm::length(c.relativeVelocity), nullptr};
     }
-    return std::abs(glm::dot(c.relativeVelocity, c.contacts.front().normal));
+    Knock knock;
+    for (const engine::ContactPoint& p : c.contacts) {
+        const float speed = std::abs(glm::dot(c.relativeVelocity, p.normal));
+        if (knock.at == nullptr || speed > knock.speed) {
+            knock = {speed, &p};
+        }
+    }
+    return knock;
 }
 
 }  // namespace
@@ -64,16 +78,16 @@ void ImpactFeedback::onCollisionEnter(const engine::Collision& collision) {
     if (collision.collider == nullptr || collision.collider->isTrigger()) {
         return;
     }
-    const float force = strength(closingSpeed(collision), kSoftestImpact, kHardestImpact);
+    const Knock knock = hardestKnock(collision);
+    const float force = strength(knock.speed, kSoftestImpact, kHardestImpact);
     if (force <= 0.0f) {
         return;
     }
     play(impactClip, force, impacts_);
     shakeCameras(kImpactShake * force);
-    if (!collision.contacts.empty()) {
-        const engine::ContactPoint& p = collision.contacts.front();
+    if (knock.at != nullptr) {
         // The contact normal points from the other side towards the car: the sparks fly back off the wall.
-        SparkBurst::spawn(scene(), p.point, p.normal, 10 + static_cast<int>(20.0f * force), BurstLook{});
+        SparkBurst::spawn(scene(), knock.at->point, knock.at->normal, 10 + static_cast<int>(20.0f * force), BurstLook{});
     }
 }
 

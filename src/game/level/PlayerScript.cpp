@@ -14,6 +14,7 @@
 #include "game/level/GamePlay.h"
 #include "game/level/Numbered.h"
 #include "game/level/SetShown.h"
+#include "game/level/SplashFeedback.h"
 #include "game/level/StoredCoins.h"
 #include "game/level/TimerSeconds.h"
 #include "game/level/healthbar.h"
@@ -135,7 +136,7 @@ void PlayerScript::onTriggerEnter(engine::Collider& other) {
         return;
     }
     if (tag == "fail" && run() != nullptr) {
-        run()->LevelFail();
+        SplashFeedback::isSea(trigger) ? run()->LevelFailInSea() : run()->LevelFail();
     } else if (tag == "coin") {
         collectCoin(trigger);
     } else if (tag == "AnimChildOn" || tag == "AnimOn") {

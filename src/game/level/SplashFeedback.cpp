@@ -11,9 +11,10 @@
 
 namespace game {
 
+bool SplashFeedback::isSea(const engine::Object& zone) { return zone.compareTag("fail") && zone.name() == "Sea"; }
+
 void SplashFeedback::onTriggerEnter(engine::Collider& other) {
-    const engine::Object& zone = other.object();
-    if (splashed_ || !zone.compareTag("fail") || zone.name() != "Sea") {
+    if (splashed_ || !isSea(other.object())) {
         return;
     }
     splashed_ = true;

@@ -6,6 +6,7 @@
 
 namespace engine {
 class AudioSource;
+class Object;
 }  // namespace engine
 
 namespace game {
@@ -21,6 +22,9 @@ public:
     engine::AudioClipRef splashClip;       // scene data: "splash"
 
     static constexpr float kSinkDepth = 2.6f;  // m below the entry point where the car stops
+
+    // Whether a volume is the course's sea (and not a fail band under the road).
+    static bool isSea(const engine::Object& zone);
 
     bool splashed() const { return splashed_; }
     bool held() const { return held_; }

@@ -198,7 +198,13 @@ void TrialRun::update() {
     if (timeText != nullptr && started_) {
         timeText->text = runTimeText(clock_.elapsed());
     }
-    if (started_ && !ended_ && failPanel != nullptr && failPanel->activeInHierarchy()) {
+    if (failPanel != nullptr && failPanel->activeInHierarchy()) {
+        lose();
+    }
+}
+
+void TrialRun::lose() {
+    if (started_ && !ended_) {
         ended_ = true;
         RecordBook::noteUnfinished(level, digest, clock_.elapsed() - resumedAt_);
     }

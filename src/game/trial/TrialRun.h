@@ -56,6 +56,8 @@ public:
     void fixedUpdate() override;
     // Every frame: the run time on screen, and a failed attempt noted once.
     void update() override;
+    // The attempt is lost (before its fail panel may show): the clock stops, the driving time is noted once.
+    void lose();
     // A run left for a restart or the menu still counts its driving time.
     void onDestroy() override;
 

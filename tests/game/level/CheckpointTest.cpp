@@ -38,6 +38,7 @@ struct Driving : GameplayRun {
     // Fails the run the way a fall does.
     void fall() {
         enter("Course01/FailZones/Sea");
+        seconds(game::GamePlay::kSeaFailBeat);  // the splash's beat before the panel
         ASSERT_TRUE(shown("LevelFailPanel"));
     }
 };

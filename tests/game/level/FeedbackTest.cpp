@@ -129,6 +129,24 @@ TEST(ImpactFeedback, SparksAndShakeFadeWithinASecond) {
     EXPECT_EQ(feel.camera->shakeAmount(), 0.0f);
 }
 
+TEST(ImpactFeedback, ABarrierKnockAmongTheDecksPointsOfOneRoadPieceIsMeasuredAtTheBarrier) {
+    // A road piece is one collider: the deck's point, where the car only rolls, comes first.
+    FeelScene feel;
+    World world([&](engine::Scene& s) { feel.build(s); });
+    world.frames(2);
+    const glm::vec3 barrierPoint{0.9f, 0.8f, -79.5f};
+    engine::Collision piece = knock(*feel.wall, 15.0f, barrierPoint);
+    piece.contacts.insert(piece.contacts.begin(), {{0.0f, 0.0f, -79.0f}, {0.0f, 1.0f, 0.0f}, -0.01f});
+    feel.impacts->onCollisionEnter(piece);
+    EXPECT_EQ(feel.impacts->impacts().count, 1) << "the barrier closes at 15 m/s though the deck does not";
+    EXPECT_FLOAT_EQ(feel.impacts->impacts().volume, game::ImpactFeedback::strength(15.0f, 3.0f, 20.0f));
+    const auto bursts = world.scene().findComponents<game::SparkBurst>();
+    ASSERT_EQ(bursts.size(), 1u);
+    const glm::vec3 at = bursts.front()->transform().position();
+    EXPECT_FLOAT_EQ(at.x, barrierPoint.x);
+    EXPECT_FLOAT_EQ(at.y, barrierPoint.y) << "the sparks fly from the barrier, not the deck";
+}
+
 // Drops the car from `height` and returns the landing cue heard when it meets the floor.
 game::FeedbackCue landingFrom(float height) {
     FeelScene feel;

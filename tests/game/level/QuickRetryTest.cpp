@@ -76,6 +76,7 @@ const std::array<Way, 7> kWays{{
     {"failed panel",
      [](RunUnderWay& r) {
          r.enter("Course01/FailZones/Sea");
+         r.seconds(game::GamePlay::kSeaFailBeat);  // the splash's beat before the panel
          ASSERT_TRUE(r.shown("LevelFailPanel"));
          r.click("LevelFailPanel/Card/Retry");
      }},

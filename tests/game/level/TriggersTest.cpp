@@ -8,8 +8,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/GamePlay.h"
+#include "game/level/RunCues.h"
 #include "game/level/healthbar.h"
 #include "game/profile/ProfileStore.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveButton.h"
@@ -100,18 +102,41 @@ TEST(Triggers, ANitroPickUpFillsTheMeterAtOnceAndGoesAwayAfterAFifthOfASecond) {
     EXPECT_FALSE(r.at("CarCanvas/Nitro/Empty").activeSelf());
 }
 
-TEST(Triggers, AFailZoneShowsTheFailPanelAndTheRunGoesOnBehindIt) {
-    Driving r;
-    r.seconds(8.5);
-    ASSERT_TRUE(TimerSeconds::timerIsRunning);
-    engine::Object& sea = r.at("Course01/FailZones/Sea");
-    r.controller().teleport(sea.transform().position(), glm::quat(1, 0, 0, 0));
-    r.frames(2);
-    EXPECT_TRUE(r.shown("LevelFailPanel"));
-    const float left = TimerSeconds::timeRemaining;
-    r.seconds(1.0);
-    EXPECT_TRUE(TimerSeconds::timerIsRunning);
-    EXPECT_LT(TimerSeconds::timeRemaining, left - 0.9f);
+// The sea loses the run at once (the sting, the trial clock stopped) but shows its panel only
+// after a beat, so the splash is seen; a fail band under the road shows it at once. Either way
+// the level's countdown goes on behind the panel.
+TEST(Triggers, AFailZoneShowsTheFailPanelTheSeaAfterItsSplashAndTheRunGoesOnBehindIt) {
+    struct Case {
+        const char* zone;
+        double beat;  // s from entry to the panel
+    };
+    for (const Case c : {Case{"Sea", game::GamePlay::kSeaFailBeat}, Case{"Below1", 0.0}}) {
+        SCOPED_TRACE(c.zone);
+        Driving r;
+        r.seconds(8.5);
+        ASSERT_TRUE(TimerSeconds::timerIsRunning);
+        engine::Object& zone = r.at(std::string("Course01/FailZones/") + c.zone);
+        r.controller().teleport(zone.transform().position(), glm::quat(1, 0, 0, 0));
+        r.frames(2);
+        const game::RunCues& cues = *r.scene().findComponents<game::RunCues>().front();
+        EXPECT_EQ(cues.heard(), 2) << "the go chord, then the fail sting at once";
+        EXPECT_EQ(cues.lastHeard()->name(), "fail");
+        const double stoppedAt = game::trial::TrialRun::Instance->clock().elapsed();
+        EXPECT_EQ(r.shown("LevelFailPanel"), c.beat == 0.0);
+        const float left = TimerSeconds::timeRemaining;
+        if (c.beat > 0.0) {
+            r.seconds(c.beat - 0.2);
+            EXPECT_FALSE(r.shown("LevelFailPanel")) << "the splash is still playing";
+            game::GamePlay::Instance->LevelFail();  // a band touched on the way down
+            EXPECT_FALSE(r.shown("LevelFailPanel")) << "and does not cut it short";
+        }
+        r.seconds(1.0);
+        EXPECT_TRUE(r.shown("LevelFailPanel"));
+        EXPECT_EQ(game::trial::TrialRun::Instance->clock().elapsed(), stoppedAt) << "the run's time stopped at entry";
+        EXPECT_EQ(cues.heard(), 2) << "one sting";
+        EXPECT_TRUE(TimerSeconds::timerIsRunning);
+        EXPECT_LT(TimerSeconds::timeRemaining, left - 0.9f);
+    }
 }
 
 // A solid obstacle tagged "fail" (not a trigger) fails the run when the car hits it; a solid

@@ -3,6 +3,7 @@
 #include "MenuTestSupport.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ShowroomCard.h"
 #include "game/profile/ProfileStore.h"
@@ -54,4 +55,22 @@ TEST(ShowroomCard, NameAndBarsFollowTheCarAndTheCoinGoesForAnOwnedCar) {
     w.host.runFrames(1);
     EXPECT_FLOAT_EQ(barLength(w, "Top"), garage.specs[2].top * (1.0f + 5.0f * garage.upgradeSteps.speed));
     EXPECT_FLOAT_EQ(barLength(w, "Grip"), garage.specs[2].grip);
+}
+
+// The card stands whole between the top bar and the right arrow: the showroom's bar and the
+// garage's, which covers the showroom with one of its own.
+TEST(ShowroomCard, StandsClearOfTheTopBarsAndTheArrow) {
+    MenuWorld w;
+    w.enterMenu();
+    w.host.runFrames(1);
+    auto corners = [&](const std::string& path) {
+        return w.at(path).get<engine::RectTransform>()->worldCorners();  // bottom-left, top-left, top-right, bottom-right
+    };
+    const auto card = corners("MainMenu/Showroom/Card");
+    for (const char* bar : {"MainMenu/Showroom/TopBar", "MainMenu/Garage/TopBar"}) {
+        EXPECT_LT(card[1].y, corners(bar)[0].y) << bar;
+    }
+    const auto arrow = corners("MainMenu/Showroom/Right");
+    EXPECT_GT(card[0].y, arrow[1].y) << "the card's bottom stays above the arrow it overhangs";
+    EXPECT_LT(card[2].x, 1280.0f);
 }
