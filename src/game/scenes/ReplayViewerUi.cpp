@@ -15,6 +15,7 @@
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/GameplayScreen.h"
 #include "game/scenes/UiKit.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include <fmt/format.h>
@@ -111,6 +112,12 @@ void addReplayViewer(Scene& s, Object& runObject, RunRecorder& recorder, GamePla
     viewer.courseLens = cams.cinematic != nullptr ? cams.cinematic->getInChildren<engine::Camera>() : nullptr;
     viewer.orbit = &buildOrbitCamera(s, car);
     viewer.hiddenControls = std::move(playerControls);
+    // The splits as the run showed them when it was driven, not against today's record or ghost.
+    const ViewerSession* session = s.engine().findSystem<ViewerSession>();
+    if (auto* trialRun = runObject.get<trial::TrialRun>(); trialRun != nullptr && session != nullptr) {
+        trialRun->replayed = true;
+        trialRun->shownAgainst = session->runTimes() ? session->runTimes()->against : std::nullopt;
+    }
 
     Object& layer = ui::widget(s, "ReplayViewer", nullptr, {0.0f, 0.0f}, {gameplay::kScreenWidth, gameplay::kScreenHeight},
                                {0.0f, 0.0f});
