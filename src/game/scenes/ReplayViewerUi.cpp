@@ -154,8 +154,10 @@ void addWatchReplayButton(Scene& s, Object& completePanel) {
                                         : vec2(442.0f, 42.0f);
     engine::Button& watch = ui::button(s, "WatchReplay", &completePanel, pos, {256.0f, 56.0f}, "WATCH REPLAY",
                                        palette::kChoice, 21.0f);
-    engine::Text& refusal = ui::label(s, "WatchRefused", &completePanel, pos + vec2(0.0f, 50.0f), {900.0f, 36.0f}, "",
-                                      20.0f, palette::kDanger, true);
+    // Why it cannot be watched: in the free strip right of the button, clear of the run's account
+    // above it (a long reason takes two lines).
+    engine::Text& refusal = ui::label(s, "WatchRefused", &completePanel, pos + vec2(488.0f, 0.0f), {680.0f, 56.0f},
+                                      "", 20.0f, palette::kDanger, true, engine::Text::Alignment::Left);
     Engine* engine = &s.engine();
     watch.onClick.push_back([engine, &refusal] {
         std::string error;

@@ -91,6 +91,7 @@ void TrialRun::begin() {
         // The run bought back at a checkpoint goes on from the time it had there.
         clock_.start(carried.time);
         resumedAt_ = carried.time;
+        resumed_ = true;
         for (double s : carried.splits) {
             clock_.addSplit(s);
         }

@@ -72,7 +72,7 @@ public:
     bool finished() const { return clock_.finishTime().has_value(); }
     bool newRecord() const { return newRecord_; }
     // Taken on at a checkpoint restart: such a run is kept as no replay, so it leaves no ghost.
-    bool resumed() const { return resumedAt_ > 0.0; }
+    bool resumed() const { return resumed_; }
     Medal medal() const { return medal_; }
     int checkpointsPassed() const { return static_cast<int>(passed_.size()); }
     int checkpointsTotal() const { return static_cast<int>(checkpoints_.size()); }
@@ -111,6 +111,9 @@ private:
     engine::Handle<engine::Object> car_;
     glm::vec3 last_{0.0f};
     double resumedAt_ = 0.0;  // s the run had when this scene took it on (a checkpoint restart)
+    // A checkpoint restart, whatever time it carried (0 when the car was put into the checkpoint
+    // rather than driven through its gate).
+    bool resumed_ = false;
     bool started_ = false;
     bool ended_ = false;     // finished or failed: the record has been told
     bool newRecord_ = false;

@@ -351,6 +351,9 @@ TEST_F(ReplayViewerTest, ARunResumedAtACheckpointIsRefusedWithTheReasonAndTheBes
     ASSERT_TRUE(last.has_value()) << error;
     EXPECT_TRUE(last->start.fromCheckpoint);
     EXPECT_EQ(game::encodeReplay(*game::readReplayFile(game::bestReplayPath(1), error)), game::encodeReplay(*best));
+    // Its record (put into the checkpoint, it carried no time) leaves no new ghost to race.
+    EXPECT_TRUE(game::trial::TrialRun::Instance->newRecord());
+    EXPECT_FALSE(active("LevelCompletePanel/RaceGhost"));
     const std::string reason = "the run was restarted at a checkpoint; only runs from the start line can be replayed";
     eng->system<engine::EventSystem>().click(*find("LevelCompletePanel/WatchReplay"));
     host->runFrames(3);
