@@ -33,11 +33,7 @@ std::optional<GhostTrack> loadGhost(const std::filesystem::path& path, int level
         return std::nullopt;
     }
     // Times of another run (a crash between the two writes) are left out: the steps give the time.
-    std::optional<RunTimes> times = readRunTimes(runTimesPath(path), error);
-    if (times && (times->seed != replay->start.seed || times->finishStep != replay->finishStep)) {
-        times.reset();
-    }
-    return GhostTrack(*replay, std::move(times));
+    return GhostTrack(*replay, readRunTimesOf(path, *replay));
 }
 
 }  // namespace game

@@ -54,8 +54,21 @@ std::optional<Replay> readBestReplay(int level, std::string& error) {
     return readReplayFile(path, error);
 }
 
-bool keepLastRun(const Replay& run, std::string& error) {
-    return replayFolder().empty() || writeReplayFile(runPath(run, "last"), run, error);
+bool keepLastRun(const Replay& run, const RunTimes* times, std::string& error) {
+    if (replayFolder().empty()) {
+        return true;
+    }
+    const std::filesystem::path path = runPath(run, "last");
+    // The times first, as for the best: a crash between the writes leaves times of another run.
+    if (times != nullptr) {
+        if (!writeRunTimes(runTimesPath(path), *times, error)) {
+            return false;
+        }
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove(runTimesPath(path), ignored);
+    }
+    return writeReplayFile(path, run, error);
 }
 
 bool bestRunStands(const Replay& run) {
@@ -70,7 +83,7 @@ bool keepRun(const Replay& run, std::string& error) {
     if (replayFolder().empty()) {
         return true;
     }
-    if (!keepLastRun(run, error)) {
+    if (!keepLastRun(run, nullptr, error)) {
         return false;
     }
     if (!run.finished() || run.start.fromCheckpoint) {

@@ -26,8 +26,9 @@ std::filesystem::path bestCustomReplayPath(std::uint64_t digest);
 // is none), as its best. False, with `error`, when a file could not be written.
 // For runs no trial clock times (the record is the trial's; see keepBestRun for those).
 bool keepRun(const Replay& run, std::string& error);
-// Keeps `run` as its level's last run only.
-bool keepLastRun(const Replay& run, std::string& error);
+// Keeps `run` as its level's last run only, with the trial's `times` of it beside it
+// (level-NN-last.times.json) when it had a trial; without, an older times file is removed.
+bool keepLastRun(const Replay& run, const RunTimes* times, std::string& error);
 // Whether the level's kept best still plays: finished, of this course and this game version.
 bool bestRunStands(const Replay& run);
 // Keeps the finished `run` as its level's best, with the trial's `times` of it beside it

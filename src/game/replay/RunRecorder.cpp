@@ -68,8 +68,8 @@ void RunRecorder::step(vehicle::DriveInputs& in) {
         }
         return;
     }
-    if (run_.finishStep >= 0) {
-        return;  // the run ends at the finish; what follows is the results screen
+    if (recordingEnded()) {
+        return;  // what follows is the results screen
     }
     if (sample) {
         run_.poses.push_back(pose);
@@ -78,6 +78,14 @@ void RunRecorder::step(vehicle::DriveInputs& in) {
     if (run_.clockStartStep < 0 && TimerSeconds::timerIsRunning) {
         run_.clockStartStep = at;
     }
+}
+
+bool RunRecorder::recordingEnded() const {
+    if (run_.finishStep < 0) {
+        return false;
+    }
+    const trial::TrialRun* trial = trial::TrialRun::Instance;
+    return !awaitingTrial_ || trial == nullptr || trial->finished();
 }
 
 void RunRecorder::onTriggerEnter(engine::Collider& other) {
@@ -94,27 +102,35 @@ void RunRecorder::onTriggerEnter(engine::Collider& other) {
             keep();
             return;
         }
-        // The trial times the crossing inside its step, a step or so later: it decides the best.
-        kept_ = true;
+        // The trial times the crossing inside its step, a step or so later: the run is kept then,
+        // and the trial says whether it is the best.
         awaitingTrial_ = true;
-        std::string error;
-        if (!keepLastRun(run_, error)) {
-            engine::Log::error("replay", "level {}: the run was not kept: {}", run_.start.level, error);
-        }
     }
 }
 
 void RunRecorder::update() {
     const trial::TrialRun* trial = trial::TrialRun::Instance;
-    if (!awaitingTrial_ || trial == nullptr || !trial->finished()) {
+    if (trial == nullptr || playback_ != nullptr || kept_) {
+        return;
+    }
+    // The trial is gone by the time the scene ends: its times so far, for a run kept unfinished.
+    if (!trialTimes_ || trialTimes_->gates.size() != trial->gatesPassed().size()) {
+        trialTimes_ = timesOf(*trial, run_);
+    }
+    if (!awaitingTrial_ || !trial->finished()) {
         return;
     }
     awaitingTrial_ = false;
+    kept_ = true;
+    const RunTimes times = timesOf(*trial, run_);
+    std::string error;
+    if (!keepLastRun(run_, &times, error)) {
+        engine::Log::error("replay", "level {}: the run was not kept: {}", run_.start.level, error);
+    }
     if (run_.start.fromCheckpoint || (!trial->newRecord() && bestRunStands(run_))) {
         return;
     }
-    std::string error;
-    if (!keepBestRun(run_, timesOf(*trial, run_), error)) {
+    if (!keepBestRun(run_, times, error)) {
         engine::Log::error("replay", "level {}: the best run was not kept: {}", run_.start.level, error);
     }
 }
@@ -131,7 +147,16 @@ void RunRecorder::keep() {
     }
     kept_ = true;
     std::string error;
-    if (!keepRun(run_, error)) {
+    bool ok = true;
+    if (trialTimes_) {
+        // A timed run ended before the trial timed a finish: it is kept as the last only, with the
+        // trial's times when they are this run's as kept (not when it ended between trigger and gate).
+        const bool match = trialTimes_->finishStep == run_.finishStep;
+        ok = keepLastRun(run_, match ? &*trialTimes_ : nullptr, error);
+    } else {
+        ok = keepRun(run_, error);
+    }
+    if (!ok) {
         engine::Log::error("replay", "level {}: the run was not kept: {}", run_.start.level, error);
     }
 }

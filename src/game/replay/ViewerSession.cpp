@@ -27,7 +27,7 @@ ViewerSession::ViewerSession(engine::Engine& engine) : engine_(engine) {}
 
 ViewerSession::~ViewerSession() = default;
 
-bool ViewerSession::watch(const Replay& replay, ViewerEntry from, std::string& error) {
+bool ViewerSession::watch(const Replay& replay, ViewerEntry from, std::string& error, std::optional<RunTimes> times) {
     if (const std::optional<std::string> refusal = replayRefusal(replay)) {
         error = *refusal;
         return false;
@@ -38,6 +38,7 @@ bool ViewerSession::watch(const Replay& replay, ViewerEntry from, std::string& e
         sandbox_ = std::make_unique<ProfileSandbox>();
     }
     replay_ = replay;
+    times_ = std::move(times);
     entry_ = from;
     carry = {};
     engine::Log::info("replay", "watching level {}, car {} ({:.2f} s)", replay.start.level, replay.start.car,
@@ -58,7 +59,7 @@ bool ViewerSession::watchKept(int level, bool best, ViewerEntry from, std::strin
         error = why;
         return false;
     }
-    return watch(*replay, from, error);
+    return watch(*replay, from, error, readRunTimesOf(path, *replay));
 }
 
 void ViewerSession::begin() {
@@ -81,6 +82,7 @@ void ViewerSession::leave() {
         return;
     }
     replay_.reset();
+    times_.reset();
     sandbox_.reset();
     MainMenu::levelNo = playerLevel_;
     MainMenu::carNumber = playerCar_;

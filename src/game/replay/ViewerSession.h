@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/replay/Replay.h"
+#include "game/replay/RunTimes.h"
 
 #include "engine/core/Engine.h"
 
@@ -47,12 +48,15 @@ public:
 
     // Opens the viewer on `replay` (the gameplay scene loads at the end of the frame). False, with
     // `error` in the player's words, when the replay cannot be played on this game and course.
-    bool watch(const Replay& replay, ViewerEntry from, std::string& error);
-    // The kept best or last run of `level`; false with `error` when there is none or it is refused.
+    // `times`: the trial's times of that run as it was driven, when kept (its splits show as then).
+    bool watch(const Replay& replay, ViewerEntry from, std::string& error, std::optional<RunTimes> times = std::nullopt);
+    // The kept best or last run of `level`, with its times when they are kept beside it; false
+    // with `error` when there is none or it is refused.
     bool watchKept(int level, bool best, ViewerEntry from, std::string& error);
 
     bool watching() const { return replay_.has_value(); }
     const Replay& replay() const { return *replay_; }
+    const std::optional<RunTimes>& runTimes() const { return times_; }
     ViewerEntry entry() const { return entry_; }
     ViewerCarry carry;
 
@@ -69,6 +73,7 @@ private:
 
     engine::Engine& engine_;
     std::optional<Replay> replay_;
+    std::optional<RunTimes> times_;
     ViewerEntry entry_ = ViewerEntry::LevelMap;
     std::unique_ptr<ProfileSandbox> sandbox_;
     int playerLevel_ = 0;

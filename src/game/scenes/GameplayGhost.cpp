@@ -18,6 +18,7 @@
 #include "game/settings/GhostSettings.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiPalette.h"
+#include "game/trial/ProgressBar.h"
 #include "game/trial/ResultsPanel.h"
 #include "game/trial/TrialRun.h"
 
@@ -107,6 +108,11 @@ engine::Object* addGhost(engine::Scene& scene, trial::TrialRun& run, int level) 
     driver.materials = {materials.body, materials.trim};
     driver.opacity = kGhostOpacity;
     run.ghost = shared;
+    // The HUD is built by now (its hooks have not run, so it is found by its path).
+    engine::Object* progress = scene.findPath("HUD/Progress");
+    if (auto* bar = progress != nullptr ? progress->get<trial::ProgressBar>() : nullptr) {
+        bar->ghost = &ghost;  // the bar's second marker follows the ghost rather than the record
+    }
     engine::Log::info("ghost", "level {}: the ghost of car {} drives along ({:.2f} s)", level, car, shared->finishTime());
     return &ghost;
 }

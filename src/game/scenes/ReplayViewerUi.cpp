@@ -15,6 +15,7 @@
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/GameplayScreen.h"
 #include "game/scenes/UiKit.h"
+#include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
 #include <fmt/format.h>
@@ -111,6 +112,12 @@ void addReplayViewer(Scene& s, Object& runObject, RunRecorder& recorder, GamePla
     viewer.courseLens = cams.cinematic != nullptr ? cams.cinematic->getInChildren<engine::Camera>() : nullptr;
     viewer.orbit = &buildOrbitCamera(s, car);
     viewer.hiddenControls = std::move(playerControls);
+    // The splits as the run showed them when it was driven, not against today's record or ghost.
+    const ViewerSession* session = s.engine().findSystem<ViewerSession>();
+    if (auto* trialRun = runObject.get<trial::TrialRun>(); trialRun != nullptr && session != nullptr) {
+        trialRun->replayed = true;
+        trialRun->shownAgainst = session->runTimes() ? session->runTimes()->against : std::nullopt;
+    }
 
     Object& layer = ui::widget(s, "ReplayViewer", nullptr, {0.0f, 0.0f}, {gameplay::kScreenWidth, gameplay::kScreenHeight},
                                {0.0f, 0.0f});
@@ -147,8 +154,10 @@ void addWatchReplayButton(Scene& s, Object& completePanel) {
                                         : vec2(442.0f, 42.0f);
     engine::Button& watch = ui::button(s, "WatchReplay", &completePanel, pos, {256.0f, 56.0f}, "WATCH REPLAY",
                                        palette::kChoice, 21.0f);
-    engine::Text& refusal = ui::label(s, "WatchRefused", &completePanel, pos + vec2(0.0f, 50.0f), {900.0f, 36.0f}, "",
-                                      20.0f, palette::kDanger, true);
+    // Why it cannot be watched: in the free strip right of the button, clear of the run's account
+    // above it (a long reason takes two lines).
+    engine::Text& refusal = ui::label(s, "WatchRefused", &completePanel, pos + vec2(488.0f, 0.0f), {680.0f, 56.0f},
+                                      "", 20.0f, palette::kDanger, true, engine::Text::Alignment::Left);
     Engine* engine = &s.engine();
     watch.onClick.push_back([engine, &refusal] {
         std::string error;

@@ -76,8 +76,13 @@ void ProgressBar::setUp(const CourseTrack& track) {
         best_ = BestRunLine::from(start_, finish_, checkpoints, r.splits, *r.best);
     }
     if (bestMarker != nullptr) {
-        bestMarker->setActive(best_.has_value());
+        bestMarker->setActive(best_.has_value() || ghost != nullptr);
     }
+}
+
+const CourseTrack* ProgressBar::course() const {
+    const engine::Object* trackObject = track_.get();
+    return trackObject != nullptr ? trackObject->get<CourseTrack>() : nullptr;
 }
 
 void ProgressBar::update() {
@@ -88,8 +93,7 @@ void ProgressBar::update() {
         }
         setUp(*track);
     }
-    const engine::Object* trackObject = track_.get();
-    const CourseTrack* track = trackObject != nullptr ? trackObject->get<CourseTrack>() : nullptr;
+    const CourseTrack* track = course();
     const vehicle::CarController* car = playerCar(scene(), car_);
     if (track == nullptr || car == nullptr) {
         return;
@@ -100,9 +104,19 @@ void ProgressBar::update() {
     }
     place(carMarker, carDistance_);
     const TrialRun* run = TrialRun::Instance;
-    if (best_ && run != nullptr) {
+    if (best_ && run != nullptr && ghost == nullptr) {
         place(bestMarker, best_->distanceAt(run->clock().elapsed()));
     }
+}
+
+void ProgressBar::lateUpdate() {
+    const CourseTrack* track = course();
+    if (ghost == nullptr || track == nullptr) {
+        return;
+    }
+    // The ghost's place comes from its pose timeline (GhostCar), on after the player's finish too.
+    ghostDistance_ = track->path().nearestDistance(ghost->transform().position(), ghostDistance_);
+    place(bestMarker, ghostDistance_);
 }
 
 }  // namespace game::trial

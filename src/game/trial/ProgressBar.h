@@ -1,4 +1,4 @@
-// ProgressBar: how far along the course the car is, start to finish, with the checkpoints and the best run's position.
+// ProgressBar: how far along the course the car is, start to finish, with the checkpoints and the ghost's or the best run's position.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -39,9 +39,13 @@ public:
     engine::Object* bestMarker = nullptr;
     std::vector<engine::Object*> checkpointMarkers;
     float width = 400.0f;  // px, the bar's length
+    // The ghost car, when one drives: the second marker shows where it is, not where the record was.
+    engine::Object* ghost = nullptr;
 
     // Every frame: the car's distance along the path; the markers once the course is known.
     void update() override;
+    // After every update, when a ghost drives: its marker at the place the ghost took this frame.
+    void lateUpdate() override;
 
     // 0 at the start, 1 at the finish.
     float fraction(float distance) const;
@@ -49,12 +53,14 @@ public:
 private:
     void setUp(const CourseTrack& track);
     void place(engine::Object* marker, float distance) const;
+    const CourseTrack* course() const;
 
     engine::Handle<engine::Object> track_;
     engine::Handle<engine::Object> car_;
     float start_ = 0.0f;
     float finish_ = 1.0f;
     float carDistance_ = -1.0f;
+    float ghostDistance_ = -1.0f;
     std::optional<BestRunLine> best_;
     bool ready_ = false;
 };

@@ -6,15 +6,20 @@
 #include "game/trial/TimeText.h"
 
 #include <cmath>
+#include <utility>
 
 namespace game::trial {
 
-void SplitDisplay::show(double difference) {
+void SplitDisplay::show(double difference) { present(splitText(difference), colorFor(difference)); }
+
+void SplitDisplay::showTime(double seconds) { present(runTimeText(seconds), colorFor(0.0)); }
+
+void SplitDisplay::present(std::string caption, const glm::vec4& color) {
     if (text == nullptr) {
         return;
     }
-    text->text = splitText(difference);
-    text->color = colorFor(difference);
+    text->text = std::move(caption);
+    text->color = color;
     text->object().setActive(true);
     left_ = kShownSeconds;
 }

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
+
 namespace engine {
 class Text;
 }
@@ -20,6 +22,8 @@ public:
 
     // Shows `difference` (run minus best, s): blue ahead, red behind, white when level.
     void show(double difference);
+    // Shows the run's own time at the gate, in white: a watched replay whose comparison was not kept.
+    void showTime(double seconds);
     // Counts the shown time down in game time and hides the text at its end.
     void update() override;
 
@@ -28,6 +32,8 @@ public:
     static glm::vec4 colorFor(double difference);
 
 private:
+    void present(std::string caption, const glm::vec4& color);
+
     double left_ = 0.0;
 };
 

@@ -91,10 +91,12 @@ void TrialRun::begin() {
         // The run bought back at a checkpoint goes on from the time it had there.
         clock_.start(carried.time);
         resumedAt_ = carried.time;
+        resumed_ = true;
         for (double s : carried.splits) {
             clock_.addSplit(s);
         }
         passed_ = carried.gatesPassed;
+        comparedWith_.checkpoints.assign(carried.splits.size(), std::nullopt);  // shown in the earlier scene
     } else {
         clock_.start();
         carried = {};
@@ -153,11 +155,8 @@ void TrialRun::passFinish(const glm::vec3& before, const glm::vec3& after) {
     }
     const double t = clock_.crossingTime(*f);
     clock_.finish(t);
-    // The finish is compared with the ghost's or the best run's finish, whatever checkpoints either run took.
-    const std::optional<double> against = ghost != nullptr ? std::optional<double>(ghost->finishTime()) : before_.best;
-    if (against && splitDisplay != nullptr) {
-        splitDisplay->show(t - *against);
-    }
+    comparedWith_.finish = finishReference();
+    showAgainst(t, comparedWith_.finish);
     medal_ = medals ? medalFor(*medals, t) : Medal::None;
     FinishedRun run{t, clock_.splits(), MainMenu::carNumber, medal_};
     newRecord_ = RecordBook::noteFinished(level, digest, run, t - resumedAt_);
@@ -166,9 +165,35 @@ void TrialRun::passFinish(const glm::vec3& before, const glm::vec3& after) {
 }
 
 void TrialRun::showSplit(std::size_t index, int gate, double t) {
-    const std::optional<double> best = ghost != nullptr ? ghostSplit(gate) : bestSplit(index);
-    if (splitDisplay != nullptr && best) {
-        splitDisplay->show(t - *best);
+    const std::optional<double> against = splitReference(index, gate);
+    comparedWith_.checkpoints.resize(index);
+    comparedWith_.checkpoints.push_back(against);
+    showAgainst(t, against);
+}
+
+std::optional<double> TrialRun::splitReference(std::size_t index, int gate) const {
+    if (replayed) {
+        return shownAgainst && index < shownAgainst->checkpoints.size() ? shownAgainst->checkpoints[index] : std::nullopt;
+    }
+    return ghost != nullptr ? ghostSplit(gate) : bestSplit(index);
+}
+
+// The finish is compared with the ghost's or the best run's finish, whatever checkpoints either run took.
+std::optional<double> TrialRun::finishReference() const {
+    if (replayed) {
+        return shownAgainst ? shownAgainst->finish : std::nullopt;
+    }
+    return ghost != nullptr ? std::optional<double>(ghost->finishTime()) : before_.best;
+}
+
+void TrialRun::showAgainst(double t, std::optional<double> against) {
+    if (splitDisplay == nullptr) {
+        return;
+    }
+    if (against) {
+        splitDisplay->show(t - *against);
+    } else if (replayed && !shownAgainst) {
+        splitDisplay->showTime(t);  // what the run was compared with is not known: its own time
     }
 }
 

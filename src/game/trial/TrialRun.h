@@ -6,6 +6,7 @@
 #include "game/trial/GatePlane.h"
 #include "game/trial/RunClock.h"
 #include "game/trial/RunRecord.h"
+#include "game/trial/SplitReference.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,11 @@ public:
     std::optional<MedalTimes> medals;
     // The ghost driving along, when one does: the splits and the finish compare to it, not the record.
     std::shared_ptr<const GhostTrack> ghost;
+    // A watched replay: the splits and the finish compare with what the run was compared with as
+    // it was driven (`shownAgainst`, kept beside its replay), not with today's record or ghost;
+    // without that, they show the run's own times.
+    bool replayed = false;
+    std::optional<SplitReference> shownAgainst;
 
     // Before the first frame, and again at "go": finds the course's gates and reads the record.
     void start() override;
@@ -68,7 +74,7 @@ public:
     bool finished() const { return clock_.finishTime().has_value(); }
     bool newRecord() const { return newRecord_; }
     // Taken on at a checkpoint restart: such a run is kept as no replay, so it leaves no ghost.
-    bool resumed() const { return resumedAt_ > 0.0; }
+    bool resumed() const { return resumed_; }
     Medal medal() const { return medal_; }
     int checkpointsPassed() const { return static_cast<int>(passed_.size()); }
     int checkpointsTotal() const { return static_cast<int>(checkpoints_.size()); }
@@ -83,6 +89,8 @@ public:
     std::optional<double> ghostGap() const;
     // Checkpoint gate indices in the order passed.
     const std::vector<int>& gatesPassed() const { return passed_; }
+    // What this run's splits and finish have been compared with on the HUD so far.
+    const SplitReference& comparedWith() const { return comparedWith_; }
 
 private:
     void findCourse();
@@ -90,17 +98,24 @@ private:
     void passCheckpoints(const glm::vec3& before, const glm::vec3& after);
     void passFinish(const glm::vec3& before, const glm::vec3& after);
     void showSplit(std::size_t index, int gate, double t);
+    std::optional<double> splitReference(std::size_t index, int gate) const;
+    std::optional<double> finishReference() const;
+    void showAgainst(double t, std::optional<double> against);
     glm::vec3 carPosition() const;
 
     RunClock clock_;
     RunRecord before_;
     std::vector<GatePlane> checkpoints_;
     std::vector<int> passed_;
+    SplitReference comparedWith_;
     std::optional<GatePlane> finish_;
     std::vector<engine::Handle<engine::Object>> coins_;
     engine::Handle<engine::Object> car_;
     glm::vec3 last_{0.0f};
     double resumedAt_ = 0.0;  // s the run had when this scene took it on (a checkpoint restart)
+    // A checkpoint restart, whatever time it carried (0 when the car was put into the checkpoint
+    // rather than driven through its gate).
+    bool resumed_ = false;
     bool started_ = false;
     bool ended_ = false;     // finished or failed: the record has been told
     bool newRecord_ = false;

@@ -1,5 +1,6 @@
 // The ghost car in the real gameplay scene: built from the kept run the settings choose, drawing
-// only, its timeline given to the run's splits; "race the new ghost" retries with the best.
+// only, its timeline given to the run's splits and its place to the progress bar; "race the new
+// ghost" retries with the best.
 #include "LevelTestSupport.h"
 #include "game/menu/KeyTapSupport.h"
 #include "game/replay/GhostTestSupport.h"
@@ -23,6 +24,10 @@
 #include "game/replay/RunDigests.h"
 #include "game/scenes/GameSetup.h"
 #include "game/settings/GhostSettings.h"
+#include "game/course/CourseTrack.h"
+#include "game/level/TimerSeconds.h"
+#include "game/trial/ProgressBar.h"
+#include "game/trial/RecordBook.h"
 #include "game/trial/TrialRun.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +100,33 @@ TEST(GhostInPlay, DrivesTheKeptBestAsDrawingOnlyAndGivesTheRunItsTimeline) {
     ASSERT_NE(game::trial::TrialRun::Instance, nullptr);
     ASSERT_NE(game::trial::TrialRun::Instance->ghost, nullptr);
     EXPECT_FLOAT_EQ(game::trial::TrialRun::Instance->ghost->finishTime(), 2.0f);
+}
+
+// The progress bar's pale marker shows where the ghost is, not where a record of 1000 s would be.
+TEST(GhostInPlay, TheProgressBarsSecondMarkerFollowsTheGhost) {
+    GhostWorld w({true, game::GhostSource::Best});
+    game::trial::RunRecord slow;
+    slow.best = 1000.0;
+    slow.splits = {1000.0};
+    game::trial::RecordBook::write(1, game::courseDigest(1), slow);
+    w.start();
+    game::GamePlay::Instance->skip();
+    for (int i = 0; i < 60 * 20 && !game::TimerSeconds::timerIsRunning; ++i) {
+        w.host->runFrame();
+    }
+    w.host->runSeconds(1.8);  // the ghost drives 5 m each 0.5 s from 5 m ahead
+    engine::Scene& scene = *w.engine.activeScene();
+    const auto* bar = scene.findPath("HUD/Progress")->get<game::trial::ProgressBar>();
+    const auto* track = scene.findComponent<game::CourseTrack>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(track, nullptr);
+    const engine::Object* marker = scene.findPath("HUD/Progress/Best");
+    ASSERT_TRUE(marker->activeSelf());
+    const auto at = [&](float distance) { return (bar->fraction(distance) - 0.5f) * bar->width; };
+    const float ghostX = at(track->path().nearestDistance(w.ghost()->transform().position()));
+    const float recordX = at(track->startDistance());
+    ASSERT_GT(std::abs(ghostX - recordX), 2.0f) << "the ghost stands apart from the record's place";
+    EXPECT_NEAR(marker->transform().localPosition().x, ghostX, 0.5f);
 }
 
 TEST(GhostInPlay, TheSettingsChooseWhetherAndWhoseRunDrives) {

@@ -1,7 +1,8 @@
 // A run is a function of its start and its inputs: level 1 driven by the autopilot, recorded, and
 // replayed in a fresh engine at another frame rate gives the same car pose, bit for bit, before
 // every physics step, and the same finish step. With a ghost driving along (the run kept as the
-// best on a profile file), the replay is the same still, and the kept best carries the trial's time.
+// best on a profile file), the replay is the same still, the kept best carries the trial's time,
+// and the replay's trial times the finish at that time exactly.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -191,7 +192,8 @@ TEST_P(Determinism, AReplayInAFreshEngineRepeatsTheRunBitForBit) {
     const ProfileFolder folder(GetParam().ghost);
     const Drive recorded = driveLevelOne(GetParam().recordFps, std::nullopt, folder.profile());
     ASSERT_TRUE(recorded.run.finished()) << "the autopilot finishes level 1";
-    ASSERT_EQ(recorded.run.inputs.size(), static_cast<std::size_t>(recorded.run.finishStep + 1));
+    // Recorded on past the finish trigger until the trial timed the finish (a step or so later).
+    ASSERT_GE(recorded.run.inputs.size(), static_cast<std::size_t>(recorded.run.finishStep + 1));
     if (GetParam().ghost) {
         // The kept best is this run, with the trial's run time beside it (the record's, not the steps').
         std::string error;
@@ -208,6 +210,11 @@ TEST_P(Determinism, AReplayInAFreshEngineRepeatsTheRunBitForBit) {
     EXPECT_EQ(replayed.ghostDrove, GetParam().ghost);
     EXPECT_EQ(replayed.verdict, game::PlaybackVerdict::Reproduced) << replayed.message;
     EXPECT_EQ(firstDifference(recorded, replayed, recorded.run.finishStep), -1) << "first step whose pose differs";
+    if (GetParam().ghost) {
+        // The steps between the trigger and the gate drive as recorded: the trial's time to the last bit.
+        ASSERT_TRUE(replayed.trialFinish.has_value());
+        EXPECT_EQ(*replayed.trialFinish, *recorded.trialFinish);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, Determinism, ::testing::Values(Rates{30.0, 144.0}, Rates{144.0, 30.0, true}, Rates{50.0, 50.0}),

@@ -138,4 +138,33 @@ TEST_F(GhostFiles, KeptTimesCountOnlyForTheirOwnRun) {
     EXPECT_TRUE(game::loadGhost(path, 1, why).has_value());
 }
 
+// Beside a replay the times hold what the HUD compared the run with, null where it compared with
+// nothing; older files without it still read, and a damaged comparison is refused as a whole.
+TEST_F(GhostFiles, KeptTimesHoldWhatTheSplitsWereComparedWith) {
+    const std::filesystem::path path = dir / "level-01-last.times.json";
+    std::string error;
+    game::RunTimes kept{1.987, {0, 2}, {0.74, 1.5}, 9u, 149};
+    kept.against = game::trial::SplitReference{{std::nullopt, 1.25}, 2.5};
+    ASSERT_TRUE(game::writeRunTimes(path, kept, error)) << error;
+    std::optional<game::RunTimes> back = game::readRunTimes(path, error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->against, kept.against);
+    // A run kept unfinished has no finish time.
+    ASSERT_TRUE(game::writeRunTimes(path, {0.0, {0}, {0.74}, 9u, -1}, error)) << error;
+    back = game::readRunTimes(path, error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_FALSE(back->against.has_value()) << "none noted";
+    const char* refused[] = {
+        R"({"finish": 0, "gates": [], "splits": [], "seed": 1, "finishStep": 40})",
+        R"({"finish": 1, "gates": [], "splits": [], "seed": 1, "finishStep": 40, "against": 3})",
+        R"({"finish": 1, "gates": [], "splits": [], "seed": 1, "finishStep": 40, "against": {"splits": ["x"], "finish": null}})",
+        R"({"finish": 1, "gates": [], "splits": [], "seed": 1, "finishStep": 40, "against": {"splits": []}})",
+    };
+    for (const char* text : refused) {
+        std::ofstream(path) << text;
+        EXPECT_FALSE(game::readRunTimes(path, error).has_value()) << text;
+        EXPECT_NE(error.find("do not add up"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -1,28 +1,34 @@
-// The replay viewer on a run of level 1 that the autopilot drove in this process (one drive per
-// test process, kept beside a profile file in a temporary folder): seeks land on the checkpoint's
-// step with the pose of the uninterrupted replay, a step is one physics step, speeds change how
-// many steps a frame holds and never the steps, the cameras cycle, mismatched replays are refused
-// with a message, and the results panel and the level map open the viewer by keys.
+// The replay viewer on a run of level 1 that the autopilot drove in this process against a
+// slower record (one drive per test process, kept beside a profile file in a temporary folder):
+// seeks land on the checkpoint's step with the pose of the uninterrupted replay, a step is one
+// physics step, speeds change how many steps a frame holds and never the steps, the splits and the
+// time are the run's as driven, the cameras cycle, mismatched replays and runs resumed at a
+// checkpoint are refused with a message, and the results panel and the level map open the viewer by keys.
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
 #include "game/level/Autopilot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelAutomation.h"
+#include "game/level/TimerSeconds.h"
 #include "game/menu/LevelMapReplays.h"
 #include "game/menu/MainMenu.h"
+#include "game/profile/ProfileStore.h"
 #include "game/replay/OrbitCamera.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayPlayback.h"
 #include "game/replay/ReplayStore.h"
 #include "game/replay/ReplayViewer.h"
+#include "game/replay/RunDigests.h"
 #include "game/replay/RunRecorder.h"
 #include "game/scenes/GameSetup.h"
+#include "game/trial/RecordBook.h"
 #include "game/trial/TrialRun.h"
 #include "vehicle/CarController.h"
 
@@ -45,18 +51,43 @@ struct Pose {
     bool operator==(const Pose& o) const { return std::memcmp(v, o.v, sizeof(v)) == 0; }
 };
 
+// Notes each split the HUD shows, as the player reads it.
+class SplitProbe : public engine::Component {
+public:
+    engine::Text* text = nullptr;  // HUD/Split
+    std::vector<std::string>* seen = nullptr;
+    void update() override {
+        const bool shown = text->object().activeInHierarchy();
+        if (shown && (!shown_ || text->text != last_)) {
+            seen->push_back(text->text);
+        }
+        shown_ = shown;
+        last_ = text->text;
+    }
+
+private:
+    bool shown_ = false;
+    std::string last_;
+};
+
 class ReplayViewerTest : public ::testing::Test {
 protected:
     static std::filesystem::path dir() {
         return std::filesystem::temp_directory_path() / ("skyramp-viewer-test-" + std::to_string(::getpid()));
     }
 
-    // Level 1, car 1, the autopilot to the finish and on until the results panel shows.
+    // Level 1, car 1, against a record of 45 s (its one checkpoint at 20 s), the autopilot to the
+    // finish and on until the results panel shows.
     static void SetUpTestSuite() {
         std::filesystem::remove_all(dir());
         std::filesystem::create_directories(dir());
         store = std::make_unique<engine::KeyValueStore>(dir() / "p.db");
         engine::KeyValueStore::setCurrent(store.get());
+        game::trial::RunRecord slower;
+        slower.best = 45.0;
+        slower.splits = {20.0, 45.0};
+        slower.car = 2;
+        game::trial::RecordBook::write(1, game::courseDigest(1), slower);
         eng = std::make_unique<engine::Engine>();
         game::installGame(*eng);
         host = std::make_unique<engine::HeadlessHost>(*eng, 60.0);
@@ -64,9 +95,16 @@ protected:
         host->runFrames(2);
         ASSERT_NE(game::GamePlay::Instance, nullptr);
         game::GamePlay::Instance->skip();
+        probeSplits(drivenSplits);
         game::Autopilot::engage(*eng->activeScene());
         const bool shown = runUntil([] { return active("LevelCompletePanel"); }, 100 * 60);
         ASSERT_TRUE(shown) << "the autopilot's run never reached the results panel";
+        drivenFinish = *game::trial::TrialRun::Instance->clock().finishTime();
+    }
+    static void probeSplits(std::vector<std::string>& seen) {
+        auto& probe = eng->activeScene()->createObject("SplitProbe").add<SplitProbe>();
+        probe.text = find("HUD/Split")->get<engine::Text>();
+        probe.seen = &seen;
     }
     static void TearDownTestSuite() {
         host.reset();
@@ -129,6 +167,8 @@ protected:
         host->runFrame();
     }
 
+    static inline std::vector<std::string> drivenSplits;  // as the HUD showed them in the drive
+    static inline double drivenFinish = 0.0;               // the trial's time of the drive
     static inline std::unique_ptr<engine::KeyValueStore> store;
     static inline std::unique_ptr<engine::Engine> eng;
     static inline std::unique_ptr<engine::HeadlessHost> host;
@@ -151,6 +191,7 @@ TEST_F(ReplayViewerTest, WatchReplayOnTheResultsPanelOpensThisRunAndEscapeLeaves
 
 TEST_F(ReplayViewerTest, TheLevelMapsBestButtonOpensTheBestRunByKeys) {
     eng->scenes().loadScene(game::kMenuScene);
+    host->runFrame();  // the menu switches in at the end of the frame (one may be showing already)
     ASSERT_TRUE(runUntil([] { return find("MainMenu") != nullptr; }, 600));
     eng->activeScene()->findComponent<game::MainMenu>()->MenuSelection("Levels");
     ASSERT_TRUE(runUntil([] { return active("MainMenu/LevelMap/Level1/WatchBest"); }, 10));
@@ -262,6 +303,74 @@ TEST_F(ReplayViewerTest, TheCameraKeyCyclesFollowCourseAndOrbit) {
     EXPECT_LT(cam->distance, distance);
     tap("-");
     EXPECT_FLOAT_EQ(cam->distance, distance);
+}
+
+// What the run was compared with as it was driven (the record of then), not today's record or the
+// ghost of the run itself; and the trial's time of the watched run is the driven one to the bit.
+TEST_F(ReplayViewerTest, AWatchedRunShowsItsSplitsAndItsTimeAsTheyWereDriven) {
+    ASSERT_GE(drivenSplits.size(), 2u) << "the checkpoints' and the finish's, against the record of 45 s";
+    EXPECT_EQ(drivenSplits.back()[0], '-');
+    watchBest();
+    host->runFrames(2);  // the run-through's scene gives way to the one watched from the start
+    std::vector<std::string> seen;
+    probeSplits(seen);
+    viewer()->seekStep(viewer()->totalSteps());
+    settle();
+    EXPECT_EQ(seen, drivenSplits);
+    const game::trial::TrialRun* trial = game::trial::TrialRun::Instance;
+    ASSERT_NE(trial, nullptr);
+    ASSERT_TRUE(trial->finished());
+    EXPECT_EQ(*trial->clock().finishTime(), drivenFinish);
+    EXPECT_EQ(eng->system<game::ViewerSession>().carry.finishTime, drivenFinish) << "the caption's time";
+}
+
+// A run resumed at a checkpoint began with the clock an earlier run left, which a replay cannot
+// set up: kept as the last, it is refused with the reason where the player asks to watch it.
+TEST_F(ReplayViewerTest, ARunResumedAtACheckpointIsRefusedWithTheReasonAndTheBestStays) {
+    std::string error;
+    const std::optional<game::Replay> best = game::readReplayFile(game::bestReplayPath(1), error);
+    ASSERT_TRUE(best.has_value()) << error;
+    ASSERT_TRUE(game::startLevelDirectly(*eng, 1, 1));
+    host->runFrames(2);
+    game::GamePlay::Instance->skip();
+    ASSERT_TRUE(runUntil([] { return game::TimerSeconds::timerIsRunning; }, 20 * 60));
+    for (const char* path : {"Course01/Items/Checkpoint1", "Course01/FailZones/Sea"}) {
+        const engine::Object* to = find(path);
+        ASSERT_NE(to, nullptr) << path;
+        vehicle::CarController::findPlayer(*eng->activeScene())->teleport(to->transform().position(), to->transform().rotation());
+        host->runFrames(2);
+    }
+    // The sea's panel waits a beat, so that the splash is seen.
+    ASSERT_TRUE(runUntil([] { return active("LevelFailPanel"); }, 2 * 60));
+    game::ProfileStore::writeInt("coins", 150);
+    eng->system<engine::EventSystem>().click(*find("LevelFailPanel/Card/Checkpoint"));
+    host->runFrames(3);
+    ASSERT_TRUE(game::GamePlay::isCheck);
+    game::Autopilot::engage(*eng->activeScene());
+    ASSERT_TRUE(runUntil([] { return active("LevelCompletePanel"); }, 100 * 60));
+    const std::optional<game::Replay> last = game::readReplayFile(game::lastReplayPath(1), error);
+    ASSERT_TRUE(last.has_value()) << error;
+    EXPECT_TRUE(last->start.fromCheckpoint);
+    EXPECT_EQ(game::encodeReplay(*game::readReplayFile(game::bestReplayPath(1), error)), game::encodeReplay(*best));
+    // Its record (put into the checkpoint, it carried no time) leaves no new ghost to race.
+    EXPECT_TRUE(game::trial::TrialRun::Instance->newRecord());
+    EXPECT_FALSE(active("LevelCompletePanel/RaceGhost"));
+    const std::string reason = "the run was restarted at a checkpoint; only runs from the start line can be replayed";
+    eng->system<engine::EventSystem>().click(*find("LevelCompletePanel/WatchReplay"));
+    host->runFrames(3);
+    EXPECT_EQ(find("LevelCompletePanel/WatchRefused")->get<engine::Text>()->text, "CANNOT WATCH: " + reason);
+    EXPECT_EQ(viewer(), nullptr);
+    EXPECT_FALSE(eng->system<game::ViewerSession>().watching());
+    // The level map's "LAST" says so too.
+    eng->scenes().loadScene(game::kMenuScene);
+    host->runFrame();  // the menu switches in at the end of the frame (one may be showing already)
+    ASSERT_TRUE(runUntil([] { return find("MainMenu") != nullptr; }, 600));
+    eng->activeScene()->findComponent<game::MainMenu>()->MenuSelection("Levels");
+    ASSERT_TRUE(runUntil([] { return active("MainMenu/LevelMap/Level1/WatchLast"); }, 10));
+    auto* replays = find("MainMenu")->get<game::LevelMapReplays>();
+    EXPECT_FALSE(replays->watch(1, false));
+    EXPECT_EQ(replays->notice->text, "CANNOT WATCH: " + reason);
+    EXPECT_FALSE(eng->system<game::ViewerSession>().watching());
 }
 
 struct Mismatch {

@@ -107,3 +107,46 @@ TEST(Splits, NoneWithoutABestRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a run compared its splits with is noted; a watched replay compares with that, never with
+// today's record or ghost, and shows its own times when that was not kept.
+TEST(Splits, AWatchedReplayComparesWithWhatTheRunWasComparedWithThen) {
+    using game::trial::SplitReference;
+    {
+        trialtest::DriveWorld w({10.0f, {5.0f}, 10.0f});
+        storeBest();
+        w.world.run(1.1);
+        ASSERT_TRUE(w.run->finished());
+        EXPECT_EQ(w.run->comparedWith(), (SplitReference{{0.5}, 1.0}));
+    }
+    struct Case {
+        std::optional<SplitReference> then;
+        const char* checkpointText;
+        const char* finishText;
+    };
+    const Case cases[] = {
+        {SplitReference{{0.3}, 0.9}, "+0.20", "+0.10"},                  // the record of then
+        {SplitReference{{std::nullopt}, 1.25}, nullptr, "-0.25"},        // no comparison at the gate then
+        {std::nullopt, "00:00.50", "00:01.00"},                          // not kept: its own times
+    };
+    for (const Case& c : cases) {
+        trialtest::DriveWorld w({10.0f, {5.0f}, 10.0f});
+        storeBest();      // today's record, level with the run
+        w.run->ghost = ghostAt12();  // and today's ghost
+        w.run->replayed = true;
+        w.run->shownAgainst = c.then;
+        w.world.run(5.0 / 10.0 + 0.05);
+        ASSERT_EQ(w.run->checkpointsPassed(), 1);
+        EXPECT_EQ(w.split->shown(), c.checkpointText != nullptr);
+        if (c.checkpointText != nullptr) {
+            EXPECT_EQ(w.split->text->text, c.checkpointText);
+        }
+        w.world.run(0.55);
+        ASSERT_TRUE(w.run->finished());
+        EXPECT_EQ(w.split->text->text, c.finishText);
+    }
+}
+
+}  // namespace
