@@ -126,6 +126,27 @@ bool WindowHost::create() {
         SDL_GL_SetSwapInterval(0);
     }
 
+    if (!makeRenderer()) {
+        return false;
+    }
+    fullscreen_ = options_.mode != WindowMode::Windowed;
+    engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
+    chooseUiShare();
+    updateViewport();
+    engine().setDrawHook([this](Scene& scene) { draw(scene); });
+
+    if (options_.sound) {
+        // The mixer falls back to silence (and says why) where there is no sound card.
+        soundOpened_ = engine().system<AudioMixer>().useSdlBackend();
+    }
+    lastFrame_ = Clock::now();
+    nextDeadline_ = lastFrame_;
+    return true;
+}
+
+// The renderer for the driver: the quality (Auto: Low on a software rasteriser), its render scale
+// and shadows, and the shader programs. False, with the window closed, when the driver refuses them.
+bool WindowHost::makeRenderer() {
     const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const bool software = rendererName.find("llvmpipe") != std::string::npos ||
                           rendererName.find("softpipe") != std::string::npos ||
@@ -157,8 +178,11 @@ bool WindowHost::create() {
         destroyWindow();
         return false;
     }
-    fullscreen_ = options_.mode != WindowMode::Windowed;
-    engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
+    return true;
+}
+
+// How much of the window's fit the UI fills: the chosen scale, or the display's DPI on Auto.
+void WindowHost::chooseUiShare() {
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dpi, nullptr, nullptr) != 0) {
         dpi = 0.0f;  // the display does not say: the automatic scale is 1
@@ -167,16 +191,6 @@ bool WindowHost::create() {
     const std::string chosen = options_.uiScale > 0.0f ? fmt::format("{:.0f} %", options_.uiScale * 100.0f) : "auto";
     Log::info("render", "UI scale {} on a display of {:.0f} dpi: drawn at {:.0f} % of the window's fit", chosen, dpi,
               uiShare_ * 100.0f);
-    updateViewport();
-    engine().setDrawHook([this](Scene& scene) { draw(scene); });
-
-    if (options_.sound) {
-        // The mixer falls back to silence (and says why) where there is no sound card.
-        soundOpened_ = engine().system<AudioMixer>().useSdlBackend();
-    }
-    lastFrame_ = Clock::now();
-    nextDeadline_ = lastFrame_;
-    return true;
 }
 
 std::string WindowHost::videoDriver() const {
@@ -383,6 +397,19 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: handlePadEvent(e); break;
+        default: break;
+    }
+}
+
+// A pad plugged in or out, a stick moved, a button pressed or let go.
+void WindowHost::handlePadEvent(const SDL_Event& e) {
+    Input& input = engine().input();
+    switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));

@@ -112,6 +112,9 @@ public:
 
 private:
     void destroyWindow();
+    bool makeRenderer();
+    void handlePadEvent(const SDL_Event& e);
+    void chooseUiShare();
     void pollEvents();
     void handleEvent(const SDL_Event& e);
     void draw(Scene& scene);
