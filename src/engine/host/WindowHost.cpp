@@ -333,6 +333,12 @@ void WindowHost::handleEvent(const SDL_Event& e) {
             input.pushPointer(RawPointer{0, mouseDown_ ? PointerPhase::Down : PointerPhase::Up,
                                          windowPointToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float notches = static_cast<float>(e.wheel.y);
+                input.addWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
                 break;
