@@ -33,6 +33,7 @@
 #include "game/menu/Timer24hrs.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/Courses.h"
+#include "game/scenes/CustomTab.h"
 #include "game/scenes/DisplaySettingsPanel.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
@@ -660,9 +661,11 @@ void buildMenuScene(Scene& scene) {
     menu.noNetMsg = &messageBox(scene, root, menu, "NoNetMsg", "NO CONNECTION",
                                 "The reward could not be loaded.\nPlease try again later.", palette::kQuiet);
 
+    buildCustomTab(scene, root, *root.child(3), ui);
+
     // Escape leaves whatever panel is on top through its own back button, as a touch would.
     auto& escape = root.add<EscapeBack>();
-    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Settings/Back", "Settings/Display/Back", "Quit/Box/No",
+    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Custom/Back", "Settings/Back", "Settings/Display/Back", "Quit/Box/No",
                              "Garage/Back", "Layout/Back", "DailyReward/Box/Close", "NotEnoughMsg/Box/Close",
                              "SuccessMsg/Box/Close", "NoNetMsg/Box/Close"}) {
         if (Object* back = root.findChild(path)) {
