@@ -46,7 +46,9 @@ void CustomCoursesList::turnPage(int delta) {
 
 void CustomCoursesList::play(const std::filesystem::path& file) {
     std::string error;
-    if (!startCustomCourse(engine(), file, MainMenu::carNumber, error)) {
+    // The car chosen in the showroom; car 1 before any was chosen.
+    const int car = MainMenu::carNumber >= 1 ? MainMenu::carNumber : 1;
+    if (!startCustomCourse(engine(), file, car, error)) {
         status->text = "Cannot play: " + firstProblem(error);
     }
 }
