@@ -63,7 +63,7 @@ TEST(EditorScene, ARefusedChangeShowsWhyAndChangesNothing) {
     };
     const std::vector<Case> cases = {
         {"a radius under the minimum", [](EditorWorld& w) { w.key("PageDown"); },
-         [](EditorWorld& w) { w.param("RADIUS").setValue(4.0f); }, "piece 1: field \"radius\""},
+         [](EditorWorld& w) { w.param("RADIUS").setValue(4.0f); }, "piece 2: field \"radius\""},
         {"a jump longer than a gap may be", [](EditorWorld& w) { w.click("Editor/Palette/Gap"); },
          [](EditorWorld& w) { w.param("LENGTH").setValue(200.0f); }, "\"length\""},
         {"the last piece deleted", [](EditorWorld& w) { w.key("Delete"); w.key("Delete"); },

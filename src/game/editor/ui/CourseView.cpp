@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/scenes/CourseBuilder.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 
 namespace game::editor {
@@ -25,28 +27,37 @@ std::shared_ptr<engine::Material> overlayLook(glm::vec4 color, const char* name)
     return m;
 }
 
+// A point `side` m right of the sample and 0.2 m above it: across the road surface, or over a
+// gap (whose frame follows the flight) level across the way on.
+glm::vec3 across(const CenterSample& s, float side) {
+    if (s.road) {
+        return s.pointAt(side, 0.2f);
+    }
+    const glm::vec3 right = glm::normalize(glm::cross(s.forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+    return s.position + right * side + glm::vec3(0.0f, 0.2f, 0.0f);
+}
+
+float halfWidth(const CenterSample& s) { return 0.5f * std::max(s.width, 6.0f) + 0.5f; }
+
 // A sheet over the road of one piece (over a gap: where the car flies), with a post at each
 // corner of its start so that it shows from far away.
-std::shared_ptr<engine::Mesh> overlayMesh(const CoursePath& path, int piece) {
+std::shared_ptr<engine::Mesh> overlayMesh(const CoursePath& path, int piece, const glm::vec3& origin) {
     engine::MeshBuilder b;
     b.setColor(glm::vec4(1.0f));
+    b.pushTransform(glm::translate(glm::mat4(1.0f), -origin));
     const CenterSample* previous = nullptr;
-    bool first = true;
     for (const CenterSample& s : path.samples()) {
         if (s.piece != piece) {
             continue;
         }
-        const float half = 0.5f * std::max(s.width, 6.0f) + 0.5f;
-        if (first) {
+        const float half = halfWidth(s);
+        if (previous == nullptr) {
             for (float side : {-half, half}) {
-                b.box(s.pointAt(side, 2.5f), glm::vec3(0.6f, 5.0f, 0.6f));
+                b.box(across(s, side) + glm::vec3(0.0f, 2.3f, 0.0f), glm::vec3(0.6f, 5.0f, 0.6f));
             }
-            first = false;
-        }
-        if (previous != nullptr) {
-            const float h0 = 0.5f * std::max(previous->width, 6.0f) + 0.5f;
-            b.quad(previous->pointAt(-h0, 0.2f), previous->pointAt(h0, 0.2f), s.pointAt(half, 0.2f),
-                   s.pointAt(-half, 0.2f));
+        } else {
+            const float h0 = halfWidth(*previous);
+            b.quad(across(*previous, -h0), across(*previous, h0), across(s, half), across(s, -half));
         }
         previous = &s;
     }
@@ -93,8 +104,12 @@ engine::Object& CourseView::overlay(engine::Object* old, const char* name, int p
     if (old != nullptr) {
         old->destroy();
     }
+    // The sheet stands at the piece's middle: see-through surfaces are drawn farthest first by
+    // where their objects stand, and at the world's origin it would go before the sea and under it.
     engine::Object& o = scene().createObject(name, &object());
-    o.add<engine::MeshRenderer>(overlayMesh(*path(), piece), look).castShadows = false;
+    const glm::vec3 middle = pieceCenter(piece)->first;
+    o.transform().setPosition(middle);
+    o.add<engine::MeshRenderer>(overlayMesh(*path(), piece, middle), look).castShadows = false;
     return o;
 }
 

@@ -21,7 +21,8 @@ constexpr float kTurnPerPixel = 0.25f;    // degrees
 constexpr float kTurnPerSecond = 90.0f;   // degrees, a full stick
 constexpr float kZoomPerNotch = 0.88f;    // distance factor
 constexpr float kFollowRate = 4.0f;       // 1/s: how fast the follow camera closes in
-constexpr float kFollowDistance = 70.0f;  // m
+constexpr float kFollowDistance = 80.0f;  // m
+constexpr float kFollowPitch = 45.0f;     // degrees: high enough to see a piece whole
 
 float stick(const engine::Input& in, const char* axis) {
     const float v = in.axis(axis);
@@ -92,7 +93,7 @@ void EditorCamera::lateUpdate() {
             float turn = std::fmod(center->second + 180.0f - p.yaw + 540.0f, 360.0f) - 180.0f;
             p.yaw += turn * k;
             p.distance += (kFollowDistance - p.distance) * k;
-            p.pitch += (30.0f - p.pitch) * k;
+            p.pitch += (kFollowPitch - p.pitch) * k;
         }
     }
     // The camera stands `distance` m from the target, back along the yaw and up by the pitch.

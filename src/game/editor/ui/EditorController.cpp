@@ -38,10 +38,11 @@ const char* pieceCaption(const PieceDesc& p) {
     return "PIECE";
 }
 
+// Pieces and items counted from 1, as the piece panel counts them.
 std::string problemText(const DraftProblem& p) {
     switch (p.site) {
-        case DraftSite::Piece: return fmt::format("piece {}: {}", p.index, p.reason);
-        case DraftSite::Item: return fmt::format("item {}: {}", p.index, p.reason);
+        case DraftSite::Piece: return fmt::format("piece {}: {}", p.index + 1, p.reason);
+        case DraftSite::Item: return fmt::format("item {}: {}", p.index + 1, p.reason);
         default: return p.reason;
     }
 }
