@@ -1,11 +1,7 @@
 // CustomTab: the level map's "CUSTOM" button and the panel it opens, the player's own courses.
 #pragma once
 
-namespace engine {
-class AudioSource;
-class Object;
-class Scene;
-}  // namespace engine
+#include "engine/core/Fwd.h"
 
 namespace game {
 

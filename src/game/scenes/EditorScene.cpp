@@ -24,16 +24,12 @@ using editor::EditorController;
 using engine::Image;
 using engine::Object;
 using engine::Scene;
-using engine::Text;
-using glm::vec2;
 using ui::fill;
-using ui::label;
-using ui::widget;
 
 constexpr float kWidth = 1280.0f;
 constexpr float kHeight = 720.0f;
 
-engine::Button& action(Scene& s, Object& parent, const char* name, vec2 pos, float width, const char* caption,
+engine::Button& action(Scene& s, Object& parent, const char* name, glm::vec2 pos, float width, const char* caption,
                        glm::vec4 face, std::function<void()> onClick) {
     auto& b = ui::button(s, name, &parent, pos, {width, 46.0f}, caption, face, 19.0f);
     b.onClick.push_back(std::move(onClick));
@@ -42,10 +38,10 @@ engine::Button& action(Scene& s, Object& parent, const char* name, vec2 pos, flo
 
 // The title, the camera switch, undo, redo and back along the top.
 void buildTopBar(Scene& s, Object& root, EditorController& c, editor::EditorCamera& camera) {
-    Object& bar = widget(s, "TopBar", &root, {kWidth * 0.5f, kHeight - 32.0f}, {kWidth, 64.0f});
+    Object& bar = ui::widget(s, "TopBar", &root, {kWidth * 0.5f, kHeight - 32.0f}, {kWidth, 64.0f});
     fill(bar, palette::kBar, Image::Shape::Rectangle);
-    c.widgets.title = &label(s, "Title", &bar, {-330.0f, 0.0f}, {600.0f, 40.0f}, "", 24.0f, palette::kText, true,
-                             Text::Alignment::Left);
+    c.widgets.title = &ui::label(s, "Title", &bar, {-330.0f, 0.0f}, {600.0f, 40.0f}, "", 24.0f, palette::kText, true,
+                             engine::Text::Alignment::Left);
     action(s, bar, "Camera", {150.0f, 0.0f}, 130.0f, "CAMERA", palette::kQuiet, [&camera] { camera.toggle(); });
     c.widgets.undo = &action(s, bar, "Undo", {290.0f, 0.0f}, 120.0f, "UNDO", palette::kQuiet, [&c] { c.undo(); });
     c.widgets.redo = &action(s, bar, "Redo", {420.0f, 0.0f}, 120.0f, "REDO", palette::kQuiet, [&c] { c.redo(); });
@@ -55,22 +51,22 @@ void buildTopBar(Scene& s, Object& root, EditorController& c, editor::EditorCame
 // Test drive, validate, ready and save along the bottom, with the message line and the proof's
 // progress and times above them.
 void buildBottomBar(Scene& s, Object& root, EditorController& c) {
-    Object& bar = widget(s, "BottomBar", &root, {640.0f, 36.0f}, {740.0f, 60.0f});
+    Object& bar = ui::widget(s, "BottomBar", &root, {640.0f, 36.0f}, {740.0f, 60.0f});
     action(s, bar, "TestDrive", {-290.0f, 0.0f}, 160.0f, "TEST DRIVE", palette::kGo, [&c] { c.testDrive(false); });
     action(s, bar, "FromPiece", {-120.0f, 0.0f}, 160.0f, "FROM PIECE", palette::kGo, [&c] { c.testDrive(true); });
     action(s, bar, "Validate", {45.0f, 0.0f}, 150.0f, "VALIDATE", palette::kChoice, [&c] { c.validate(); });
     c.widgets.ready = &action(s, bar, "Ready", {190.0f, 0.0f}, 120.0f, "READY", palette::kGold, [&c] { c.markReady(); });
     action(s, bar, "Save", {315.0f, 0.0f}, 110.0f, "SAVE", palette::kAction, [&c] { c.save(); });
 
-    Object& line = widget(s, "Message", &root, {640.0f, 98.0f}, {740.0f, 48.0f});
+    Object& line = ui::widget(s, "Message", &root, {640.0f, 98.0f}, {740.0f, 48.0f});
     fill(line, palette::kGlass, Image::Shape::RoundedPanel, 12.0f);
-    c.widgets.message = &label(s, "Text", &line, {0.0f, 0.0f}, {720.0f, 44.0f}, "", 16.0f, palette::kText, true);
+    c.widgets.message = &ui::label(s, "Text", &line, {0.0f, 0.0f}, {720.0f, 44.0f}, "", 16.0f, palette::kText, true);
 
-    Object& proof = widget(s, "Proof", &root, {640.0f, 140.0f}, {740.0f, 28.0f});
-    c.widgets.medals = &label(s, "Medals", &proof, {0.0f, 0.0f}, {740.0f, 26.0f}, "", 16.0f, palette::kGold, true);
-    Object& progress = widget(s, "Progress", &proof, {0.0f, 34.0f}, {400.0f, 18.0f});
+    Object& proof = ui::widget(s, "Proof", &root, {640.0f, 140.0f}, {740.0f, 28.0f});
+    c.widgets.medals = &ui::label(s, "Medals", &proof, {0.0f, 0.0f}, {740.0f, 26.0f}, "", 16.0f, palette::kGold, true);
+    Object& progress = ui::widget(s, "Progress", &proof, {0.0f, 34.0f}, {400.0f, 18.0f});
     fill(progress, palette::kTrack, Image::Shape::RoundedPanel, 9.0f);
-    Object& fillObject = widget(s, "Fill", &progress, {0.0f, 0.0f}, {400.0f, 18.0f});
+    Object& fillObject = ui::widget(s, "Fill", &progress, {0.0f, 0.0f}, {400.0f, 18.0f});
     c.widgets.progressFill = &fill(fillObject, palette::kChoice, Image::Shape::RoundedPanel, 9.0f);
     c.widgets.progressFill->setFillAmount(0.0f);
     progress.setActive(false);
@@ -79,12 +75,12 @@ void buildBottomBar(Scene& s, Object& root, EditorController& c) {
 
 // Asked when the player leaves with changes not saved.
 void buildLeaveDialog(Scene& s, Object& root, EditorController& c) {
-    Object& shade = widget(s, "Leave", &root, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
+    Object& shade = ui::widget(s, "Leave", &root, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
     fill(shade, palette::kDim, Image::Shape::Rectangle);
-    Object& box = widget(s, "Box", &shade, {kWidth * 0.5f, kHeight * 0.5f}, {560.0f, 240.0f});
+    Object& box = ui::widget(s, "Box", &shade, {kWidth * 0.5f, kHeight * 0.5f}, {560.0f, 240.0f});
     fill(box, palette::opaque(palette::kPanel), Image::Shape::RoundedPanel, 24.0f);
-    label(s, "Title", &box, {0.0f, 78.0f}, {520.0f, 40.0f}, "UNSAVED CHANGES", 30.0f, palette::kGold, true);
-    label(s, "Text", &box, {0.0f, 24.0f}, {520.0f, 40.0f}, "Leave the editor without saving this course?", 20.0f,
+    ui::label(s, "Title", &box, {0.0f, 78.0f}, {520.0f, 40.0f}, "UNSAVED CHANGES", 30.0f, palette::kGold, true);
+    ui::label(s, "Text", &box, {0.0f, 24.0f}, {520.0f, 40.0f}, "Leave the editor without saving this course?", 20.0f,
           palette::kSoftText);
     action(s, box, "Save", {-170.0f, -62.0f}, 150.0f, "SAVE", palette::kAction, [&c] {
         c.save();
@@ -109,9 +105,9 @@ void buildEditorScene(Scene& scene) {
     auto& camera = eye.add<editor::EditorCamera>();
     camera.view = &view;
 
-    Object& root = widget(scene, "Editor", nullptr, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
+    Object& root = ui::widget(scene, "Editor", nullptr, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
     // Behind every panel: the 3D view, where a drag turns the camera.
-    Object& screen = widget(scene, "View", &root, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
+    Object& screen = ui::widget(scene, "View", &root, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
     fill(screen, {0.0f, 0.0f, 0.0f, 0.0f}, Image::Shape::Rectangle);
     auto& drag = screen.add<engine::EventTrigger>();
     drag.drag.push_back([&camera](const engine::PointerEvent& e) { camera.orbit(e.delta); });

@@ -1,27 +1,21 @@
 // EditorSceneSupport: the real editor scene, headless, on an in-memory profile, driven by keys.
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/host/HeadlessHost.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/ui/EventSystem.h"
+#include "game/menu/MenuTestSupport.h"
+
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "game/course/CoursePath.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/ui/EditorViewState.h"
 #include "game/level/GamePlay.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/GameSetup.h"
+#include "game/scenes/SceneBuilders.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 
 namespace editortest {
@@ -39,25 +33,14 @@ inline game::editor::CourseDraft threePieces() {
     return d;
 }
 
-struct EditorWorld {
-    engine::KeyValueStore store{std::filesystem::path()};  // in memory
-    engine::Engine engine;
-    engine::HeadlessHost host{engine};
-
+// The menu's world (in-memory profile, installed game) with the real gameplay scene back in place
+// of the menu tests' stand-in, for test drives.
+struct EditorWorld : menutest::MenuWorld {
     EditorWorld() {
-        engine::KeyValueStore::setCurrent(&store);
-        engine::Log::setEcho(false);
-        game::MainMenu::levelNo = 0;
         game::MainMenu::carNumber = 1;
         game::GamePlay::isCheck = false;
-        game::installGame(engine);
+        engine.scenes().registerScene(game::kGameplayScene, "Gameplay", game::buildGameplayScene);
     }
-    ~EditorWorld() {
-        engine.scenes().unloadAll();
-        engine::KeyValueStore::setCurrent(nullptr);
-    }
-    EditorWorld(const EditorWorld&) = delete;
-    EditorWorld& operator=(const EditorWorld&) = delete;
 
     game::editor::EditorSession& session() { return engine.system<game::editor::EditorSession>(); }
     game::editor::EditorViewState& view() { return engine.system<game::editor::EditorViewState>(); }
@@ -71,21 +54,10 @@ struct EditorWorld {
         engine.scenes().loadSceneNow(game::kEditorScene);
         host.runFrames(1);
     }
-    engine::Scene& scene() { return *engine.activeScene(); }
-    engine::Object& at(const std::string& path) {
-        engine::Object* o = scene().findPath(path);
-        if (o == nullptr) {
-            ADD_FAILURE() << "no object at " << path;
-            throw std::runtime_error("no object at " + path);
-        }
-        return *o;
-    }
-    std::string text(const std::string& path) { return at(path).get<engine::Text>()->text; }
     std::string message() { return text("Editor/Message/Text"); }
     engine::Slider& param(const std::string& caption) {
         return *at("Editor/Piece/Params/" + caption + "/Slider").get<engine::Slider>();
     }
-    void click(const std::string& path) { ASSERT_TRUE(engine.system<engine::EventSystem>().click(at(path)).clicked) << path; }
     // A tap of `key` with `held` keys down around it (modifiers), one frame down and one up.
     void key(const char* name, std::initializer_list<const char*> held = {}) {
         for (const char* h : held) engine.input().setKey(h, true);

@@ -304,22 +304,17 @@ void EditorController::stepParam(float sign) {
     setParam(row, range.param == PieceParam::Direction ? -*value : *value + sign * range.step);
 }
 
-void EditorController::undo() {
-    if (draft().undo()) {
-        say("Undone");
-        rebuild();
-    } else {
-        say("Nothing to undo", true);
-    }
-}
+void EditorController::undo() { historyStep(draft().undo(), "Undone", "Nothing to undo"); }
 
-void EditorController::redo() {
-    if (draft().redo()) {
-        say("Redone");
-        rebuild();
-    } else {
-        say("Nothing to redo", true);
+void EditorController::redo() { historyStep(draft().redo(), "Redone", "Nothing to redo"); }
+
+void EditorController::historyStep(bool stepped, const char* done, const char* nothing) {
+    if (!stepped) {
+        say(nothing, true);
+        return;
     }
+    say(done);
+    rebuild();
 }
 
 void EditorController::toggleReplace() {

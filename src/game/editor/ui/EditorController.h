@@ -96,6 +96,7 @@ private:
     int faultyPiece() const;
     float pieceStart(int piece) const;
     void watchProof();
+    void historyStep(bool stepped, const char* done, const char* nothing);
 
     bool dragging_ = false;  // a slider drag in progress is one undo step
     int dragRow_ = -1;

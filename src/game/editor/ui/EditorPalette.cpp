@@ -1,6 +1,7 @@
 #include "game/editor/ui/EditorPalette.h"
 
 #include <cmath>
+#include <map>
 
 namespace game::editor {
 namespace {
@@ -103,10 +104,15 @@ std::optional<PieceDesc> palettePiece(const std::string& name, const CourseDesc&
 }
 
 std::vector<ItemSpec> paletteItems(const std::string& name, float at, float offset) {
+    // The entries that place one item of a kind with its defaults.
+    static const std::map<std::string, std::string, std::less<>> kPlainKinds = {
+        {"Nitro", "noz"}, {"Checkpoint", "checkpoint"}, {"CamView", "camView"}, {"Slow", "slow"}, {"KickBall", "kickBall"}};
     ItemSpec item;
     item.at = at;
     item.offset = offset;
-    if (name == "Coins") {
+    if (const auto plain = kPlainKinds.find(name); plain != kPlainKinds.end()) {
+        item.kind = plain->second;
+    } else if (name == "Coins") {
         item.kind = "coin";
         item.fields = {{"count", 6}, {"every", 9}};
     } else if (name == "CoinArc") {
@@ -121,16 +127,6 @@ std::vector<ItemSpec> paletteItems(const std::string& name, float at, float offs
             arc.push_back(coin);
         }
         return arc;
-    } else if (name == "Nitro") {
-        item.kind = "noz";
-    } else if (name == "Checkpoint") {
-        item.kind = "checkpoint";
-    } else if (name == "CamView") {
-        item.kind = "camView";
-    } else if (name == "Slow") {
-        item.kind = "slow";
-    } else if (name == "KickBall") {
-        item.kind = "kickBall";
     } else if (name == "Crusher") {
         item.kind = "fail";
         item.fields = {{"size", Json::array({4, 2.5, 3})}, {"solid", true}, {"model", "crusher"}};
