@@ -26,6 +26,7 @@ using engine::Object;
 using engine::Scene;
 using ui::fill;
 
+// The screen in UI pixels, as every scene lays it out.
 constexpr float kWidth = 1280.0f;
 constexpr float kHeight = 720.0f;
 
