@@ -20,7 +20,6 @@
 namespace game {
 namespace {
 
-using editor::EditorController;
 using engine::Image;
 using engine::Object;
 using engine::Scene;
@@ -38,7 +37,7 @@ engine::Button& action(Scene& s, Object& parent, const char* name, glm::vec2 pos
 }
 
 // The title, the camera switch, undo, redo and back along the top.
-void buildTopBar(Scene& s, Object& root, EditorController& c, editor::EditorCamera& camera) {
+void buildTopBar(Scene& s, Object& root, editor::EditorController& c, editor::EditorCamera& camera) {
     Object& bar = ui::widget(s, "TopBar", &root, {kWidth * 0.5f, kHeight - 32.0f}, {kWidth, 64.0f});
     fill(bar, palette::kBar, Image::Shape::Rectangle);
     c.widgets.title = &ui::label(s, "Title", &bar, {-330.0f, 0.0f}, {600.0f, 40.0f}, "", 24.0f, palette::kText, true,
@@ -51,7 +50,7 @@ void buildTopBar(Scene& s, Object& root, EditorController& c, editor::EditorCame
 
 // Test drive, validate, ready and save along the bottom, with the message line and the proof's
 // progress and times above them.
-void buildBottomBar(Scene& s, Object& root, EditorController& c) {
+void buildBottomBar(Scene& s, Object& root, editor::EditorController& c) {
     Object& bar = ui::widget(s, "BottomBar", &root, {640.0f, 36.0f}, {740.0f, 60.0f});
     action(s, bar, "TestDrive", {-290.0f, 0.0f}, 160.0f, "TEST DRIVE", palette::kGo, [&c] { c.testDrive(false); });
     action(s, bar, "FromPiece", {-120.0f, 0.0f}, 160.0f, "FROM PIECE", palette::kGo, [&c] { c.testDrive(true); });
@@ -75,7 +74,7 @@ void buildBottomBar(Scene& s, Object& root, EditorController& c) {
 }
 
 // Asked when the player leaves with changes not saved.
-void buildLeaveDialog(Scene& s, Object& root, EditorController& c) {
+void buildLeaveDialog(Scene& s, Object& root, editor::EditorController& c) {
     Object& shade = ui::widget(s, "Leave", &root, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
     fill(shade, palette::kDim, Image::Shape::Rectangle);
     Object& box = ui::widget(s, "Box", &shade, {kWidth * 0.5f, kHeight * 0.5f}, {560.0f, 240.0f});
@@ -113,7 +112,7 @@ void buildEditorScene(Scene& scene) {
     auto& drag = screen.add<engine::EventTrigger>();
     drag.drag.push_back([&camera](const engine::PointerEvent& e) { camera.orbit(e.delta); });
 
-    auto& controller = root.add<EditorController>();
+    auto& controller = root.add<editor::EditorController>();
     controller.view = &view;
     auto& keys = root.add<editor::EditorKeys>();
     keys.controller = &controller;
