@@ -5,12 +5,16 @@
 #include "game/editor/CourseDraft.h"
 #include "game/editor/CourseProof.h"
 
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 #include <filesystem>
 #include <string>
 
@@ -20,25 +24,8 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(SKYRAMP_TEST_DIR) / "app/fixtures";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-};
-
-Outcome validateCourse(const fs::path& file) {
-    const std::string command = std::string(SKYRAMP_BINARY) + " --validate-course " + file.string() + " 2>/dev/null";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return o;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        o.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+ProgramOutput validateCourse(const fs::path& file) {
+    return runCommand(std::string(SKYRAMP_BINARY) + " --validate-course " + file.string() + " 2>/dev/null");
 }
 
 TEST(ValidateCourse, ExitStatusAndReportSayWhetherTheCourseCanBeWon) {
@@ -54,7 +41,7 @@ TEST(ValidateCourse, ExitStatusAndReportSayWhetherTheCourseCanBeWon) {
         {kFixtures / "absent.json", 2, "cannot be read"},
     };
     for (const Case& c : cases) {
-        const Outcome o = validateCourse(c.file);
+        const ProgramOutput o = validateCourse(c.file);
         EXPECT_EQ(o.exitCode, c.exitCode) << c.file << "\n" << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << c.file << "\n" << o.out;
     }
@@ -71,6 +58,15 @@ protected:
     game::editor::ProofOutcome prove(game::editor::CourseDraft& draft, game::editor::CourseProof& proof) {
         std::string error;
         EXPECT_TRUE(proof.start(draft, scratch_, app::proveCourse, error)) << error;
+        // The bar only moves forward, within 0..1, however the runs are timed.
+        float last = 0.0f;
+        while (proof.running()) {
+            const float now = proof.progress();
+            EXPECT_GE(now, last);
+            EXPECT_LE(now, 1.0f);
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         proof.wait();
         EXPECT_FALSE(proof.running());
         EXPECT_EQ(proof.progress(), 1.0f);
@@ -121,6 +117,21 @@ TEST_F(CourseProofTest, AnUnwinnableCourseNamesThePieceWhereItFailed) {
     EXPECT_NE(outcome.reason.find("fell"), std::string::npos) << outcome.reason;
     EXPECT_FALSE(game::editor::applyProof(draft, outcome, proof.provedDigest()));
     EXPECT_FALSE(draft.ready());
+}
+
+TEST_F(CourseProofTest, ACancelledProofSetsNothing) {
+    game::editor::CourseDraft draft("Cancelled");
+    game::editor::CourseProof proof;
+    std::string error;
+    ASSERT_TRUE(proof.start(draft, scratch_, app::proveCourse, error)) << error;
+    EXPECT_FALSE(proof.start(draft, scratch_, app::proveCourse, error)) << "one proof at a time";
+    proof.cancel();
+    proof.wait();
+    const auto outcome = proof.result();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->won);
+    EXPECT_EQ(outcome->reason, "cancelled");
+    EXPECT_FALSE(game::editor::applyProof(draft, *outcome, proof.provedDigest()));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The console script that builds a custom course with the editor's commands, proves it, saves it
 // and plays it to the finish, run through the program as a player's script runs.
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -18,27 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct ScriptRun {
-    int exitCode = -1;
-    std::string out;
+struct ScriptRun : ProgramOutput {
     std::map<std::string, std::vector<json>> answers;  // by command line, result or {"error": ...}
 };
 
 ScriptRun runProgram(const std::string& args, bool withErrors = false) {
     ScriptRun run;
-    FILE* pipe = popen((args + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = out;
-    std::istringstream lines(out);
+    static_cast<ProgramOutput&>(run) = runCommand(args + (withErrors ? " 2>&1" : " 2>/dev/null"));
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         const json j = json::parse(line, nullptr, false);
         if (j.is_object() && j.contains("cmd")) {
@@ -81,6 +68,9 @@ TEST_F(CustomCourseScript, BuildsValidatesAndPlaysACourseToTheFinish) {
 
     EXPECT_EQ(a["value runFinished"].at(0), true);
     EXPECT_EQ(a["value levelNo"].at(0), 0);
+    EXPECT_EQ(a["active LevelCompletePanel"].at(0), true);
+    EXPECT_EQ(a["active LevelCompletePanel/Card/Reward"].at(0), false) << "no reward is paid, so none is shown";
+    EXPECT_EQ(a["active LevelCompletePanel/Card/Next"].at(0), false) << "no level follows a custom course";
     const json& record = a["records"].at(0);
     ASSERT_TRUE(record["best"].is_number()) << record.dump();
     EXPECT_EQ(record["finished"], 1);

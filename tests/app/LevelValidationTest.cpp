@@ -2,6 +2,8 @@
 // without a display would.
 #include "app/LevelValidation.h"
 
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -20,28 +22,14 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-};
+using Outcome = ProgramOutput;
 
 // "level  3" and " 3": the report's columns are two wide.
 std::string twoWide(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
 std::string levelLabel(int level) { return "level " + twoWide(level); }
 
 Outcome runSkyramp(const std::string& prefix, const std::string& args) {
-    const std::string command = prefix + " " + std::string(SKYRAMP_BINARY) + " " + args + " 2>/dev/null";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return o;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        o.out += buffer.data();
-    }
-    o.exitCode = WEXITSTATUS(pclose(pipe));
-    return o;
+    return runCommand(prefix + " " + std::string(SKYRAMP_BINARY) + " " + args + " 2>/dev/null");
 }
 
 std::string lineOf(const std::string& out, int level, int car) {

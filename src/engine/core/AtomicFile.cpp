@@ -12,22 +12,23 @@ namespace {
 
 std::string describe(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
-bool writeAll(int fd, std::string_view bytes) {
+}  // namespace
+
+int writeAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            return false;
+            return n < 0 ? errno : EIO;
         }
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
-
-}  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     if (file.filename().empty()) {
@@ -50,11 +51,15 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         return false;
     }
     // Synced before the rename, so the new name never points at data still only in memory.
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int err = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        error = describe("cannot write " + temporary.string(), written ? errno : err);
+    int err = writeAll(fd, bytes.data(), bytes.size());
+    if (err == 0 && ::fsync(fd) != 0) {
+        err = errno;
+    }
+    if (::close(fd) != 0 && err == 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        error = describe("cannot write " + temporary.string(), err);
         std::filesystem::remove(temporary, ec);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/PngWriter.h"
 
+#include "engine/core/AtomicFile.h"
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -46,21 +48,7 @@ bool encode(int width, int height, const std::vector<std::uint8_t>& rgba, std::v
     return true;
 }
 
-// write() may take fewer bytes than asked; only an error or every byte ends the loop.
-int writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n < 0 ? errno : EIO;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
+int writeAll(int fd, const std::vector<std::uint8_t>& bytes) { return engine::writeAll(fd, bytes.data(), bytes.size()); }
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');

@@ -4,24 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
-
-const char* pieceTypeName(PieceType type) {
-    switch (type) {
-        case PieceType::Straight: return "straight";
-        case PieceType::Ramp: return "ramp";
-        case PieceType::Curve: return "curve";
-        case PieceType::Bank: return "bank";
-        case PieceType::Gap: return "gap";
-        case PieceType::Narrow: return "narrow";
-    }
-    return "straight";
-}
 
 Json vec3Json(const glm::vec3& v) { return Json::array({fileNumber(v.x), fileNumber(v.y), fileNumber(v.z)}); }
 
@@ -36,6 +25,20 @@ float defaultWidth(const PieceDesc& piece, const CourseDesc& course) {
     return piece.type == PieceType::Narrow ? std::max(5.0f, course.roadWidth * 0.55f) : course.roadWidth;
 }
 
+// A place along the path (at, offset and, unless it is `heightDefault`, height) or an absolute
+// position under `positionField`.
+void putPlace(Json& j, const Placement& place, const char* positionField, std::optional<float> heightDefault) {
+    if (place.absolute) {
+        j[positionField] = vec3Json(place.position);
+        return;
+    }
+    j["at"] = fileNumber(place.at);
+    putIf(j, "offset", place.offset, 0.0f);
+    if (heightDefault) {
+        putIf(j, "height", place.height, *heightDefault);
+    }
+}
+
 Json introJson(const IntroDesc& intro) {
     Json j = Json::object();
     putIf(j, "duration", intro.duration, 10.0f);
@@ -46,13 +49,7 @@ Json introJson(const IntroDesc& intro) {
     Json keys = Json::array();
     for (const IntroKey& key : intro.keys) {
         Json k = {{"time", fileNumber(key.time)}};
-        if (key.eye.absolute) {
-            k["position"] = vec3Json(key.eye.position);
-        } else {
-            k["at"] = fileNumber(key.eye.at);
-            putIf(k, "offset", key.eye.offset, 0.0f);
-            putIf(k, "height", key.eye.height, 20.0f);
-        }
+        putPlace(k, key.eye, "position", 20.0f);
         if (key.look.absolute) {
             k["look"] = vec3Json(key.look.position);
         } else {
@@ -70,18 +67,25 @@ Json introJson(const IntroDesc& intro) {
 
 Json shipJson(const ShipDesc& ship) {
     Json j = Json::object();
-    if (ship.place.absolute) {
-        j["position"] = vec3Json(ship.place.position);
-    } else {
-        j["at"] = fileNumber(ship.place.at);
-        putIf(j, "offset", ship.place.offset, 0.0f);
-    }
+    putPlace(j, ship.place, "position", std::nullopt);
     putIf(j, "heading", ship.place.heading, 0.0f);
     putIf(j, "length", ship.length, 46.0f);
     return j;
 }
 
 }  // namespace
+
+const char* pieceTypeName(PieceType type) {
+    switch (type) {
+        case PieceType::Straight: return "straight";
+        case PieceType::Ramp: return "ramp";
+        case PieceType::Curve: return "curve";
+        case PieceType::Bank: return "bank";
+        case PieceType::Gap: return "gap";
+        case PieceType::Narrow: return "narrow";
+    }
+    return "straight";
+}
 
 double fileNumber(float value) {
     // fmt writes the shortest text that reads back as the same float.

@@ -26,6 +26,9 @@ nlohmann::json itemJson(const ItemDesc& item);
 // The document as the file's text: two-space indent, a final newline.
 std::string courseText(const nlohmann::json& document);
 
+// The file's name of a piece type: "straight", "curve", ...
+const char* pieceTypeName(PieceType type);
+
 // A float as the shortest number that reads back as the same float (0.1, not 0.100000001).
 double fileNumber(float value);
 

@@ -20,18 +20,6 @@ using Json = nlohmann::json;
 constexpr std::size_t kUndoSteps = 200;
 constexpr float kPi = 3.14159265f;
 
-const char* pieceName(PieceType type) {
-    switch (type) {
-        case PieceType::Straight: return "straight";
-        case PieceType::Ramp: return "ramp";
-        case PieceType::Curve: return "curve";
-        case PieceType::Bank: return "bank";
-        case PieceType::Gap: return "gap";
-        case PieceType::Narrow: return "narrow piece";
-    }
-    return "piece";
-}
-
 const char* paramName(PieceParam param) {
     switch (param) {
         case PieceParam::Length: return "length";
@@ -70,6 +58,17 @@ float entryAt(const Json& entry) {
         return entry["at"].get<float>();
     }
     return entry.value("kind", "") == "start" ? kDefaultStartDistance : -std::numeric_limits<float>::infinity();
+}
+
+// Where an entry at `at` m goes in the list: after every entry at or before it.
+int placeAlongPath(const std::vector<Json>& items, float at) {
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        if (entryAt(items[static_cast<std::size_t>(i)]) <= at) {
+            index = i + 1;
+        }
+    }
+    return index;
 }
 
 // Moves every entry placed at or past `from` m by `by` m, so items stay on the stretch they were put on.
@@ -126,31 +125,18 @@ Json documentOf(const DraftContent& content) {
 PieceDesc defaultPiece(PieceType type, const CourseDesc& course) {
     PieceDesc p;
     p.type = type;
-    p.width = course.roadWidth;
-    switch (type) {
-        case PieceType::Straight: p.length = 40.0f; break;
-        case PieceType::Ramp:
-            p.length = 30.0f;
-            p.rise = 3.0f;
-            break;
-        case PieceType::Curve:
-            p.radius = 60.0f;
-            p.turn = 45.0f;
-            p.length = p.radius * p.turn * kPi / 180.0f;
-            break;
-        case PieceType::Bank:
-            p.length = 40.0f;
-            p.bank = 10.0f;
-            break;
-        case PieceType::Gap:
-            p.length = 16.0f;
-            p.barrierLeft = p.barrierRight = p.pillars = false;
-            p.width = 0.0f;
-            break;
-        case PieceType::Narrow:
-            p.length = 40.0f;
-            p.width = std::max(5.0f, course.roadWidth * 0.55f);
-            break;
+    p.width = type == PieceType::Narrow ? std::max(5.0f, course.roadWidth * 0.55f) : course.roadWidth;
+    p.length = type == PieceType::Ramp ? 30.0f : type == PieceType::Gap ? 16.0f : 40.0f;
+    p.rise = type == PieceType::Ramp ? 3.0f : 0.0f;
+    p.bank = type == PieceType::Bank ? 10.0f : 0.0f;
+    if (type == PieceType::Curve) {
+        p.radius = 60.0f;
+        p.turn = 45.0f;
+        p.length = p.radius * p.turn * kPi / 180.0f;
+    }
+    if (type == PieceType::Gap) {
+        p.barrierLeft = p.barrierRight = p.pillars = false;
+        p.width = 0.0f;
     }
     p.transition = type == PieceType::Gap ? 0.0f : defaultTransition(p.length);
     return p;
@@ -308,7 +294,7 @@ EditResult CourseDraft::setPieceParam(int index, PieceParam param, float value) 
     }
     PieceDesc p = pieces[static_cast<std::size_t>(index)];
     if (!hasParam(p.type, param)) {
-        return refused(DraftSite::Piece, index, fmt::format("a {} has no {}", pieceName(p.type), paramName(param)));
+        return refused(DraftSite::Piece, index, fmt::format("a {} piece has no {}", pieceTypeName(p.type), paramName(param)));
     }
     const bool leansLeft = p.type == PieceType::Curve && p.turn > 0.0f;
     const bool transitionFollows = p.transition == defaultTransition(p.length);
@@ -352,14 +338,30 @@ EditResult CourseDraft::addItem(const ItemSpec& item) {
         entry["offset"] = fileNumber(item.offset);
     }
     DraftContent next = content_;
-    int index = 0;
-    for (int i = 0; i < static_cast<int>(next.items.size()); ++i) {
-        if (entryAt(next.items[static_cast<std::size_t>(i)]) <= item.at) {
-            index = i + 1;
-        }
-    }
+    const int index = placeAlongPath(next.items, item.at);
     next.items.insert(next.items.begin() + index, std::move(entry));
     return commit(std::move(next), DraftSite::Item, index);
+}
+
+EditResult CourseDraft::addCoinArc(float at, float offset, int count, float every, float peak) {
+    if (count < 2 || count > 200) {
+        return refused(DraftSite::Item, -1, fmt::format("an arc has 2 to 200 coins, not {}", count));
+    }
+    constexpr float kCoinHeight = 1.2f;  // the loader's default for a coin
+    DraftContent next = content_;
+    int first = -1;
+    for (int c = 0; c < count; ++c) {
+        const float t = static_cast<float>(c) / static_cast<float>(count - 1);
+        const float here = at + every * static_cast<float>(c);
+        Json entry = {{"kind", "coin"}, {"at", fileNumber(here)}, {"height", fileNumber(kCoinHeight + 4.0f * peak * t * (1.0f - t))}};
+        if (offset != 0.0f) {
+            entry["offset"] = fileNumber(offset);
+        }
+        const int index = placeAlongPath(next.items, here);
+        next.items.insert(next.items.begin() + index, std::move(entry));
+        first = first < 0 ? index : first;
+    }
+    return commit(std::move(next), DraftSite::Item, first);
 }
 
 EditResult CourseDraft::moveItem(int index, float at, float offset) {
@@ -445,27 +447,20 @@ bool CourseDraft::ready() const {
     return problems_.empty() && !content_.course.ready.empty() && content_.course.ready == contentDigest();
 }
 
-bool CourseDraft::undo() {
-    if (undo_.empty()) {
+bool CourseDraft::step(std::vector<DraftContent>& from, std::vector<DraftContent>& to) {
+    if (from.empty()) {
         return false;
     }
-    redo_.push_back(std::move(content_));
-    content_ = std::move(undo_.back());
-    undo_.pop_back();
+    to.push_back(std::move(content_));
+    content_ = std::move(from.back());
+    from.pop_back();
     rebuild();
     return true;
 }
 
-bool CourseDraft::redo() {
-    if (redo_.empty()) {
-        return false;
-    }
-    undo_.push_back(std::move(content_));
-    content_ = std::move(redo_.back());
-    redo_.pop_back();
-    rebuild();
-    return true;
-}
+bool CourseDraft::undo() { return step(undo_, redo_); }
+
+bool CourseDraft::redo() { return step(redo_, undo_); }
 
 Json CourseDraft::document() const { return documentOf(content_); }
 

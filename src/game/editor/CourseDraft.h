@@ -83,6 +83,10 @@ public:
     // Sets one field of an item entry as the file writes it; a null value removes it.
     EditResult setItemField(int index, const std::string& field, const nlohmann::json& value);
     EditResult removeItem(int index);
+    // An arc of `count` coins from `at`, `every` m apart, `offset` m right of the center-line,
+    // rising `peak` m above a coin's usual height at its middle (over a jump): one entry per coin,
+    // added as one edit. The index is the first coin's.
+    EditResult addCoinArc(float at, float offset, int count, float every, float peak);
 
     // Course settings.
     EditResult setTitle(const std::string& title);
@@ -121,6 +125,8 @@ private:
     // Applies `next` when it has no refusal; records the step for undo.
     EditResult commit(DraftContent next, DraftSite site, int index);
     void rebuild();
+    // Undo and redo: the content on top of `from` becomes the draft, the draft goes onto `to`.
+    bool step(std::vector<DraftContent>& from, std::vector<DraftContent>& to);
 
     DraftContent content_;
     std::vector<DraftContent> undo_;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -25,7 +26,7 @@ using Args = std::vector<std::string>;
 const char* const kUsage =
     "course new NAME | load FILE | save [FILE] | piece add TYPE [PARAM VALUE ...] | piece insert INDEX TYPE "
     "[PARAM VALUE ...] | piece remove INDEX | piece set INDEX PARAM VALUE | item add KIND AT [OFFSET] "
-    "[FIELD=VALUE ...] | item move INDEX AT [OFFSET] | item set INDEX FIELD VALUE | item remove INDEX | undo | "
+    "[FIELD=VALUE ...] | item arc AT OFFSET COUNT EVERY PEAK | item move INDEX AT [OFFSET] | item set INDEX FIELD VALUE | item remove INDEX | undo | "
     "redo | problems | show | validate | play [CAR]";
 
 const std::map<std::string, PieceType> kTypes = {
@@ -184,6 +185,13 @@ AutomationResult itemCommand(CourseDraft& d, const Args& args) {
     }
     if (verb == "remove" && index && args.size() == 3) {
         return edited(d, d.removeItem(*index));
+    }
+    float arc[5] = {};
+    if (verb == "arc" && args.size() == 7 &&
+        std::all_of(args.begin() + 2, args.end(), [&, k = 0](const std::string& a) mutable {
+            return engine::Automation::parseFloat(a, arc[k++]);
+        })) {
+        return edited(d, d.addCoinArc(arc[0], arc[1], static_cast<int>(arc[2]), arc[3], arc[4]));
     }
     return AutomationResult::fail(std::string("usage: ") + kUsage);
 }

@@ -5,7 +5,16 @@
 
 #include <unistd.h>
 
+#include <system_error>
+
 namespace game::editor {
+
+EditorSession::~EditorSession() {
+    proof.cancel();
+    proof.wait();
+    std::error_code ec;
+    std::filesystem::remove(proofScratch(), ec);
+}
 
 std::filesystem::path EditorSession::saveTarget() const {
     if (!file.empty()) {

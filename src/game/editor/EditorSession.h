@@ -15,6 +15,8 @@ namespace game::editor {
 class EditorSession : public engine::EngineSystem {
 public:
     explicit EditorSession(engine::Engine& /*engine*/) {}
+    // Stops a running proof and removes the file it drove.
+    ~EditorSession() override;
 
     std::optional<CourseDraft> draft;  // none until a course is made or loaded
     std::filesystem::path file;        // where the draft was loaded from or last saved; empty before

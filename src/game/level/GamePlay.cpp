@@ -342,9 +342,15 @@ engine::Sequence GamePlay::gameplayloading() {
 
 engine::Sequence GamePlay::LevelCompleteCall() {
     co_await engine::seconds(3.0);
+    // A custom course pays nothing (a player could otherwise farm coins on a course of 30 m) and
+    // has no next level: its panel shows neither.
+    const bool custom = playedCustomCourse(engine()) != nullptr;
+    if (custom && levelCompletePanel != nullptr) {
+        setShown(levelCompletePanel->findChild("Card/Reward"), false);
+        setShown(levelCompletePanel->findChild("Card/Next"), false);
+    }
     setShown(levelCompletePanel, true);
-    // A custom course pays nothing: a player could otherwise farm coins on a course of 30 m.
-    if (playedCustomCourse(engine()) == nullptr) {
+    if (!custom) {
         addStoredCoins(kLevelReward);
     }
     // The car that keeps the coin display current has left: the reward is shown from here.

@@ -190,6 +190,11 @@ bool startLevelDirectly(engine::Engine& engine, int level, int car) {
         engine::Log::error("level", "cannot start level {} with car {}: both must be 1 to 10", level, car);
         return false;
     }
+    enterGameplay(engine, level, car);
+    return true;
+}
+
+void enterGameplay(engine::Engine& engine, int level, int car) {
     MainMenu::levelNo = level;
     MainMenu::carNumber = car;
     if (engine.activeScene() == nullptr) {
@@ -197,7 +202,6 @@ bool startLevelDirectly(engine::Engine& engine, int level, int car) {
     } else {
         engine.scenes().loadScene(kGameplayScene);
     }
-    return true;
 }
 
 }  // namespace game

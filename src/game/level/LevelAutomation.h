@@ -18,4 +18,8 @@ void registerLevelAutomation(engine::Automation& automation);
 // Returns whether the level was started.
 bool startLevelDirectly(engine::Engine& engine, int level, int car);
 
+// Selects `level` (0: the custom course of CustomCourseSlot) and `car`, unchecked, and loads the
+// gameplay scene at the end of the frame (at once when no scene is running yet).
+void enterGameplay(engine::Engine& engine, int level, int car);
+
 }  // namespace game

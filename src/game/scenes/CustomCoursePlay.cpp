@@ -2,15 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "game/course/CoursePath.h"
 #include "game/course/CourseTrack.h"
 #include "game/editor/CustomCourses.h"
 #include "game/level/CustomCourseSlot.h"
-#include "game/menu/MainMenu.h"
+#include "game/level/LevelAutomation.h"
 #include "game/scenes/CourseBuilder.h"
 #include "game/scenes/CourseHooks.h"
-#include "game/scenes/GameSetup.h"
 #include "game/scenes/IntroFlyover.h"
 
 #include <fmt/format.h>
@@ -68,13 +66,7 @@ bool startCustomCourse(engine::Engine& engine, const std::filesystem::path& file
     engine::Log::info("levels", "custom course \"{}\" ({}) registered: {} pieces, {} items, {:.0f} m, {:.0f} s on the clock",
                       slot.title, file.string(), assets->course()->pieces.size(), assets->course()->items.size(),
                       assets->path()->length(), slot.timeLimit);
-    MainMenu::levelNo = 0;
-    MainMenu::carNumber = car;
-    if (engine.activeScene() == nullptr) {
-        engine.scenes().loadSceneNow(kGameplayScene);
-    } else {
-        engine.scenes().loadScene(kGameplayScene);
-    }
+    enterGameplay(engine, 0, car);
     return true;
 }
 

@@ -91,7 +91,7 @@ TEST(CourseDraft, RefusesAnInvalidPieceOrItemWithItsReasonAndStaysUnchanged) {
         {"long gap", [](CourseDraft& d) { return d.setPieceParam(3, PieceParam::Length, 120.0f); }, DraftSite::Piece, 3,
          "between 4 and 80"},
         {"no such field", [](CourseDraft& d) { return d.setPieceParam(0, PieceParam::Radius, 50.0f); },
-         DraftSite::Piece, 0, "a straight has no radius"},
+         DraftSite::Piece, 0, "a straight piece has no radius"},
         {"no such piece", [](CourseDraft& d) { return d.removePiece(9); }, DraftSite::Piece, 9, "no piece 9"},
         {"bad model", [](CourseDraft& d) { return d.addItem({"prop", 50.0f, 20.0f, {{"model", "castle"}}}); },
          DraftSite::Item, 2, "model"},
@@ -182,6 +182,32 @@ TEST(CourseDraft, IsReadyOnlyWhileUnchangedSinceItsProof) {
     EXPECT_TRUE(d.ready()) << "a title is not what the proof drove";
     ASSERT_TRUE(d.setPieceParam(0, PieceParam::Length, 160.0f));
     EXPECT_FALSE(d.ready());
+}
+
+TEST(CourseDraft, ACoinArcRisesOverItsMiddleAsOneEdit) {
+    CourseDraft d;
+    ASSERT_TRUE(d.addCoinArc(40.0f, 1.0f, 5, 4.0f, 3.0f));
+    ASSERT_EQ(d.items().size(), 7u);
+    EXPECT_FLOAT_EQ(d.items()[1]["height"].get<float>(), 1.2f);
+    EXPECT_FLOAT_EQ(d.items()[3]["height"].get<float>(), 4.2f) << "the middle coin, 3 m higher";
+    EXPECT_FLOAT_EQ(d.items()[5]["at"].get<float>(), 56.0f);
+    EXPECT_EQ(d.items()[6]["kind"], "finish");
+    ASSERT_TRUE(d.undo());
+    EXPECT_EQ(d.items().size(), 2u);
+    EXPECT_FALSE(d.addCoinArc(40.0f, 9.0f, 1, 4.0f, 3.0f).applied);
+}
+
+TEST(CourseDraft, AShippedLevelOpensAsACustomCopyWithNothingToMend) {
+    std::string error;
+    const auto d = CourseDraft::fromFile(std::filesystem::path(SKYRAMP_TEST_DIR) / "../data/levels/04.json", &error);
+    ASSERT_TRUE(d.has_value()) << error;
+    EXPECT_TRUE(d->problems().empty()) << d->problems().front().reason;
+    EXPECT_TRUE(d->content().course.custom);
+    EXPECT_FALSE(d->document().contains("level"));
+    const CourseLoad level = loadCourseFile(std::filesystem::path(SKYRAMP_TEST_DIR) / "../data/levels/04.json");
+    ASSERT_TRUE(level.ok());
+    EXPECT_EQ(d->built()->items.size(), level.course->items.size());
+    EXPECT_EQ(d->built()->pieces.size(), level.course->pieces.size());
 }
 
 }  // namespace
