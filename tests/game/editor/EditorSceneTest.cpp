@@ -4,6 +4,7 @@
 
 #include "engine/core/JsonFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/course/CoursePath.h"
 #include "game/editor/CustomCourses.h"
 #include "game/editor/ui/EditorLaunch.h"
@@ -44,6 +45,11 @@ TEST(EditorScene, KeysSelectAPieceAndStepItsParameter) {
     w.key("[");
     EXPECT_EQ(w.draft().pieceParam(1, PieceParam::Radius), 58.0f);
 
+    // The focus ring on a slider makes its row the one [ and ] change.
+    w.engine.system<engine::FocusNavigator>().setFocus(&w.param("ANGLE").object());
+    w.host.runFrames(1);
+    w.key("]");
+    EXPECT_EQ(w.draft().pieceParam(1, PieceParam::Angle), 50.0f);
     w.param("ANGLE").setValue(90.0f);
     EXPECT_EQ(w.draft().pieceParam(1, PieceParam::Angle), 90.0f);
     w.key(".");

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -430,6 +431,14 @@ void EditorController::update() {
     if (dragging_ && dragRow_ >= 0 && !widgets.params.empty() &&
         !widgets.params[static_cast<std::size_t>(dragRow_)].slider->pressed()) {
         dragging_ = false;
+    }
+    // The keyboard's focus ring on a parameter's slider makes it the row [ and ] change.
+    if (const engine::Object* focused = engine().system<engine::FocusNavigator>().focused()) {
+        for (std::size_t k = 0; k < widgets.params.size(); ++k) {
+            if (&widgets.params[k].slider->object() == focused && state().focusedParam != static_cast<int>(k)) {
+                focusParam(static_cast<int>(k));
+            }
+        }
     }
     watchProof();
 }
