@@ -5,6 +5,7 @@
 #include "engine/core/JsonFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 #include "game/course/CoursePath.h"
 #include "game/editor/CustomCourses.h"
 #include "game/editor/ui/EditorLaunch.h"
@@ -107,6 +108,19 @@ TEST(EditorScene, UndoAndRedoByKeysAndButtons) {
     w.key("Z", {"Left Ctrl", "Left Shift"});
     EXPECT_EQ(w.draft().pieceParam(1, PieceParam::Radius), 62.0f);
     EXPECT_FALSE(w.at("Editor/TopBar/Redo").get<engine::Button>()->interactable);
+
+    // A drag along a slider changes the piece at every move, and is taken back in one step.
+    auto& events = w.engine.system<engine::EventSystem>();
+    const glm::vec2 middle = w.param("RADIUS").object().get<engine::RectTransform>()->center();
+    events.processPointer({7, engine::PointerPhase::Down, middle});
+    for (float dx : {20.0f, 40.0f, 60.0f}) {
+        events.processPointer({7, engine::PointerPhase::Move, middle + glm::vec2(dx, 0.0f)});
+    }
+    events.processPointer({7, engine::PointerPhase::Up, middle + glm::vec2(60.0f, 0.0f)});
+    w.host.runFrames(1);
+    ASSERT_GT(*w.draft().pieceParam(1, PieceParam::Radius), 200.0f);
+    w.key("Z", {"Left Ctrl"});
+    EXPECT_EQ(w.draft().pieceParam(1, PieceParam::Radius), 62.0f);
 }
 
 TEST(EditorScene, ThePaletteInsertsAfterTheSelectedPieceReplacesItOrPlacesAnItem) {
