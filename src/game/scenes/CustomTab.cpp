@@ -52,7 +52,7 @@ void buildCustomTab(engine::Scene& s, Object& menuRoot, Object& levelMap, engine
     list.previousPage = &previous.object();
     list.nextPage = &next.object();
 
-    auto& open = ui::button(s, "CustomCourses", &levelMap, {kWidth - 420.0f, kHeight - 45.0f}, {180.0f, 56.0f}, "CUSTOM",
+    auto& open = ui::button(s, "CustomCourses", &levelMap, {275.0f, kHeight - 45.0f}, {180.0f, 56.0f}, "CUSTOM",
                             palette::kChoice, 24.0f);
     open.onClick.push_back([&click, &panel] {
         click.play();
