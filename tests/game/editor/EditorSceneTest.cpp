@@ -150,6 +150,46 @@ TEST(EditorScene, ThePaletteInsertsAfterTheSelectedPieceReplacesItOrPlacesAnItem
     EXPECT_NEAR(nitro->value("offset", 0.0f), -3.0f, 0.01f);
 }
 
+TEST(EditorScene, AnUnfinishedCourseSaysWhatItLacksAndMarksThePiece) {
+    EditorWorld w;
+    w.open(threePieces());
+    EXPECT_EQ(w.scene().findPath("World/Fault"), nullptr);
+    w.key(".");
+    w.key(".");
+    w.click("Editor/Palette/Gap");  // a jump at the end, with no landing yet
+    ASSERT_EQ(w.draft().pieces().size(), 4u) << w.message();
+    EXPECT_NE(w.message().find("Still to do: piece 4: "), std::string::npos) << w.message();
+    EXPECT_NE(w.scene().findPath("World/Fault"), nullptr) << "the gap is marked";
+    w.key("T");
+    EXPECT_EQ(w.message().rfind("Cannot test drive: ", 0), 0u) << w.message();
+    EXPECT_EQ(w.scene().buildIndex(), game::kEditorScene);
+}
+
+TEST(EditorScene, TheFreeCameraMovesAndZoomsTheFollowCameraRidesToThePiece) {
+    EditorWorld w;
+    w.open(threePieces());
+    auto& pose = w.view().camera;
+    ASSERT_TRUE(pose.follow);
+    w.key(".");
+    w.host.runSeconds(3.0);
+    const game::CoursePath path(*w.draft().built());
+    const auto& span = path.spans()[1];
+    EXPECT_LT(glm::distance(pose.target, path.at(0.5f * (span.start + span.end)).position), 1.0f);
+
+    w.key("C");
+    EXPECT_FALSE(pose.follow);
+    const glm::vec3 before = pose.target;
+    const float distance = pose.distance;
+    w.engine.input().addWheel(2.0f);
+    w.engine.input().setKey("W", true);
+    w.host.runFrames(30);
+    w.engine.input().setKey("W", false);
+    EXPECT_LT(pose.distance, distance);
+    EXPECT_GT(glm::distance(pose.target, before), 5.0f);
+    const glm::vec3 eye = w.at("EditorCamera").transform().position();
+    EXPECT_NEAR(glm::distance(eye, pose.target), pose.distance, 0.1f) << "the camera stands at its distance";
+}
+
 TEST(EditorScene, ATestDriveComesBackToTheSameDraftSelectionAndCamera) {
     EditorWorld w;
     w.open(threePieces());
