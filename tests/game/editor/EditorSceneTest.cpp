@@ -190,6 +190,19 @@ TEST(EditorScene, TheFreeCameraMovesAndZoomsTheFollowCameraRidesToThePiece) {
     EXPECT_NEAR(glm::distance(eye, pose.target), pose.distance, 0.1f) << "the camera stands at its distance";
 }
 
+TEST(EditorScene, LeavingWithUnsavedChangesAsks) {
+    EditorWorld w;
+    w.open(threePieces());
+    w.key("Escape");
+    ASSERT_TRUE(w.shown("Editor/Leave")) << "a course never saved asks";
+    w.key("Escape");
+    EXPECT_FALSE(w.shown("Editor/Leave")) << "Escape over the question stays";
+    w.click("Editor/TopBar/Back");
+    ASSERT_TRUE(w.shown("Editor/Leave"));
+    w.click("Editor/Leave/Box/Discard");
+    EXPECT_TRUE(w.reach(game::kMenuScene));
+}
+
 TEST(EditorScene, ATestDriveComesBackToTheSameDraftSelectionAndCamera) {
     EditorWorld w;
     w.open(threePieces());
