@@ -59,6 +59,8 @@ TEST(EditorScene, KeysSelectAPieceAndStepItsParameter) {
     w.key(",");
     w.key(",");  // stays on the first piece
     EXPECT_EQ(w.view().selectedPiece, 0);
+    w.key("pad:rightshoulder");
+    EXPECT_EQ(w.view().selectedPiece, 1) << "the pad's shoulders step too";
 }
 
 TEST(EditorScene, ARefusedChangeShowsWhyAndChangesNothing) {
