@@ -9,15 +9,10 @@
 
 #include <fmt/format.h>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <new>
 #include <ostream>
-#include <thread>
 
 namespace app {
 namespace {
@@ -69,48 +64,6 @@ std::string failureOf(const LevelRun& r, const game::CourseDesc& course, const g
     return {};
 }
 
-// A SharedRunWatch in memory the run's child process shares with this one.
-class SharedWatch {
-public:
-    SharedWatch() {
-        void* m = mmap(nullptr, sizeof(SharedRunWatch), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        watch_ = m == MAP_FAILED ? nullptr : new (m) SharedRunWatch();
-    }
-    ~SharedWatch() {
-        if (watch_ != nullptr) {
-            watch_->~SharedRunWatch();
-            munmap(watch_, sizeof(SharedRunWatch));
-        }
-    }
-    SharedWatch(const SharedWatch&) = delete;
-    SharedWatch& operator=(const SharedWatch&) = delete;
-    SharedRunWatch* get() const { return watch_; }
-
-private:
-    SharedRunWatch* watch_ = nullptr;
-};
-
-// Drives one car in a child process while this thread passes its progress on (run `k` of `n`)
-// and a cancel down to it.
-LevelRun driveWatched(const std::filesystem::path& file, int car, std::size_t k, std::size_t n,
-                      game::editor::ProofControl& control) {
-    SharedWatch shared;
-    SharedRunWatch* watch = shared.get();
-    std::atomic<bool> done{false};
-    std::thread relay([&] {
-        while (!done.load() && watch != nullptr) {
-            control.progress = (static_cast<float>(k) + watch->share.load()) / static_cast<float>(n);
-            watch->stop = control.cancelled.load();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
-    LevelRun run = runInChild(0, car, [&file, watch](int, int c) { return driveInFreshEngine(0, c, file, watch); });
-    done = true;
-    relay.join();
-    control.progress = static_cast<float>(k + 1) / static_cast<float>(n);
-    return run;
-}
-
 std::string runLine(const LevelRun& r) {
     return fmt::format("car {:2}: {} {:.2f} s on the clock of {:.0f}, run {:.2f} s, {}/{} checkpoints, {} falls{}",
                        r.car, r.finished ? "finished" : "not finished", r.timeUsed, r.timeLimit, r.runTime,
@@ -151,12 +104,9 @@ ProofOutcome proveCourse(const std::filesystem::path& file, game::editor::ProofC
             out.reason = "cancelled";
             return out;
         }
-        runs.push_back(driveWatched(file, kValidatedCars[k], k, kValidatedCars.size(), control));
+        runs.push_back(runInChild(0, kValidatedCars[k], [&file](int, int car) { return driveInFreshEngine(0, car, file); }));
+        control.progress = static_cast<float>(k + 1) / static_cast<float>(kValidatedCars.size());
         out.report += runLine(runs.back()) + "\n";
-        if (control.cancelled.load()) {
-            out.reason = "cancelled";
-            return out;
-        }
         int piece = -1;
         const std::string failure = failureOf(runs.back(), *read.course, path, piece);
         if (!failure.empty()) {

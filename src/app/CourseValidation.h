@@ -27,8 +27,8 @@ bool startCustomCourseRun(engine::Engine& engine, const std::filesystem::path& c
 // it: won when every run finished with every checkpoint, no fall and kWinMargin of its limit to
 // spare; then the medal times come from the fastest run (game::trial::medalsFromAuthor) and the
 // time limit from the slowest (kLimitPerSlowestRun). Otherwise the piece and reason of the first
-// failed run. Moves `control`'s progress with each run's car along the course and stops the
-// running child when it is cancelled.
+// failed run. Moves `control`'s progress per car and stops between cars when it is cancelled.
+// Each run is forked from the calling thread (runInChild).
 game::editor::ProofOutcome proveCourse(const std::filesystem::path& file, game::editor::ProofControl& control);
 
 // `skyramp --validate-course FILE`: prints the report and the verdict; 0 when won, 1 when not, 2

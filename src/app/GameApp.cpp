@@ -12,8 +12,8 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/level/Autopilot.h"
 #include "game/editor/EditorSession.h"
+#include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
 #include "game/editor/ui/EditorLaunch.h"
 #include "game/scenes/CustomCoursePlay.h"
@@ -116,11 +116,11 @@ int runScript(Console& console, const std::string& script) {
 
 int runGame(const Options& options) {
     // The validation brings its own headless engine and an in-memory profile.
-    if (options.validateLevels) {
-        return runLevelValidation(std::cout);
-    }
     if (!options.validateCourse.empty()) {
         return runCourseValidation(std::cout, options.validateCourse);
+    }
+    if (options.validateLevels) {
+        return runLevelValidation(std::cout);
     }
     // The demo plays on a profile of its own: its rewards must not land in the player's save;
     // a replay plays on a copy of the player's (copyProfileForReplay).
@@ -142,13 +142,21 @@ int runGame(const Options& options) {
     }
     engine::Engine engine;
     game::installGame(engine);
-    // The editor's proof drives its course in child processes of this program.
-    engine.system<game::editor::EditorSession>().proofDriver = proveCourse;
     std::unique_ptr<engine::Host> host = makeHost(engine, options);
     if (host == nullptr) {
         std::cerr << "skyramp: no window with OpenGL 3.3 could be opened (the log above says why).\n"
                      "Run with --headless to play without a window.\n";
         return 1;
+    }
+    // The editor's proof drives its course in child processes of this program.
+    engine.system<game::editor::EditorSession>().proofDriver = proveCourse;
+    // A custom course's replay plays on the course file given with it.
+    if (!options.replay.empty() && !options.course.empty()) {
+        std::string error;
+        if (!game::registerCustomCourse(engine, options.course, error)) {
+            std::cerr << "skyramp: cannot play " << options.course << ":\n" << error << "\n";
+            return 2;
+        }
     }
     if (options.verify) {
         return verifyReplay(*host, options, std::cout, std::cerr);

@@ -259,7 +259,7 @@ int driveUntilOver(engine::Host& host, const game::GamePlay& play, const RunWatc
         }
         const double now = host.engine().time().time();
         followFrame(play, now, progress, settings.trace);
-        if (driveOver(play, watcher, run, settings, progress, now) || (stallWatch != nullptr && stallWatch->over())) {
+        if (driveOver(play, watcher, run, settings, progress, now) || (stallWatch != nullptr && stallWatch->stalled)) {
             break;
         }
     }
@@ -299,7 +299,6 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
     RunProgress& along = car->object().add<RunProgress>();
     along.track = loaded->track;
     along.car = car;
-    along.watch = settings.watch;
     game::Autopilot::engage(scene);
     run.started = true;
 
@@ -343,7 +342,7 @@ LevelRun driveLevel(engine::Host& host, int level, const RunSettings& settings) 
 
 // A level's run in a process of its own: the game keeps its run state in class-wide values, so
 // levels cannot share a process at the same time, but separate processes can drive them side by side.
-LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& course, SharedRunWatch* watch) {
+LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& course) {
     // The runs pay coins and rewards; they go to a profile in memory, never the player's.
     engine::KeyValueStore memory{std::filesystem::path{}};
     engine::KeyValueStore::setCurrent(&memory);
@@ -355,7 +354,6 @@ LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& cou
         RunSettings settings;
         settings.car = car;
         settings.course = course;
-        settings.watch = watch;
         r = driveLevel(host, level, settings);
     }  // the engine and its scenes end while the memory profile is still in place
     engine::KeyValueStore::setCurrent(nullptr);

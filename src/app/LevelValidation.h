@@ -13,8 +13,6 @@ class Host;
 
 namespace app {
 
-struct SharedRunWatch;
-
 // What one autopilot run of a level did.
 struct LevelRun {
     int level = 0;                // 1..10
@@ -53,7 +51,6 @@ struct RunSettings {
     bool waitForReward = false;     // run on after the finish until the complete panel and reward show
     std::ostream* trace = nullptr;  // when set: the run's events, one a line, as they happen
     std::filesystem::path course;   // a custom course file to drive instead of the level (level 0)
-    SharedRunWatch* watch = nullptr;  // custom courses: how far the car got, and a stop request
 };
 
 // Loads `level` into the host's engine (the game must be installed on it) and lets the autopilot
@@ -68,8 +65,7 @@ LevelRun runInChild(int level, int car, const ChildDrive& drive);
 
 // Drives one run in a fresh engine with a profile in memory, in this process: `level`, or the
 // custom course file `course` when it is given (level 0).
-LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& course = {},
-                            SharedRunWatch* watch = nullptr);
+LevelRun driveInFreshEngine(int level, int car, const std::filesystem::path& course = {});
 
 // The report's line for one run: "level  3, car  1: crashed (signal 11 SIGSEGV) ...", or its
 // times, coins and verdict; `wall` is the run's wall time in s.

@@ -7,8 +7,6 @@
 #include "game/level/TimerSeconds.h"
 #include "vehicle/CarController.h"
 
-#include <algorithm>
-
 namespace app {
 
 void RunProgress::fixedUpdate() {
@@ -17,12 +15,6 @@ void RunProgress::fixedUpdate() {
     }
     // The hint keeps the search on the stretch the car is on where the road passes under itself.
     distance = track->path().nearestDistance(object().transform().position(), distance);
-    if (watch != nullptr) {
-        const float start = track->startDistance();
-        const float span = std::max(1.0f, track->finishDistance() - start);
-        watch->share = std::clamp((distance - start) / span, 0.0f, 1.0f);
-        stopped = stopped || watch->stop.load();
-    }
     if (!game::TimerSeconds::timerIsRunning) {
         slowFor_ = 0.0;
         return;

@@ -75,7 +75,18 @@ TEST_F(CustomCourseScript, BuildsValidatesAndPlaysACourseToTheFinish) {
     ASSERT_TRUE(record["best"].is_number()) << record.dump();
     EXPECT_EQ(record["finished"], 1);
     EXPECT_EQ(a["key coins"].at(0), a["key coins"].at(1)) << "a custom course pays no coins";
-    EXPECT_FALSE(fs::is_empty(home_ / "replays")) << "its run is kept as a replay under its digest";
+    // Its run is kept as a replay named by its digest, and plays back on the course file.
+    fs::path best;
+    for (const auto& entry : fs::directory_iterator(home_ / "replays")) {
+        if (entry.path().filename().string().rfind("custom-", 0) == 0 &&
+            entry.path().filename().string().find("-best.") != std::string::npos) {
+            best = entry.path();
+        }
+    }
+    ASSERT_FALSE(best.empty());
+    const ScriptRun replay = runProgram(program() + " --replay " + best.string() + " --course " + file.string() + " --verify");
+    EXPECT_EQ(replay.exitCode, 0) << replay.out;
+    EXPECT_EQ(runProgram(program() + " --replay " + best.string() + " --verify").exitCode, 2) << "not without its course";
 
     // The saved, proved course plays from the command line and passes the headless check.
     EXPECT_EQ(runProgram(std::string(SKYRAMP_BINARY) + " --validate-course " + file.string()).exitCode, 0);

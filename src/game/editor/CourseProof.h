@@ -38,6 +38,9 @@ struct ProofControl {
 using ProofDriver = std::function<ProofOutcome(const std::filesystem::path& file, ProofControl& control)>;
 
 // One proof at a time, on a thread of its own; the editor polls progress() and result().
+// The driver forks its runs from that thread: while it runs, the main thread must not hold a lock
+// a child needs (it should wait in wait(), or play frames that log nothing), since a fork copies
+// a held lock locked. Running the runs through fork and exec would lift this.
 class CourseProof {
 public:
     CourseProof() = default;

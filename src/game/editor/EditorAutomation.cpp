@@ -9,11 +9,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace game::editor {
@@ -196,18 +194,13 @@ AutomationResult itemCommand(CourseDraft& d, const Args& args) {
     return AutomationResult::fail(std::string("usage: ") + kUsage);
 }
 
-// Starts the proof and plays frames until it has ended, so the game goes on while it waits.
-AutomationResult validate(engine::CommandContext& ctx, EditorSession& s) {
+// Starts the proof and waits for it. The main thread plays no frames meanwhile: the proof forks its
+// runs from its own thread, and a lock the main thread held at that moment (the log's, the
+// sanitizer's allocator) would stay locked in the child for good.
+AutomationResult validate(EditorSession& s) {
     std::string error;
     if (!s.proof.start(*s.draft, EditorSession::proofScratch(), s.proofDriver, error)) {
         return AutomationResult::fail(error);
-    }
-    while (s.proof.running()) {
-        // The game goes on while the proof drives; a headless loop need not spin a core for it.
-        if (!ctx.runFrames(1)) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     s.proof.wait();
     const ProofOutcome outcome = s.proof.result().value_or(ProofOutcome{});
@@ -295,7 +288,7 @@ AutomationResult course(engine::CommandContext& ctx, const Args& args) {
         return AutomationResult::ok(d.document());
     }
     if (verb == "validate") {
-        return validate(ctx, s);
+        return validate(s);
     }
     if (verb == "save" || verb == "play") {
         return fileCommand(ctx, s, args);

@@ -1,6 +1,5 @@
 #include "game/replay/ReplayFile.h"
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Fnv1a.h"
 
 #include <bit>
@@ -212,8 +211,28 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
 
 bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error) {
     const std::vector<std::uint8_t> bytes = encodeReplay(replay);
-    return engine::writeFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.flush();
+        if (!file) {
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot rename " + temporary.string() + " to " + path.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
 }
 
 std::optional<Replay> readReplayFile(const std::filesystem::path& path, std::string& error) {

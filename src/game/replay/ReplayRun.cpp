@@ -1,5 +1,6 @@
 #include "game/replay/ReplayRun.h"
 
+#include "game/level/CustomCourseSlot.h"
 #include "game/level/GamePlay.h"
 #include "game/level/LevelAutomation.h"
 #include "game/replay/ReplayDeck.h"
@@ -13,13 +14,16 @@
 namespace game {
 
 bool startReplay(engine::Host& host, const Replay& replay, std::string& error) {
-    if (const std::optional<std::string> refusal = replayRefusal(replay)) {
+    engine::Engine& engine = host.engine();
+    const CustomCourseSlot& custom = engine.system<CustomCourseSlot>();
+    if (const std::optional<std::string> refusal = replayRefusal(replay, custom.active ? custom.digest : 0)) {
         error = *refusal;
         return false;
     }
-    engine::Engine& engine = host.engine();
     engine.system<ReplayDeck>().playNextRun(replay);
-    if (!startLevelDirectly(engine, replay.start.level, replay.start.car)) {
+    if (replay.start.level == 0) {
+        enterGameplay(engine, 0, replay.start.car);
+    } else if (!startLevelDirectly(engine, replay.start.level, replay.start.car)) {
         error = "level " + std::to_string(replay.start.level) + " could not be started";
         return false;
     }

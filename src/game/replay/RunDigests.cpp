@@ -34,9 +34,22 @@ std::uint64_t carDigest(const vehicle::CarController& car) {
     return engine::fnv1a64(values.data(), values.size() * sizeof(float));
 }
 
-std::optional<std::string> replayRefusal(const Replay& replay) {
+std::optional<std::string> replayRefusal(const Replay& replay) { return replayRefusal(replay, 0); }
+
+std::optional<std::string> replayRefusal(const Replay& replay, std::uint64_t customDigest) {
     if (replay.start.gameVersion != kGameVersion) {
         return fmt::format("the replay was recorded by Skyramp {}, this is {}", replay.start.gameVersion, kGameVersion);
+    }
+    if (replay.start.level == 0 && !replay.start.fromCheckpoint && replay.start.car >= 1 && replay.start.car <= 10) {
+        if (customDigest == 0) {
+            return std::string("the replay is of a custom course: give its file with --course FILE");
+        }
+        if (replay.start.courseDigest != customDigest) {
+            return fmt::format("the custom course is not the one the replay was recorded on (course digest {:016x}, "
+                               "this one {:016x})",
+                               replay.start.courseDigest, customDigest);
+        }
+        return std::nullopt;
     }
     if (replay.start.level < 1 || replay.start.level > 10 || replay.start.car < 1 || replay.start.car > 10) {
         return fmt::format("the replay names level {} and car {}, which this game does not have", replay.start.level,

@@ -24,5 +24,8 @@ std::uint64_t carDigest(const vehicle::CarController& car);
 // Why `replay` cannot be played on this game and this level's course as they are; nothing when it can.
 // The car's tuning is checked on the car once it is built (ReplayPlayer).
 std::optional<std::string> replayRefusal(const Replay& replay);
+// The same where a custom course with `customDigest` is registered (0: none): a replay of level 0
+// plays on it when it is the course the replay was recorded on.
+std::optional<std::string> replayRefusal(const Replay& replay, std::uint64_t customDigest);
 
 }  // namespace game

@@ -41,6 +41,14 @@ bool startCustomCourse(engine::Engine& engine, const std::filesystem::path& file
         error = fmt::format("car {} does not exist: cars are 1 to 10", car);
         return false;
     }
+    if (!registerCustomCourse(engine, file, error)) {
+        return false;
+    }
+    enterGameplay(engine, 0, car);
+    return true;
+}
+
+bool registerCustomCourse(engine::Engine& engine, const std::filesystem::path& file, std::string& error) {
     editor::CustomCourse read = editor::readCustomCourse(file);
     if (!read.ok()) {
         error = read.error;
@@ -66,7 +74,6 @@ bool startCustomCourse(engine::Engine& engine, const std::filesystem::path& file
     engine::Log::info("levels", "custom course \"{}\" ({}) registered: {} pieces, {} items, {:.0f} m, {:.0f} s on the clock",
                       slot.title, file.string(), assets->course()->pieces.size(), assets->course()->items.size(),
                       assets->path()->length(), slot.timeLimit);
-    enterGameplay(engine, 0, car);
     return true;
 }
 

@@ -22,4 +22,8 @@ float customTimeLimit(const CourseDesc& course);
 // changed then.
 bool startCustomCourse(engine::Engine& engine, const std::filesystem::path& file, int car, std::string& error);
 
+// The same without starting it: the course becomes the one level number 0 plays (a replay of it
+// starts it then). False with `error` when the file is refused.
+bool registerCustomCourse(engine::Engine& engine, const std::filesystem::path& file, std::string& error);
+
 }  // namespace game

@@ -83,8 +83,8 @@ void installGame(engine::Engine& engine) {
     registerMenuAutomation(engine.automation());
     installGarage(engine);
     registerControlsAutomation(engine.automation());
-    registerLevelAutomation(engine.automation());
     editor::registerEditorAutomation(engine.automation());
+    registerLevelAutomation(engine.automation());
 }
 
 }  // namespace game
