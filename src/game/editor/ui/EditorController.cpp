@@ -123,7 +123,7 @@ void EditorController::refresh() {
     s.selectedPiece = std::clamp(s.selectedPiece, 0, count - 1);
     const PieceDesc& piece = d.pieces()[static_cast<std::size_t>(s.selectedPiece)];
     if (widgets.title != nullptr) {
-        const std::string status = d.ready() ? "READY" : session().saved() ? "saved" : "not saved";
+        const std::string status = std::string(d.ready() ? "READY, " : "") + (session().saved() ? "saved" : "not saved");
         widgets.title->text = fmt::format("{}  ({})", d.content().course.title, status);
     }
     if (widgets.piece != nullptr) {
