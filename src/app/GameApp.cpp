@@ -16,6 +16,7 @@
 #include "game/editor/EditorSession.h"
 #include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
+#include "game/editor/ui/EditorLaunch.h"
 #include "game/replay/AuthorRuns.h"
 #include "game/scenes/CustomCoursePlay.h"
 #include "game/scenes/GameSetup.h"
@@ -178,6 +179,12 @@ int runGame(const Options& options) {
         }
         if (options.autopilot && engine.activeScene() != nullptr) {
             game::Autopilot::engage(*engine.activeScene());
+        }
+    } else if (!options.edit.empty()) {
+        std::string error;
+        if (!game::editor::openCourseInEditor(engine, options.edit, error)) {
+            std::cerr << "skyramp: cannot edit " << options.edit << ":\n" << error << "\n";
+            return 2;
         }
     } else if (options.level > 0) {
         game::startLevelDirectly(engine, options.level, options.car);

@@ -65,6 +65,7 @@ ParseOutcome parseOptions(int argc, char** argv) {
     cli.add_option("--car", o.car, "Car N (1-10) for --level")->check(CLI::Range(1, 10));
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot drive the run");
     cli.add_option("--course", o.course, "Play the custom course FILE directly (with --car)");
+    cli.add_option("--edit", o.edit, "Open the course editor on the custom course FILE (a new course when it is not there)");
     cli.add_option("--validate-course", o.validateCourse,
                    "Drive the custom course FILE headless; exit 0 and its times when it can be won");
     std::vector<std::string> exportArgs;

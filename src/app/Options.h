@@ -28,6 +28,7 @@ struct Options {
     bool autopilot = false;              // the autopilot drives the run
     std::string course;                  // play this custom course file directly (with `car`)
     std::string validateCourse;          // drive this custom course file headless and report
+    std::string edit;                    // open the course editor on this custom course file
     bool validateLevels = false;         // drive every level headless and report
     bool demo = false;                   // the headless demo (chosen when nothing else is asked)
     int exportLevel = 0;                 // 1..10: write the best kept run of this level to exportFile

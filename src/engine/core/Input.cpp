@@ -40,6 +40,7 @@ std::vector<RawPointer> Input::takePointers() {
 void Input::endFrame() {
     pressed_.clear();
     released_.clear();
+    wheel_ = 0.0f;
 }
 
 void Input::clear() {
@@ -48,6 +49,7 @@ void Input::clear() {
     released_.clear();
     axes_.clear();
     pointers_.clear();
+    wheel_ = 0.0f;
 }
 
 }  // namespace engine

@@ -49,6 +49,11 @@ public:
         return keyHeldOrTapped(std::string("pad:") + std::string(button));
     }
 
+    // The mouse wheel's turn this frame, in notches (+ away from the player), added up from the
+    // host's events and forgotten after the frame.
+    void addWheel(float notches) { wheel_ += notches; }
+    float wheel() const { return wheel_; }
+
     void pushPointer(const RawPointer& pointer) { pointers_.push_back(pointer); }
     // The pointer changes since the last call (the UI event system takes them each frame).
     std::vector<RawPointer> takePointers();
@@ -63,6 +68,7 @@ private:
     std::set<std::string, std::less<>> released_;
     std::map<std::string, float, std::less<>> axes_;
     std::vector<RawPointer> pointers_;
+    float wheel_ = 0.0f;
 };
 
 }  // namespace engine

@@ -365,9 +365,12 @@ void WindowHost::handleEvent(const SDL_Event& e) {
                                          windowPointToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_MOUSEWHEEL:
-            // A notch is a tap of a key of its own: pressed for the frame that follows.
-            if (e.wheel.y != 0) {
-                const char* notch = e.wheel.y > 0 ? "Wheel Up" : "Wheel Down";
+            if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+                const float notches = static_cast<float>(e.wheel.y);
+                const float turned = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+                input.addWheel(turned);
+                // A notch is also a tap of a key of its own: pressed for the frame that follows.
+                const char* notch = turned > 0.0f ? "Wheel Up" : "Wheel Down";
                 input.setKey(notch, true);
                 input.setKey(notch, false);
             }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "game/editor/ui/TestDrive.h"
 #include "game/level/CustomCourseSlot.h"
 #include "game/level/CarSelection.h"
 #include "game/level/CheckpointController.h"
@@ -346,12 +347,12 @@ engine::Sequence GamePlay::gameplayloading() {
         case kLoadMenu:
             ProfileStore::writeInt(ProfileKeys::kLoad, 0);
             isCheck = false;
-            engine().scenes().loadScene(kMenuScene);
+            engine().scenes().loadScene(editor::sceneAfterRun(engine()));  // a test drive goes back to the editor
             break;
         case kLoadNext:
             isCheck = false;
             if (MainMenu::levelNo == 0) {
-                engine().scenes().loadScene(kMenuScene);  // a custom course has no next level
+                engine().scenes().loadScene(editor::sceneAfterRun(engine()));  // a custom course has no next level
             } else if (MainMenu::levelNo < 10) {
                 MainMenu::levelNo = MainMenu::levelNo + 1;
                 engine().scenes().loadScene(self);

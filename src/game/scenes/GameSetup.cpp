@@ -7,6 +7,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "game/content/StandardClips.h"
 #include "game/editor/EditorAutomation.h"
+#include "game/editor/ui/TestDrive.h"
 #include "game/level/CheckpointController.h"
 #include "game/level/GamePlay.h"
 #include "game/level/PlayerScript.h"
@@ -77,6 +78,8 @@ void installGame(engine::Engine& engine) {
     engine.scenes().registerScene(kBootScene, "Boot", buildBootScene);
     engine.scenes().registerScene(kMenuScene, "MainMenu", buildMenuScene);
     engine.scenes().registerScene(kGameplayScene, "Gameplay", buildGameplayScene);
+    engine.scenes().registerScene(kEditorScene, "Editor", buildEditorScene);
+    engine.system<editor::TestDriveExit>();
     // Filled here, on the main thread, before any course is built (gameplay scenes load off it).
     gameplay::registerCourseDecorators(engine.system<CourseDecorators>());
     registerCourses(engine);

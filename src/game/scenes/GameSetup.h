@@ -7,10 +7,11 @@ class Engine;
 
 namespace game {
 
-// The scenes by build index: 0 the boot scene, 1 "MainMenu", 2 the gameplay scene.
+// The scenes by build index: 0 the boot scene, 1 "MainMenu", 2 the gameplay scene, 3 the course editor.
 constexpr int kBootScene = 0;
 constexpr int kMenuScene = 1;
 constexpr int kGameplayScene = 2;
+constexpr int kEditorScene = 3;
 
 void installGame(engine::Engine& engine);
 

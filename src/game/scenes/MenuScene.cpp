@@ -29,6 +29,7 @@
 #include "game/menu/Timer24hrs.h"
 #include "game/settings/GameSettings.h"
 #include "game/scenes/Courses.h"
+#include "game/scenes/CustomTab.h"
 #include "game/scenes/GarageScene.h"
 #include "game/scenes/LayoutEditorScene.h"
 #include "game/scenes/DailyRewardMarks.h"
@@ -539,10 +540,12 @@ void buildMenuScene(Scene& scene) {
     menu.noNetMsg = &messageBox(scene, root, menu, "NoNetMsg", "NO CONNECTION",
                                 "The reward could not be loaded.\nPlease try again later.", palette::kQuiet);
 
+    buildCustomTab(scene, root, *root.findChild("LevelMap"), ui);
+
     // Escape leaves whatever panel is on top through its own back button, as a touch would.
     auto& escape = root.add<EscapeBack>();
-    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Settings/Back", "Settings/Display/Back", "Settings/Keys/Back", "Settings/Ghost/Back",
-                             "Quit/Box/No",
+    for (const char* path : {"Showroom/Back", "Mode/Back", "LevelMap/Back", "Custom/Back", "Settings/Back", "Settings/Display/Back",
+                             "Settings/Keys/Back", "Settings/Ghost/Back", "Quit/Box/No",
                              "Garage/Back", "Layout/Back", "DailyReward/Box/Close", "NotEnoughMsg/Box/Close",
                              "SuccessMsg/Box/Close", "NoNetMsg/Box/Close"}) {
         if (Object* back = root.findChild(path)) {

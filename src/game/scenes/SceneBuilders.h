@@ -10,5 +10,6 @@ namespace game {
 void buildBootScene(engine::Scene& scene);
 void buildMenuScene(engine::Scene& scene);
 void buildGameplayScene(engine::Scene& scene);
+void buildEditorScene(engine::Scene& scene);
 
 }  // namespace game
