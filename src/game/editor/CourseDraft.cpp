@@ -327,7 +327,7 @@ EditResult CourseDraft::setPieceParam(int index, PieceParam param, float value) 
     return replacePiece(index, p);
 }
 
-EditResult CourseDraft::addItem(const ItemSpec& item) {
+EditResult CourseDraft::addItem(const ItemPlacement& item) {
     if (!item.fields.is_object() && !item.fields.is_null()) {
         return refused(DraftSite::Item, -1, "an item's fields must be an object");
     }

@@ -38,7 +38,7 @@ enum class PieceParam { Length, Radius, Angle, Direction, Rise, Pitch, Bank, Wid
 
 // An item to place: its kind, where along the path, how far right of the center-line, and the
 // kind's own fields as the file writes them ("count", "every", "offsetStep", "model", "size", ...).
-struct ItemSpec {
+struct ItemPlacement {
     std::string kind;
     float at = 0.0f;
     float offset = 0.0f;
@@ -78,7 +78,7 @@ public:
     std::optional<float> pieceParam(int index, PieceParam param) const;
 
     // Items, kept in order along the path (an equal distance after the ones already there).
-    EditResult addItem(const ItemSpec& item);
+    EditResult addItem(const ItemPlacement& item);
     EditResult moveItem(int index, float at, float offset);
     // Sets one field of an item entry as the file writes it; a null value removes it.
     EditResult setItemField(int index, const std::string& field, const nlohmann::json& value);

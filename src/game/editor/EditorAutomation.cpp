@@ -155,7 +155,7 @@ AutomationResult itemCommand(CourseDraft& d, const Args& args) {
     float at = 0.0f;
     float offset = 0.0f;
     if (verb == "add" && args.size() >= 4 && engine::Automation::parseFloat(args[3], at)) {
-        ItemSpec item{args[2], at, 0.0f, Json::object()};
+        ItemPlacement item{args[2], at, 0.0f, Json::object()};
         std::size_t k = 4;
         if (k < args.size() && args[k].find('=') == std::string::npos) {
             if (!engine::Automation::parseFloat(args[k], item.offset)) {

@@ -230,7 +230,7 @@ void EditorController::usePalette(const std::string& entry) {
         // The finish line 2 m before the end of the selected piece.
         const float at = pieceStart(s.selectedPiece) + draft().pieces()[static_cast<std::size_t>(s.selectedPiece)].length - 2.0f;
         const int finish = findItem(draft(), "finish");
-        ItemSpec spec;
+        ItemPlacement spec;
         spec.kind = "finish";
         spec.at = at;
         show(finish >= 0 ? draft().moveItem(finish, at, 0.0f) : draft().addItem(spec),
@@ -239,7 +239,7 @@ void EditorController::usePalette(const std::string& entry) {
     }
     const float at = pieceStart(s.selectedPiece) + (widgets.itemAt != nullptr ? widgets.itemAt->value() : 0.0f);
     const float offset = widgets.itemOffset != nullptr ? widgets.itemOffset->value() : 0.0f;
-    for (const ItemSpec& item : paletteItems(entry, at, offset)) {
+    for (const ItemPlacement& item : paletteItems(entry, at, offset)) {
         const EditResult r = draft().addItem(item);
         if (!show(r, fmt::format("Placed {} at {:.0f} m", it->caption, at))) {
             return;

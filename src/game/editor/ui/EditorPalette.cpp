@@ -103,11 +103,11 @@ std::optional<PieceDesc> palettePiece(const std::string& name, const CourseDesc&
     return std::nullopt;
 }
 
-std::vector<ItemSpec> paletteItems(const std::string& name, float at, float offset) {
+std::vector<ItemPlacement> paletteItems(const std::string& name, float at, float offset) {
     // The entries that place one item of a kind with its defaults.
     static const std::map<std::string, std::string, std::less<>> kPlainKinds = {
         {"Nitro", "noz"}, {"Checkpoint", "checkpoint"}, {"CamView", "camView"}, {"Slow", "slow"}, {"KickBall", "kickBall"}};
-    ItemSpec item;
+    ItemPlacement item;
     item.at = at;
     item.offset = offset;
     if (const auto plain = kPlainKinds.find(name); plain != kPlainKinds.end()) {
@@ -117,9 +117,9 @@ std::vector<ItemSpec> paletteItems(const std::string& name, float at, float offs
         item.fields = {{"count", 6}, {"every", 9}};
     } else if (name == "CoinArc") {
         // A row that rises and falls (over a jump): single coins, each at its height on the arc.
-        std::vector<ItemSpec> arc;
+        std::vector<ItemPlacement> arc;
         for (int k = 0; k < kArcCoins; ++k) {
-            ItemSpec coin = item;
+            ItemPlacement coin = item;
             coin.kind = "coin";
             coin.at = at + 4.0f * static_cast<float>(k);
             const float t = static_cast<float>(k) / static_cast<float>(kArcCoins - 1);

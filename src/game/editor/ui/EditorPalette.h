@@ -31,6 +31,6 @@ std::optional<PieceDesc> palettePiece(const std::string& name, const CourseDesc&
 
 // The items an item entry places from `at` m along the path, `offset` m right of the center-line
 // (one entry, or the single coins of an arc); none for a name that is not an item entry.
-std::vector<ItemSpec> paletteItems(const std::string& name, float at, float offset);
+std::vector<ItemPlacement> paletteItems(const std::string& name, float at, float offset);
 
 }  // namespace game::editor

@@ -40,7 +40,7 @@ std::optional<CourseDraft> startingAt(const CourseDraft& draft, int piece, std::
             return moved;
         }
     }
-    ItemSpec start;
+    ItemPlacement start;
     start.kind = "start";
     start.at = std::max(at, kDefaultStartDistance);
     const EditResult r = moved.addItem(start);
