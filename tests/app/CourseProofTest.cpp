@@ -100,6 +100,11 @@ TEST_F(CourseProofTest, AWinnableCourseGetsItsMedalsAndTimeLimitAndIsReady) {
     ASSERT_TRUE(draft.setPieceParam(0, game::editor::PieceParam::Length, 160.0f));
     EXPECT_FALSE(draft.ready());
     EXPECT_FALSE(game::editor::applyProof(draft, outcome, proof.provedDigest()));
+    // The proof's results are no undo steps of their own: two undos take back the length and the
+    // finish's move, and with them the times found for that content.
+    ASSERT_TRUE(draft.undo());
+    ASSERT_TRUE(draft.undo());
+    EXPECT_FALSE(draft.content().course.hasMedals);
 }
 
 TEST_F(CourseProofTest, AnUnwinnableCourseNamesThePieceWhereItFailed) {

@@ -195,7 +195,7 @@ void CourseDraft::rebuild() {
     preview_ = std::move(check.preview);
 }
 
-EditResult CourseDraft::commit(DraftContent next, DraftSite site, int index) {
+EditResult CourseDraft::commit(DraftContent next, DraftSite site, int index, bool undoable) {
     DraftCheck check = checkDraft(documentOf(next));
     if (!check.refusals.empty()) {
         // The refusal about the edited piece or item first, when there is one.
@@ -205,11 +205,13 @@ EditResult CourseDraft::commit(DraftContent next, DraftSite site, int index) {
         r.refusal = it != check.refusals.end() ? *it : check.refusals.front();
         return r;
     }
-    undo_.push_back(std::move(content_));
-    if (undo_.size() > kUndoSteps) {
-        undo_.erase(undo_.begin());
+    if (undoable) {
+        undo_.push_back(std::move(content_));
+        if (undo_.size() > kUndoSteps) {
+            undo_.erase(undo_.begin());
+        }
+        redo_.clear();
     }
-    redo_.clear();
     content_ = std::move(next);
     problems_ = std::move(check.problems);
     built_ = std::move(check.built);
@@ -432,13 +434,13 @@ EditResult CourseDraft::setMedals(const MedalTimes& medals) {
     DraftContent next = content_;
     next.course.hasMedals = true;
     next.course.medals = medals;
-    return commit(std::move(next), DraftSite::Course, -1);
+    return commit(std::move(next), DraftSite::Course, -1, false);
 }
 
 EditResult CourseDraft::setTimeLimit(float seconds) {
     DraftContent next = content_;
     next.course.timeLimit = seconds;
-    return commit(std::move(next), DraftSite::Course, -1);
+    return commit(std::move(next), DraftSite::Course, -1, false);
 }
 
 void CourseDraft::markReady() { content_.course.ready = contentDigest(); }

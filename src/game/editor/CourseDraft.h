@@ -122,8 +122,9 @@ public:
 
 private:
     explicit CourseDraft(DraftContent content);
-    // Applies `next` when it has no refusal; records the step for undo.
-    EditResult commit(DraftContent next, DraftSite site, int index);
+    // Applies `next` when the course format takes it; `undoable` edits leave an undo step (the
+    // proof's results do not: they follow the content they were found for).
+    EditResult commit(DraftContent next, DraftSite site, int index, bool undoable = true);
     void rebuild();
     // Undo and redo: the content on top of `from` becomes the draft, the draft goes onto `to`.
     bool step(std::vector<DraftContent>& from, std::vector<DraftContent>& to);
