@@ -24,8 +24,7 @@ struct RawPointer {
 
 class Input {
 public:
-    // Keys by SDL key name ("Left", "A", "Space", "Left Shift", "Escape", "F11", ...); the window
-    // reports a notch of the mouse wheel as a tap of "Wheel Up" or "Wheel Down".
+    // Keys by SDL key name ("Left", "A", "Space", "Left Shift", "Escape", "F11", ...).
     void setKey(std::string_view key, bool down);
     bool keyHeld(std::string_view key) const;
     // True only in the frame in which the key went down / up.

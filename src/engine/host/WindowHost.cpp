@@ -367,12 +367,7 @@ void WindowHost::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
                 const float notches = static_cast<float>(e.wheel.y);
-                const float turned = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
-                input.addWheel(turned);
-                // A notch is also a tap of a key of its own: pressed for the frame that follows.
-                const char* notch = turned > 0.0f ? "Wheel Up" : "Wheel Down";
-                input.setKey(notch, true);
-                input.setKey(notch, false);
+                input.addWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             }
             break;
         case SDL_MOUSEMOTION:

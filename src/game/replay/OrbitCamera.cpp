@@ -36,11 +36,14 @@ void OrbitCamera::readControls() {
     lift += (in.keyHeld("Up") ? 1.0f : 0.0f) - (in.keyHeld("Down") ? 1.0f : 0.0f);
     yaw += std::clamp(turn, -1.0f, 1.0f) * kTurnSpeed * dt;
     pitch = std::clamp(pitch + std::clamp(lift, -1.0f, 1.0f) * kTurnSpeed * dt, kMinPitch, kMaxPitch);
-    for (const char* key : {"=", "+", "Keypad +", "Wheel Up"}) {
+    for (const char* key : {"=", "+", "Keypad +"}) {
         if (in.keyPressed(key)) zoom(1.0f);
     }
-    for (const char* key : {"-", "Keypad -", "Wheel Down"}) {
+    for (const char* key : {"-", "Keypad -"}) {
         if (in.keyPressed(key)) zoom(-1.0f);
+    }
+    if (in.wheel() != 0.0f) {
+        zoom(in.wheel());
     }
 }
 

@@ -210,14 +210,10 @@ std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::
     return r;
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error) {
-    // Synced and renamed by the engine's one writer, as screenshots and course files are.
-    return engine::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size), error);
-}
-
 bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error) {
     const std::vector<std::uint8_t> bytes = encodeReplay(replay);
-    return writeFileAtomically(path, bytes.data(), bytes.size(), error);
+    return engine::writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 std::optional<Replay> readReplayFile(const std::filesystem::path& path, std::string& error) {

@@ -20,8 +20,6 @@ std::vector<std::uint8_t> encodeReplay(const Replay& replay);
 // unchanged replay of a version this game reads.
 std::optional<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes, std::string& error);
 
-// Writes `size` bytes through a temporary file beside `path` and a rename (any file kept beside a replay).
-bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error);
 // Writes through a temporary file beside `path` and a rename, so a crash never leaves half a file.
 bool writeReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error);
 std::optional<Replay> readReplayFile(const std::filesystem::path& path, std::string& error);

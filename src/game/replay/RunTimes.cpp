@@ -1,7 +1,7 @@
 #include "game/replay/RunTimes.h"
 
+#include "engine/core/AtomicFile.h"
 #include "game/replay/Replay.h"
-#include "game/replay/ReplayFile.h"
 #include "game/trial/TrialRun.h"
 
 #include "engine/core/JsonFile.h"
@@ -89,7 +89,7 @@ bool writeRunTimes(const std::filesystem::path& path, const RunTimes& times, std
         doc["against"] = againstJson(*times.against);
     }
     const std::string text = doc.dump(1);
-    return writeFileAtomically(path, text.data(), text.size(), error);
+    return engine::writeFileAtomically(path, text, error);
 }
 
 std::optional<RunTimes> readRunTimes(const std::filesystem::path& path, std::string& error) {

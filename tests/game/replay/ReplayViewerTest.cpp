@@ -299,7 +299,8 @@ TEST_F(ReplayViewerTest, TheCameraKeyCyclesFollowCourseAndOrbit) {
     eng->input().setKey("Right", false);
     EXPECT_GT(cam->yaw, yaw + 30.0f);
     const float distance = cam->distance;
-    tap("Wheel Up");  // a notch of the mouse wheel, as the window reports it
+    eng->input().addWheel(1.0f);  // a notch of the mouse wheel, as the window reports it
+    host->runFrame();
     EXPECT_LT(cam->distance, distance);
     tap("-");
     EXPECT_FLOAT_EQ(cam->distance, distance);
