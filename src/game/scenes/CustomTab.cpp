@@ -16,8 +16,8 @@ using engine::Image;
 using engine::Object;
 
 void buildCustomTab(engine::Scene& s, Object& menuRoot, Object& levelMap, engine::AudioSource& click) {
-    constexpr float kWidth = 1280.0f;
-    constexpr float kHeight = 720.0f;
+    using ui::kHeight;
+    using ui::kWidth;
     Object& panel = ui::widget(s, "Custom", &menuRoot, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
     ui::fill(panel, palette::kBackdrop, Image::Shape::Rectangle);
     panel.setActive(false);

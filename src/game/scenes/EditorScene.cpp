@@ -26,8 +26,8 @@ using engine::Scene;
 using ui::fill;
 
 // The screen in UI pixels, as every scene lays it out.
-constexpr float kWidth = 1280.0f;
-constexpr float kHeight = 720.0f;
+using ui::kHeight;
+using ui::kWidth;
 
 engine::Button& action(Scene& s, Object& parent, const char* name, glm::vec2 pos, float width, const char* caption,
                        glm::vec4 face, std::function<void()> onClick) {

@@ -51,8 +51,8 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kWidth = 1280.0f;
-constexpr float kHeight = 720.0f;
+using ui::kHeight;
+using ui::kWidth;
 // Where an open panel rests and where it waits off screen, px (its center).
 constexpr vec3 kPanelShown{1050.0f, 400.0f, 0.0f};
 constexpr vec3 kPanelHidden{1560.0f, 400.0f, 0.0f};

@@ -38,14 +38,14 @@ void buildGhostSettings(engine::Object& ghostPanel, engine::AudioSource& click) 
 }
 
 engine::Button& addGhostButton(engine::Object& settings) {
-    constexpr float kWidth = 1280.0f;
+    using ui::kWidth;
     return ui::button(settings.scene(), "GhostButton", &settings, {kWidth * 0.5f + 290.0f, 140.0f}, {260.0f, 52.0f},
                       "GHOST", palette::kChoice, 20.0f);
 }
 
 void addGhostSettings(engine::Object& settings, engine::Button& opener, engine::AudioSource& click) {
     engine::Scene& s = settings.scene();
-    engine::Object& panel = ui::widget(s, "Ghost", &settings, {0.0f, 0.0f}, {1280.0f, 720.0f}, {0.0f, 0.0f});
+    engine::Object& panel = ui::widget(s, "Ghost", &settings, {0.0f, 0.0f}, {ui::kWidth, ui::kHeight}, {0.0f, 0.0f});
     panel.setActive(false);
     buildGhostSettings(panel, click);
     opener.onClick.push_back([&click, &panel] {

@@ -51,8 +51,8 @@ constexpr int kRowsPerColumn = 6;
 constexpr float kColumnX = 295.0f;  // the two columns' centers, either side of the card's
 constexpr float kFirstRowY = 185.0f;
 constexpr float kRowStep = 52.0f;
-constexpr float kWidth = 1280.0f;  // the UI space the menu is laid out in
-constexpr float kHeight = 720.0f;
+using ui::kHeight;
+using ui::kWidth;
 
 std::string percentCaption(int percent) { return fmt::format("{} %", percent); }
 

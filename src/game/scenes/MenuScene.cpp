@@ -58,8 +58,8 @@ using engine::Text;
 using glm::vec2;
 using glm::vec4;
 
-constexpr float kWidth = 1280.0f;
-constexpr float kHeight = 720.0f;
+using ui::kHeight;
+using ui::kWidth;
 
 using ui::button;
 using ui::fill;

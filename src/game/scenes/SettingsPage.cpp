@@ -15,8 +15,8 @@ using engine::Text;
 
 Object& settingsPage(Object& page, const char* title, float cardHeight, engine::AudioSource& click) {
     Scene& s = page.scene();
-    constexpr float kWidth = 1280.0f;
-    constexpr float kHeight = 720.0f;
+    using ui::kHeight;
+    using ui::kWidth;
     fill(page, palette::kBackdrop, engine::Image::Shape::Rectangle);
     Object& bar = widget(s, "TopBar", &page, {kWidth * 0.5f, kHeight - 45.0f}, {kWidth, 90.0f});
     fill(bar, palette::kBar, engine::Image::Shape::Rectangle);

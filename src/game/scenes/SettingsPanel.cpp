@@ -35,8 +35,8 @@ using ui::fill;
 using ui::label;
 using ui::widget;
 
-constexpr float kWidth = 1280.0f;
-constexpr float kHeight = 720.0f;
+using ui::kHeight;
+using ui::kWidth;
 
 }  // namespace
 

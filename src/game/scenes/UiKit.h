@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Fwd.h"
+#include "engine/render/UiViewport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/UiPalette.h"
@@ -11,6 +12,10 @@
 #include <string>
 
 namespace game::ui {
+
+// The UI space every screen is laid out in, in UI pixels; the window fits it.
+inline constexpr float kWidth = engine::UiViewport::kUiWidth;
+inline constexpr float kHeight = engine::UiViewport::kUiHeight;
 
 // A widget at `pos` (local to the parent's reference point, px) of `size` px.
 engine::Object& widget(engine::Scene& s, const std::string& name, engine::Object* parent, glm::vec2 pos,
