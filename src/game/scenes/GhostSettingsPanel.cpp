@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/scenes/SettingsPage.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiPalette.h"
@@ -44,14 +45,9 @@ engine::Button& addGhostButton(engine::Object& settings) {
 }
 
 void addGhostSettings(engine::Object& settings, engine::Button& opener, engine::AudioSource& click) {
-    engine::Scene& s = settings.scene();
-    engine::Object& panel = ui::widget(s, "Ghost", &settings, {0.0f, 0.0f}, {ui::kWidth, ui::kHeight}, {0.0f, 0.0f});
-    panel.setActive(false);
+    engine::Object& panel = menukit::panel(settings.scene(), "Ghost", &settings, {0.0f, 0.0f, 0.0f, 0.0f}, false);
     buildGhostSettings(panel, click);
-    opener.onClick.push_back([&click, &panel] {
-        click.play();
-        panel.setActive(true);
-    });
+    menukit::opens(opener.object(), panel, click);
 }
 
 }  // namespace game

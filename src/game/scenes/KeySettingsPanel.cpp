@@ -9,6 +9,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/KeyRebinder.h"
+#include "game/scenes/MenuPanels.h"
+#include "game/scenes/SettingsPage.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiPalette.h"
 #include "game/settings/SteeringSensitivity.h"
@@ -113,21 +115,9 @@ engine::Button& addKeysButton(Object& settings) {
 
 void addKeySettings(Object& settings, engine::Button& opener, engine::AudioSource& click) {
     Scene& s = settings.scene();
-    Object& keysPanel = ui::widget(s, "Keys", &settings, {0.0f, 0.0f}, {kWidth, kHeight}, {0.0f, 0.0f});
-    keysPanel.setActive(false);
-    opener.onClick.push_back([&click, &keysPanel] {
-        click.play();
-        keysPanel.setActive(true);
-    });
-    ui::fill(keysPanel, palette::kBackdrop, engine::Image::Shape::Rectangle);
-    Object& bar = ui::widget(s, "TopBar", &keysPanel, {kWidth * 0.5f, kHeight - 45.0f}, {kWidth, 90.0f});
-    ui::fill(bar, palette::kBar, engine::Image::Shape::Rectangle);
-    ui::label(s, "Title", &bar, {0.0f, 0.0f}, {600.0f, 60.0f}, "KEYS & STEERING", 36.0f, palette::kGold, true);
-    auto& back = ui::button(s, "Back", &keysPanel, {95.0f, kHeight - 45.0f}, {150.0f, 56.0f}, "BACK", palette::kQuiet, 24.0f);
-    back.onClick.push_back([&click, &keysPanel] {
-        click.play();
-        keysPanel.setActive(false);
-    });
+    Object& keysPanel = menukit::panel(s, "Keys", &settings, {0.0f, 0.0f, 0.0f, 0.0f}, false);
+    menukit::opens(opener.object(), keysPanel, click);
+    ui::pageFrame(keysPanel, "KEYS & STEERING", click);
 
     Object& card = ui::widget(s, "Card", &keysPanel, {kWidth * 0.5f, 340.0f}, {1220.0f, 560.0f});
     ui::fill(card, palette::kPanel, engine::Image::Shape::RoundedPanel, 24.0f);

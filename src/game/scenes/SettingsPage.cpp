@@ -13,10 +13,8 @@ using engine::Object;
 using engine::Scene;
 using engine::Text;
 
-Object& settingsPage(Object& page, const char* title, float cardHeight, engine::AudioSource& click) {
+void pageFrame(Object& page, const char* title, engine::AudioSource& click) {
     Scene& s = page.scene();
-    using ui::kHeight;
-    using ui::kWidth;
     fill(page, palette::kBackdrop, engine::Image::Shape::Rectangle);
     Object& bar = widget(s, "TopBar", &page, {kWidth * 0.5f, kHeight - 45.0f}, {kWidth, 90.0f});
     fill(bar, palette::kBar, engine::Image::Shape::Rectangle);
@@ -26,7 +24,11 @@ Object& settingsPage(Object& page, const char* title, float cardHeight, engine::
         click.play();
         page.setActive(false);
     });
-    Object& card = widget(s, "Card", &page, {kWidth * 0.5f, 345.0f}, {860.0f, cardHeight});
+}
+
+Object& settingsPage(Object& page, const char* title, float cardHeight, engine::AudioSource& click) {
+    pageFrame(page, title, click);
+    Object& card = widget(page.scene(), "Card", &page, {kWidth * 0.5f, 345.0f}, {860.0f, cardHeight});
     fill(card, palette::kPanel, engine::Image::Shape::RoundedPanel, 24.0f);
     return card;
 }

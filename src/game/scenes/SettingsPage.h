@@ -17,8 +17,10 @@ struct ChoiceRow {
     std::function<void()> advance;       // stores the next choice
 };
 
-// Fills `page` (full screen, hidden) with the backdrop, a top bar with `title`, a "BACK" button
-// ("Back") that hides it, and a card of `cardHeight` px; returns the card.
+// Fills `page` (full screen, hidden) with the backdrop, a top bar with `title` and a "BACK" button
+// ("Back") that hides it.
+void pageFrame(engine::Object& page, const char* title, engine::AudioSource& click);
+// The frame above and a card of `cardHeight` px ("Card"); returns the card.
 engine::Object& settingsPage(engine::Object& page, const char* title, float cardHeight, engine::AudioSource& click);
 // The row at height `y` on `card`; a press clicks, advances and shows the new value.
 void choiceRow(engine::Object& card, const ChoiceRow& row, float y, engine::AudioSource& click);
