@@ -35,10 +35,9 @@ std::filesystem::path runPath(const Replay& run, const char* which) {
 
 }  // namespace
 
-std::filesystem::path bestReplayPath(int level) { return replayPath(level, 0, "best"); }
+std::filesystem::path bestReplayPath(int level, std::uint64_t customDigest) { return replayPath(level, customDigest, "best"); }
 std::filesystem::path lastReplayPath(int level) { return replayPath(level, 0, "last"); }
 std::filesystem::path authorReplayPath(int level) { return replayPath(level, 0, "author"); }
-std::filesystem::path bestCustomReplayPath(std::uint64_t digest) { return replayPath(0, digest, "best"); }
 
 std::optional<Replay> readBestReplay(int level, std::string& error) {
     const std::filesystem::path path = bestReplayPath(level);

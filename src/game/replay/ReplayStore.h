@@ -14,13 +14,12 @@ namespace game {
 // <profile folder>/replays: $XDG_DATA_HOME/skyramp/replays for the usual profile. Empty when the
 // profile lives in memory (tests, the demo): those runs keep no replay.
 std::filesystem::path replayFolder();
-// level-NN-best.skyreplay: the shortest finished run; level-NN-last.skyreplay: the latest run.
-std::filesystem::path bestReplayPath(int level);
+// level-NN-best.skyreplay: the shortest finished run; level-NN-last.skyreplay: the latest run. A
+// custom course (level 0) keeps custom-<its digest>-best.skyreplay.
+std::filesystem::path bestReplayPath(int level, std::uint64_t customDigest = 0);
 std::filesystem::path lastReplayPath(int level);
 // level-NN-author.skyreplay: the autopilot's run with the medal car, the "author" ghost.
 std::filesystem::path authorReplayPath(int level);
-// custom-<course digest>-best.skyreplay (and -last): a custom course's, named by its digest.
-std::filesystem::path bestCustomReplayPath(std::uint64_t digest);
 
 // Keeps `run` as its level's last run and, when it finished faster than the kept best (or there
 // is none), as its best. False, with `error`, when a file could not be written.

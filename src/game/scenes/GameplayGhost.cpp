@@ -65,7 +65,7 @@ std::filesystem::path ghostReplayPath(int level, std::uint64_t customDigest) {
         return {};
     }
     if (level == 0) {
-        return bestCustomReplayPath(customDigest);  // a custom course keeps no author run
+        return bestReplayPath(0, customDigest);  // a custom course keeps no author run
     }
     return settings.source == GhostSource::Author ? authorReplayPath(level) : bestReplayPath(level);
 }
@@ -74,8 +74,7 @@ engine::Object* addGhost(engine::Scene& scene, trial::TrialRun& run, int level) 
     const bool newBest = std::exchange(GhostCar::nextRunRacesBest, false);
     const CustomCourseSlot* custom = playedCustomCourse(scene.engine());
     const std::uint64_t digest = custom != nullptr ? custom->digest : 0;
-    const std::filesystem::path best = level == 0 ? bestCustomReplayPath(digest) : bestReplayPath(level);
-    const std::filesystem::path path = newBest ? best : ghostReplayPath(level, digest);
+    const std::filesystem::path path = newBest ? bestReplayPath(level, digest) : ghostReplayPath(level, digest);
     if (!newBest && !GhostSettings::stored().on) {
         return nullptr;
     }
