@@ -17,6 +17,7 @@
 #include "game/level/Autopilot.h"
 #include "game/level/LevelAutomation.h"
 #include "game/editor/ui/EditorLaunch.h"
+#include "game/profile/ProfileSandbox.h"
 #include "game/replay/AuthorRuns.h"
 #include "game/scenes/CustomCoursePlay.h"
 #include "game/scenes/GameSetup.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace app {
 namespace {
@@ -51,25 +53,6 @@ public:
 
 private:
     engine::KeyValueStore store_;
-};
-
-// Removes a file made for this run (the replay's profile copy) when the run ends.
-class RemoveOnExit {
-public:
-    explicit RemoveOnExit(std::filesystem::path path) : path_(std::move(path)) {}
-    ~RemoveOnExit() {
-        std::error_code ec;
-        if (!path_.empty()) {
-            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-                std::filesystem::remove(std::filesystem::path(path_.string() + suffix), ec);
-            }
-        }
-    }
-    RemoveOnExit(const RemoveOnExit&) = delete;
-    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
-
-private:
-    std::filesystem::path path_;
 };
 
 std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& options) {
@@ -127,15 +110,16 @@ int runGame(const Options& options) {
     if (options.authorLevel > 0) {
         return recordAuthorRun(options.authorLevel, options.authorFile, std::cout, std::cerr);
     }
-    // The demo plays on a profile of its own: its rewards must not land in the player's save;
-    // a replay plays on a copy of the player's (copyProfileForReplay).
-    const std::filesystem::path replayProfile =
-        options.replay.empty() ? std::filesystem::path()
-                               : copyProfileForReplay(options.profile.empty() ? engine::KeyValueStore::defaultPath()
-                                                                              : std::filesystem::path(options.profile));
-    const bool inMemory = (options.demo && options.profile.empty()) || (!options.replay.empty() && replayProfile.empty());
-    const RemoveOnExit removeCopy(replayProfile);  // after the profile has closed it
-    ProfileScope profile(replayProfile.empty() ? options.profile : replayProfile.string(), inMemory);
+    // The demo plays on a profile of its own: its rewards must not land in the player's save. A
+    // replay reads the player's (the garage's tuning, the settings) and plays on a copy of it in
+    // memory, as the viewer does: what the replayed run earns or keeps is dropped with the copy.
+    const bool replaying = !options.replay.empty();
+    std::error_code noProfile;
+    const std::filesystem::path profilePath =
+        options.profile.empty() ? engine::KeyValueStore::defaultPath() : std::filesystem::path(options.profile);
+    const bool inMemory = (options.demo && options.profile.empty()) ||
+                          (replaying && !std::filesystem::is_regular_file(profilePath, noProfile));
+    ProfileScope profile(options.profile, inMemory);
     if (!profile.refusal().empty()) {
         // Playing on would quietly lose the run's progress; the player named the wrong thing.
         std::cerr << "skyramp: cannot use " << profile.path().string() << " as the profile: " << profile.refusal()
@@ -144,6 +128,10 @@ int runGame(const Options& options) {
     }
     if (options.exportLevel > 0) {
         return exportReplay(options, std::cout, std::cerr);
+    }
+    std::optional<game::ProfileSandbox> replayCopy;
+    if (replaying) {
+        replayCopy.emplace();
     }
     engine::Engine engine;
     game::installGame(engine);

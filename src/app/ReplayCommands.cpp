@@ -9,7 +9,6 @@
 
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace app {
 
@@ -69,24 +68,6 @@ bool startReplay(engine::Host& host, const Options& options, std::ostream& err) 
         return false;
     }
     return replay.has_value();
-}
-
-std::filesystem::path copyProfileForReplay(const std::filesystem::path& profile) {
-    std::error_code ec;
-    if (profile.empty() || !std::filesystem::is_regular_file(profile, ec)) {
-        return {};
-    }
-    const std::filesystem::path copy =
-        std::filesystem::temp_directory_path(ec) / fmt::format("skyramp-replay-profile-{}.db", ::getpid());
-    if (ec || !std::filesystem::copy_file(profile, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
-        return {};
-    }
-    // While the game runs, recent writes sit in the log beside the file.
-    const std::filesystem::path log = profile.string() + "-wal";
-    if (std::filesystem::exists(log, ec)) {
-        std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing, ec);
-    }
-    return copy;
 }
 
 }  // namespace app

@@ -23,9 +23,4 @@ int verifyReplay(engine::Host& host, const Options& options, std::ostream& out, 
 // when it cannot be read or is refused.
 bool startReplay(engine::Host& host, const Options& options, std::ostream& err);
 
-// A replayed run is not the player's: it plays on a copy of the profile (so the car has the
-// garage's tuning it was recorded with, and the rewards of the run land nowhere), made here in
-// the temporary folder and removed again by the owner. Empty when there is no profile file to copy.
-std::filesystem::path copyProfileForReplay(const std::filesystem::path& profile);
-
 }  // namespace app
