@@ -7,11 +7,21 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+std::unique_ptr<AudioBackend> openSdlDevice(std::string& error) {
+    std::unique_ptr<SdlAudioBackend> sdl = SdlAudioBackend::open(error);
+    if (sdl) {
+        Log::info("audio", "sound card open through SDL driver '{}'", sdl->driver());
+    }
+    return sdl;
+}
+}  // namespace
 
 AudioMixer::AudioMixer(Engine& /*engine*/) : backend_(std::make_unique<SilentAudioBackend>()) {}
 
 AudioMixer::~AudioMixer() {
     // The device thread stops before the clips it reads are let go.
+    opener_.reset();
     backend_.reset();
 }
 
@@ -62,27 +72,57 @@ std::vector<std::string> AudioMixer::clipNames() const {
 }
 
 bool AudioMixer::useSdlBackend() {
+    finishOpeningBackend();
     if (dynamic_cast<SdlAudioBackend*>(backend_.get()) != nullptr) {
         return true;
     }
     std::string error;
-    auto sdl = SdlAudioBackend::open(error);
-    if (!sdl) {
+    std::unique_ptr<AudioBackend> device = openSdlDevice(error);
+    return takeDevice(std::move(device), error);
+}
+
+void AudioMixer::openSdlBackendInBackground() {
+    if (dynamic_cast<SdlAudioBackend*>(backend_.get()) == nullptr) {
+        openBackendInBackground(openSdlDevice);
+    }
+}
+
+void AudioMixer::openBackendInBackground(AudioDeviceOpener::OpenFunction open) {
+    finishOpeningBackend();  // one device at a time
+    opener_ = std::make_unique<AudioDeviceOpener>(std::move(open));
+}
+
+bool AudioMixer::finishOpeningBackend() {
+    if (opener_ == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<AudioDeviceOpener> opener = std::move(opener_);
+    std::unique_ptr<AudioBackend> device = opener->take();
+    return takeDevice(std::move(device), opener->error());
+}
+
+bool AudioMixer::takeDevice(std::unique_ptr<AudioBackend> device, const std::string& error) {
+    if (device == nullptr) {
         Log::warn("audio", "{}; sound stays off", error);
         return false;
     }
-    Log::info("audio", "sound card open through SDL driver '{}'", sdl->driver());
-    setBackend(std::move(sdl));
+    replaceBackend(std::move(device));
     return true;
 }
 
 void AudioMixer::useSilentBackend() {
+    finishOpeningBackend();
     if (dynamic_cast<SilentAudioBackend*>(backend_.get()) == nullptr) {
-        setBackend(nullptr);
+        replaceBackend(nullptr);
     }
 }
 
 void AudioMixer::setBackend(std::unique_ptr<AudioBackend> backend) {
+    opener_.reset();
+    replaceBackend(std::move(backend));
+}
+
+void AudioMixer::replaceBackend(std::unique_ptr<AudioBackend> backend) {
     // The old backend (and any thread of it) ends first; the new renderer starts empty and picks
     // each voice up at the position last reported.
     backend_.reset();
@@ -104,6 +144,9 @@ void AudioMixer::removeSource(AudioSource& source) {
 }
 
 void AudioMixer::beginFrame(Engine& engine) {
+    if (opener_ != nullptr && opener_->ready()) {
+        finishOpeningBackend();
+    }
     // Sent again first, so that what the host or the console changed between frames counts
     // from this frame on, just like a change made during the previous frame's update.
     publish();

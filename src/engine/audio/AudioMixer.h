@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDeviceOpener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 
@@ -53,9 +54,23 @@ public:
     // Switches to the sound card. False, with the reason logged, when there is no audio device;
     // playback then goes on silently. True at once when already there.
     bool useSdlBackend();
-    // Back to no device (headless runs, or before the window host closes SDL).
+    // The same on a worker thread: looking for a sound card takes a tenth of a second or more
+    // (longest where there is none), which the window's creation need not wait for. Playback goes
+    // on silently meanwhile and switches to the card at the start of the first frame after it is
+    // open, each voice where it had got to; without a card the mixer stays silent, logged as
+    // useSdlBackend logs it.
+    void openSdlBackendInBackground();
+    // The same with another device (tests open one of their own).
+    void openBackendInBackground(AudioDeviceOpener::OpenFunction open);
+    bool openingBackend() const { return opener_ != nullptr; }
+    // Waits for a device being opened and switches to it; false when none was being opened or
+    // it could not be opened.
+    bool finishOpeningBackend();
+    // Back to no device (headless runs, or before the window host closes SDL); a device being
+    // opened is waited for first.
     void useSilentBackend();
-    // Any backend; nullptr means the silent one. Playing sounds carry on from where they are.
+    // Any backend; nullptr means the silent one. Playing sounds carry on from where they are. A
+    // device being opened is waited for and closed unused.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
     const char* backendName() const { return backend_->name(); }
@@ -75,9 +90,13 @@ private:
     void addSource(AudioSource& source);
     void removeSource(AudioSource& source);
     void applyReports();
+    void replaceBackend(std::unique_ptr<AudioBackend> backend);
+    // Switches to `device`, or logs `error` and stays as it is when there is none.
+    bool takeDevice(std::unique_ptr<AudioBackend> device, const std::string& error);
     void publish();
 
     std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<AudioDeviceOpener> opener_;  // a device being opened on a worker thread
     std::map<std::string, AudioClipRef, std::less<>> library_;
     std::vector<AudioSource*> sources_;
     std::unordered_map<std::uint32_t, AudioSource*> sourcesById_;

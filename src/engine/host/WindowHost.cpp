@@ -104,6 +104,7 @@ bool WindowHost::create() {
         }
         return false;
     }
+    openSound();
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
         Log::error("render", "OpenGL 3.3 core is not available here ({}); update the graphics driver "
@@ -135,13 +136,19 @@ bool WindowHost::create() {
     updateViewport();
     engine().setDrawHook([this](Scene& scene) { draw(scene); });
 
-    if (options_.sound) {
-        // The mixer falls back to silence (and says why) where there is no sound card.
-        soundOpened_ = engine().system<AudioMixer>().useSdlBackend();
-    }
     lastFrame_ = Clock::now();
     nextDeadline_ = lastFrame_;
     return true;
+}
+
+// The sound card is looked for on a worker thread while the GL context and the renderer are made
+// (SDL's video is up by now, so the two threads never start SDL subsystems at the same time); the
+// mixer plays silently until it is open, and falls back to silence (saying why) without one.
+void WindowHost::openSound() {
+    if (options_.sound) {
+        engine().system<AudioMixer>().openSdlBackendInBackground();
+        soundOpened_ = true;
+    }
 }
 
 // The renderer for the driver: the quality (Auto: Low on a software rasteriser), its render scale

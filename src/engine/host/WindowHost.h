@@ -113,6 +113,7 @@ public:
 private:
     void destroyWindow();
     bool makeRenderer();
+    void openSound();
     void handlePadEvent(const SDL_Event& e);
     void chooseUiShare();
     void pollEvents();
