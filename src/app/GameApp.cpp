@@ -19,10 +19,12 @@
 #include "game/editor/ui/EditorLaunch.h"
 #include "game/profile/ProfileSandbox.h"
 #include "game/replay/AuthorRuns.h"
+#include "game/scenes/Courses.h"
 #include "game/scenes/CustomCoursePlay.h"
 #include "game/scenes/GameSetup.h"
 
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -55,11 +57,39 @@ private:
     engine::KeyValueStore store_;
 };
 
+// Whether the run opens on the menu, through the boot scene (nothing on the command line names
+// a course, a level, a replay or the editor).
+bool bootsToMenu(const Options& options) {
+    return options.replay.empty() && options.course.empty() && options.edit.empty() && options.level <= 0 &&
+           !options.verify;
+}
+
 std::unique_ptr<engine::Host> makeHost(engine::Engine& engine, const Options& options) {
     if (options.headless) {
         return std::make_unique<engine::HeadlessHost>(engine, options.fps);
     }
     auto host = std::make_unique<engine::WindowHost>(engine, windowOptionsFor(options, game::DisplaySettings::stored()));
+    if (!host->create()) {
+        return nullptr;
+    }
+    return host;
+}
+
+// The window of a run that opens on the menu, made beside the rest of the start-up: the level files
+// are read on a worker while SDL's video starts (the display connection, the input devices), and
+// the boot, whose menu build reads them, is loaded before the window is made, so that its 0.2 s
+// wait and that build run while the driver loads (the window host runs its frames meanwhile).
+std::unique_ptr<engine::Host> makeBootWindow(engine::Engine& engine, const Options& options) {
+    engine::WindowOptions window = windowOptionsFor(options, game::DisplaySettings::stored());
+    window.framesWhileCreating = true;
+    auto host = std::make_unique<engine::WindowHost>(engine, std::move(window));
+    std::future<void> courses = std::async(std::launch::async, [&engine] { game::registerCourses(engine); });
+    const bool video = host->startVideo();
+    courses.get();
+    if (!video) {
+        return nullptr;
+    }
+    engine.scenes().loadSceneNow(game::kBootScene);
     if (!host->create()) {
         return nullptr;
     }
@@ -134,9 +164,18 @@ int runGame(const Options& options) {
         replayCopy.emplace();
     }
     engine::Engine engine;
-    game::installGame(engine);
+    const bool windowedBoot = bootsToMenu(options) && !options.headless;
+    game::installGame(engine, windowedBoot ? game::CourseRegistration::ByCaller : game::CourseRegistration::Now);
     engine.system<game::AuthorRuns>().record = spawnAuthorRun;
-    std::unique_ptr<engine::Host> host = makeHost(engine, options);
+    std::unique_ptr<engine::Host> host;
+    if (windowedBoot) {
+        host = makeBootWindow(engine, options);
+    } else {
+        if (bootsToMenu(options)) {
+            engine.scenes().loadSceneNow(game::kBootScene);
+        }
+        host = makeHost(engine, options);
+    }
     if (host == nullptr) {
         std::cerr << "skyramp: no window with OpenGL 3.3 could be opened (the log above says why).\n"
                      "Run with --headless to play without a window.\n";
@@ -180,8 +219,6 @@ int runGame(const Options& options) {
             // Ready before the scene's first frame; it takes the wheel once the clock runs.
             game::Autopilot::engage(*engine.activeScene());
         }
-    } else {
-        engine.scenes().loadSceneNow(game::kBootScene);
     }
 
     if (options.demo) {

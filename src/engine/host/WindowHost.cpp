@@ -54,10 +54,15 @@ WindowHost::WindowHost(Engine& engine, int width, int height, bool fullscreen)
     : WindowHost(engine, WindowOptions{.width = width, .height = height,
                                    .mode = fullscreen ? WindowMode::Borderless : WindowMode::Windowed}) {}
 
-WindowHost::~WindowHost() { destroyWindow(); }
+WindowHost::~WindowHost() {
+    destroyWindow();
+    if (videoStarted_) {
+        quitVideo();
+    }
+}
 
-bool WindowHost::create() {
-    if (window_ != nullptr) {
+bool WindowHost::startVideo() {
+    if (videoStarted_) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -66,16 +71,35 @@ bool WindowHost::create() {
                    SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "");
         return false;
     }
+    videoStarted_ = true;
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !options_.allowOffscreen) {
         // SDL falls back to an invisible surface when there is no display; a player would see nothing.
         Log::error("render", "no display to open a window on (SDL offers only its '{}' driver; DISPLAY='{}'); "
                    "under CI use xvfb-run, or run with --headless", driver,
                    SDL_getenv("DISPLAY") != nullptr ? SDL_getenv("DISPLAY") : "");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-            SDL_Quit();
-        }
+        quitVideo();
+        return false;
+    }
+    return true;
+}
+
+void WindowHost::quitVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // The last subsystem out also releases SDL's own helpers (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+    videoStarted_ = false;
+}
+
+bool WindowHost::create() {
+    if (window_ != nullptr) {
+        return true;
+    }
+    engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
+    runCreationFrame();
+    if (!startVideo()) {
         return false;
     }
     // Touches arrive as finger events only; SDL's mouse copies of them would press twice.
@@ -98,10 +122,7 @@ bool WindowHost::create() {
                                options_.height, flags);
     if (window_ == nullptr) {
         Log::error("render", "no window can be opened: {}", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-            SDL_Quit();
-        }
+        quitVideo();
         return false;
     }
     openSound();
@@ -127,18 +148,32 @@ bool WindowHost::create() {
         SDL_GL_SetSwapInterval(0);
     }
 
+    runCreationFrame();
     if (!makeRenderer()) {
         return false;
     }
+    runCreationFrame();
     fullscreen_ = options_.mode != WindowMode::Windowed;
-    engine().setScreenSize(static_cast<int>(UiViewport::kUiWidth), static_cast<int>(UiViewport::kUiHeight));
     chooseUiShare();
     updateViewport();
     engine().setDrawHook([this](Scene& scene) { draw(scene); });
 
-    lastFrame_ = Clock::now();
-    nextDeadline_ = lastFrame_;
+    // After creation frames the first frame counts the real time since the last of them.
+    if (lastFrame_ == Clock::time_point{}) {
+        lastFrame_ = Clock::now();
+    }
+    nextDeadline_ = Clock::now();
     return true;
+}
+
+void WindowHost::runCreationFrame() {
+    if (!options_.framesWhileCreating || engine().activeScene() == nullptr || engine().app().quitRequested()) {
+        return;
+    }
+    const auto now = Clock::now();
+    const double real = lastFrame_ == Clock::time_point{} ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    engine().frame(real);
 }
 
 // The sound card is looked for on a worker thread while the GL context and the renderer are made
@@ -234,11 +269,7 @@ void WindowHost::destroyWindow() {
     }
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-    // The last subsystem out also releases SDL's own helpers (its D-Bus connection).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
-    }
+    quitVideo();
 }
 
 void WindowHost::updateViewport() {

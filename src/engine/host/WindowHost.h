@@ -52,6 +52,10 @@ struct WindowOptions {
     double fixedFrameTime = 0.0;   // s per frame as the game sees it; 0 = the real frame time
     bool allowOffscreen = false;   // accept SDL's invisible "offscreen" driver when there is no display
                                    // (screenshots without Xvfb); otherwise no display fails create()
+    // The active scene runs frames, undrawn, between the steps of create() (before the window,
+    // after the GL context, after the renderer), so its real-time waits and background loads go
+    // on while the driver loads; the first drawn frame can then already be the next scene's.
+    bool framesWhileCreating = false;
     std::string title = "Skyramp";
     // Where linked shader programs are cached between runs; empty turns the cache off. Unset
     // (the default) means the user's cache folder ($XDG_CACHE_HOME/skyramp, else ~/.cache/skyramp).
@@ -64,6 +68,10 @@ public:
     WindowHost(Engine& engine, int width, int height, bool fullscreen);
     ~WindowHost() override;
 
+    // Starts SDL's video (the display connection, the input devices) without a window, so that a
+    // caller can do other work beside it; create() does it when it was not done. False, with
+    // the reason logged, where there is no display.
+    bool startVideo();
     // Opens the window and its GL context. False, with a message in the log that says what is
     // missing, where there is no display or no OpenGL 3.3 core; nothing else is left open then.
     bool create();
@@ -112,8 +120,11 @@ public:
 
 private:
     void destroyWindow();
+    void quitVideo();
     bool makeRenderer();
     void openSound();
+    // One undrawn frame of the active scene while create() runs (framesWhileCreating).
+    void runCreationFrame();
     void handlePadEvent(const SDL_Event& e);
     void chooseUiShare();
     void pollEvents();
@@ -151,6 +162,7 @@ private:
     bool mouseDown_ = false;
     bool screenAwake_ = false;
     bool soundOpened_ = false;
+    bool videoStarted_ = false;
     bool hadFocus_ = false;
     bool pausedByFocus_ = false;
     bool soundLoweredByFocus_ = false;

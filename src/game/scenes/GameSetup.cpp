@@ -65,7 +65,7 @@ void registerValues(engine::Automation& a) {
 
 }  // namespace
 
-void installGame(engine::Engine& engine) {
+void installGame(engine::Engine& engine, CourseRegistration courses) {
     // Made now so that pointers and sounds work from the first frame on.
     engine.system<engine::EventSystem>();
     engine.system<engine::FocusNavigator>();  // after the pointers, so a click and a key agree
@@ -82,7 +82,9 @@ void installGame(engine::Engine& engine) {
     engine.system<editor::TestDriveExit>();
     // Filled here, on the main thread, before any course is built (gameplay scenes load off it).
     gameplay::registerCourseDecorators(engine.system<CourseDecorators>());
-    registerCourses(engine);
+    if (courses == CourseRegistration::Now) {
+        registerCourses(engine);
+    }
 
     registerValues(engine.automation());
     registerMenuAutomation(engine.automation());

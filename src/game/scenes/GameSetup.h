@@ -13,6 +13,10 @@ constexpr int kMenuScene = 1;
 constexpr int kGameplayScene = 2;
 constexpr int kEditorScene = 3;
 
-void installGame(engine::Engine& engine);
+// Who reads and registers the level files (registerCourses): installGame at once, or the caller,
+// who may do it on a worker beside other start-up work, done before any scene is loaded.
+enum class CourseRegistration { Now, ByCaller };
+
+void installGame(engine::Engine& engine, CourseRegistration courses = CourseRegistration::Now);
 
 }  // namespace game
