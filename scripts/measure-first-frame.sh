@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time from exec to the first drawn frame of the main menu, in a window under Xvfb: the console
-# answers `frames 1` after `waitscene 1` (its second answer) once that frame is presented.
+# answers `frames 1` after `waitscene 1` (its second answer) once that frame is presented; its
+# first answer says when the menu became the active scene (before its first frame is drawn).
 # Usage: scripts/measure-first-frame.sh [runs]   KEEP_CACHE=1 reuses one shader cache across runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +18,9 @@ for ((r = 1; r <= runs; ++r)); do
         printf "waitscene 1\nframes 1\nquit\n" | "$0" --profile "$1/data/profile.db" --script - 2>/dev/null |
         while read -r line; do
             echo $(( ($(date +%s%N) - start) / 1000000 ))
-        done | sed -n 2p' "$SKYRAMP" "$home")
-    echo "run $r: first menu frame ${ms} ms after exec"
+        done | head -2 | tr "\n" " "' "$SKYRAMP" "$home")
+    read -r active ms <<< "$ms"
+    echo "run $r: first menu frame ${ms} ms after exec (the menu active at ${active} ms)"
     rm -rf "$home"
 done
 rm -rf "$cache"
