@@ -99,11 +99,12 @@ std::unique_ptr<engine::Host> makeBootWindow(engine::Engine& engine, const Optio
 // Runs until `at` seconds of real time have passed, then writes the picture and ends.
 int takeScreenshot(engine::Host& host, const Options& options) {
     engine::Engine& engine = host.engine();
-    while (engine.time().realTime() < options.at) {
+    // At least one frame: the boot's frames during the window's creation may be past `at` already.
+    do {
         if (!host.runFrame()) {
             break;
         }
-    }
+    } while (engine.time().realTime() < options.at);
     std::string error;
     if (!host.screenshot(options.screenshot, error)) {
         std::cerr << "skyramp: screenshot failed: " << error << '\n';
