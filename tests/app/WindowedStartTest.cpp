@@ -17,9 +17,11 @@ TEST(WindowedStart, TheBootBuildsTheMenuFromTheLevelsReadBesideTheWindow) {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / ("skyramp-windowed-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    // Its own cache folder (shader programs), and a display number of its own.
+    // Its own cache folder (shader programs), and a display number of its own. No leak check in
+    // the child: Mesa's software driver and the sound libraries it unloads keep a few allocations
+    // past exit that are not ours (the headless tests cover our own code under LeakSanitizer).
     const std::string command = "printf 'waitscene 1\\ntext MainMenu/LevelMap/Level1/Record/Name\\n"
-                                "text MainMenu/LevelMap/Level10/Record/Name\\nquit\\n' | XDG_CACHE_HOME=" +
+                                "text MainMenu/LevelMap/Level10/Record/Name\\nquit\\n' | LSAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME=" +
                                 (home / "cache").string() + " xvfb-run -a -n " + std::to_string(500 + getpid() % 20000) +
                                 " -s '-screen 0 1280x720x24' " + SKYRAMP_BINARY + " --profile " +
                                 (home / "profile.db").string() + " --script - 2>/dev/null";
