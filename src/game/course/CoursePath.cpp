@@ -236,32 +236,48 @@ glm::quat CoursePath::placeRotation(const Placement& place) const {
 std::vector<PathClash> findClashes(const CoursePath& path, float clearance, float headroom) {
     const auto& s = path.samples();
     float widest = 0.0f;
+    float narrowest = std::numeric_limits<float>::max();
     for (const CenterSample& c : s) {
         widest = std::max(widest, c.width);
+        narrowest = std::min(narrowest, c.width);
     }
     // Samples go into a grid of cells as wide as the furthest two samples can be and still clash,
-    // so each is compared with its neighbourhood only.
+    // so each is compared with its neighbourhood only: one sorted list, by cell and then by sample,
+    // so that a cell and the two beside it along z lie next to each other.
     const float cell = widest + clearance + 1.0f;
-    auto key = [cell](float x, float z) {
-        return std::make_pair(static_cast<long>(std::floor(x / cell)), static_cast<long>(std::floor(z / cell)));
+    struct Entry {
+        long cx;
+        long cz;
+        std::size_t i;
+        auto operator<=>(const Entry&) const = default;
     };
-    std::map<std::pair<long, long>, std::vector<std::size_t>> grid;
+    auto entryOf = [cell](const CenterSample& c, std::size_t i) {
+        return Entry{static_cast<long>(std::floor(c.position.x / cell)), static_cast<long>(std::floor(c.position.z / cell)), i};
+    };
+    std::vector<Entry> grid;
+    grid.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        grid[key(s[i].position.x, s[i].position.z)].push_back(i);
+        grid.push_back(entryOf(s[i], i));
     }
+    std::sort(grid.begin(), grid.end());
+    // Samples further along come later in a cell, so the neighbours along the path that every
+    // pair skips form the front of its stretch of the cell (as does every sample before i).
+    const bool ordered = std::is_sorted(s.begin(), s.end(),
+                                        [](const CenterSample& a, const CenterSample& b) { return a.distance < b.distance; });
     std::map<std::pair<int, int>, PathClash> found;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto [cx, cz] = key(s[i].position.x, s[i].position.z);
+        const Entry at = entryOf(s[i], i);
+        // No pair nearer along the path than this is a clash, however wide the other sample is.
+        const float neighbours = ordered ? 2.0f * (0.5f * (s[i].width + narrowest) + clearance) + 10.0f
+                                         : -std::numeric_limits<float>::infinity();
+        auto skipped = [&](const Entry& e) { return e.i <= i || s[e.i].distance - s[i].distance < neighbours; };
         for (long dx = -1; dx <= 1; ++dx) {
-            for (long dz = -1; dz <= 1; ++dz) {
-                const auto it = grid.find({cx + dx, cz + dz});
-                if (it == grid.end()) {
-                    continue;
-                }
-                for (std::size_t j : it->second) {
-                    if (j <= i) {
-                        continue;
-                    }
+            auto cellBegin = std::lower_bound(grid.begin(), grid.end(), Entry{at.cx + dx, at.cz - 1, 0});
+            while (cellBegin != grid.end() && cellBegin->cx == at.cx + dx && cellBegin->cz <= at.cz + 1) {
+                const auto cellEnd = std::upper_bound(cellBegin, grid.end(),
+                                                      Entry{cellBegin->cx, cellBegin->cz, std::numeric_limits<std::size_t>::max()});
+                for (auto e = std::partition_point(cellBegin, cellEnd, skipped); e != cellEnd; ++e) {
+                    const std::size_t j = e->i;
                     const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
                     // Neighbours along the path are always close; a clash is a stretch coming back.
                     if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
@@ -277,6 +293,7 @@ std::vector<PathClash> findClashes(const CoursePath& path, float clearance, floa
                     found.try_emplace({s[i].piece, s[j].piece},
                                       PathClash{s[i].piece, s[j].piece, s[i].distance, s[j].distance});
                 }
+                cellBegin = cellEnd;
             }
         }
     }
