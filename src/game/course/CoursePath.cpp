@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -260,40 +261,67 @@ std::vector<PathClash> findClashes(const CoursePath& path, float clearance, floa
         grid.push_back(entryOf(s[i], i));
     }
     std::sort(grid.begin(), grid.end());
+    // Each occupied cell's stretch of the list, and for each the stretches of the nine cells
+    // around it (dx, then dz, from -1 to 1; none where a cell is empty), looked up once per cell.
+    struct Cell {
+        long cx;
+        long cz;
+        std::size_t begin;
+        std::size_t end;
+        std::array<int, 9> around;
+    };
+    std::vector<Cell> cells;
+    std::vector<std::size_t> cellOf(s.size());
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        if (cells.empty() || cells.back().cx != grid[k].cx || cells.back().cz != grid[k].cz) {
+            cells.push_back({grid[k].cx, grid[k].cz, k, k, {}});
+        }
+        cells.back().end = k + 1;
+        cellOf[grid[k].i] = cells.size() - 1;
+    }
+    for (Cell& c : cells) {
+        for (int k = 0; k < 9; ++k) {
+            const long cx = c.cx + k / 3 - 1;
+            const long cz = c.cz + k % 3 - 1;
+            const auto it = std::lower_bound(cells.begin(), cells.end(), std::make_pair(cx, cz),
+                                             [](const Cell& a, const std::pair<long, long>& b) {
+                                                 return std::make_pair(a.cx, a.cz) < b;
+                                             });
+            c.around[static_cast<std::size_t>(k)] =
+                it != cells.end() && it->cx == cx && it->cz == cz ? static_cast<int>(it - cells.begin()) : -1;
+        }
+    }
     // Samples further along come later in a cell, so the neighbours along the path that every
     // pair skips form the front of its stretch of the cell (as does every sample before i).
     const bool ordered = std::is_sorted(s.begin(), s.end(),
                                         [](const CenterSample& a, const CenterSample& b) { return a.distance < b.distance; });
     std::map<std::pair<int, int>, PathClash> found;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const Entry at = entryOf(s[i], i);
         // No pair nearer along the path than this is a clash, however wide the other sample is.
         const float neighbours = ordered ? 2.0f * (0.5f * (s[i].width + narrowest) + clearance) + 10.0f
                                          : -std::numeric_limits<float>::infinity();
         auto skipped = [&](const Entry& e) { return e.i <= i || s[e.i].distance - s[i].distance < neighbours; };
-        for (long dx = -1; dx <= 1; ++dx) {
-            auto cellBegin = std::lower_bound(grid.begin(), grid.end(), Entry{at.cx + dx, at.cz - 1, 0});
-            while (cellBegin != grid.end() && cellBegin->cx == at.cx + dx && cellBegin->cz <= at.cz + 1) {
-                const auto cellEnd = std::upper_bound(cellBegin, grid.end(),
-                                                      Entry{cellBegin->cx, cellBegin->cz, std::numeric_limits<std::size_t>::max()});
-                for (auto e = std::partition_point(cellBegin, cellEnd, skipped); e != cellEnd; ++e) {
-                    const std::size_t j = e->i;
-                    const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
-                    // Neighbours along the path are always close; a clash is a stretch coming back.
-                    if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
-                        continue;
-                    }
-                    const float ddx = s[i].position.x - s[j].position.x;
-                    const float ddz = s[i].position.z - s[j].position.z;
-                    if (ddx * ddx + ddz * ddz >= reach * reach ||
-                        std::abs(s[i].position.y - s[j].position.y) >= headroom) {
-                        continue;
-                    }
-                    // i comes first along the path, so its piece is the lower one.
-                    found.try_emplace({s[i].piece, s[j].piece},
-                                      PathClash{s[i].piece, s[j].piece, s[i].distance, s[j].distance});
+        for (const int n : cells[cellOf[i]].around) {
+            if (n < 0) {
+                continue;
+            }
+            const Cell& near = cells[static_cast<std::size_t>(n)];
+            const auto cellEnd = grid.begin() + static_cast<std::ptrdiff_t>(near.end);
+            for (auto e = std::partition_point(grid.begin() + static_cast<std::ptrdiff_t>(near.begin), cellEnd, skipped);
+                 e != cellEnd; ++e) {
+                const std::size_t j = e->i;
+                const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
+                // Neighbours along the path are always close; a clash is a stretch coming back.
+                if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
+                    continue;
                 }
-                cellBegin = cellEnd;
+                const float ddx = s[i].position.x - s[j].position.x;
+                const float ddz = s[i].position.z - s[j].position.z;
+                if (ddx * ddx + ddz * ddz >= reach * reach || std::abs(s[i].position.y - s[j].position.y) >= headroom) {
+                    continue;
+                }
+                // i comes first along the path, so its piece is the lower one.
+                found.try_emplace({s[i].piece, s[j].piece}, PathClash{s[i].piece, s[j].piece, s[i].distance, s[j].distance});
             }
         }
     }
