@@ -4,7 +4,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SideBySide.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -24,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <map>
 
@@ -174,15 +172,8 @@ public:
         Object& root = scene_.createObject(assets_.resourceName(), parent);
         root.add<CourseTrack>(assets_.course(), assets_.path());
         applyTheme();
-        // The two largest meshes, the road pieces' and the sea's, are made side by side.
-        std::shared_ptr<const std::vector<RoadMesh>> roads;
-        std::shared_ptr<engine::Mesh> sea;
-        const SeaPlace seaPlace = seaUnderCourse();
-        const std::function<void()> makers[] = {[&] { roads = assets_.roads(); },
-                                                [&] { sea = waterMesh(seaPlace.extent + 9000.0f, 160); }};
-        engine::runSideBySide(2, [&makers](std::size_t k) { makers[k](); });
-        buildTrack(root, roads);
-        buildSea(root, seaPlace, sea);
+        buildTrack(root);
+        buildSea(root);
         Object& items = scene_.createObject("Items", &root);
         int view = assets_.firstView();
         bool hasStart = false;
@@ -279,9 +270,9 @@ private:
         }
     }
 
-    void buildTrack(Object& root, std::shared_ptr<const std::vector<RoadMesh>> made) {
+    void buildTrack(Object& root) {
         Object& track = scene_.createObject("Track", &root);
-        const auto& roads = *track.add<CourseRoads>(std::move(made)).roads;
+        const auto& roads = *track.add<CourseRoads>(assets_.roads()).roads;
         for (std::size_t i = 0; i < roads.size(); ++i) {
             const RoadMesh& road = roads[i];
             if (road.collisionIndices.empty()) {
@@ -293,24 +284,18 @@ private:
         }
     }
 
-    struct SeaPlace {
-        glm::vec3 center;
-        float extent;
-    };
-    SeaPlace seaUnderCourse() const {
+    void buildSea(Object& root) {
+        Object& scenery = scene_.createObject("Scenery", &root);
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (const CenterSample& s : path_.samples()) {
             lo = glm::min(lo, s.position);
             hi = glm::max(hi, s.position);
         }
-        return {0.5f * (lo + hi), std::max(hi.x - lo.x, hi.z - lo.z)};
-    }
-
-    void buildSea(Object& root, const SeaPlace& place, std::shared_ptr<engine::Mesh> mesh) {
-        Object& scenery = scene_.createObject("Scenery", &root);
+        const glm::vec3 center = 0.5f * (lo + hi);
+        const float extent = std::max(hi.x - lo.x, hi.z - lo.z);
         Object& sea = scene_.createObject("Sea", &scenery);
-        sea.transform().setPosition({place.center.x, course_.ground, place.center.z});
-        addMesh(sea, std::move(mesh), {m_.sea}, false);
+        sea.transform().setPosition({center.x, course_.ground, center.z});
+        addMesh(sea, waterMesh(extent + 9000.0f, 160), {m_.sea}, false);
     }
 
     void buildFailZones(Object& root) {
