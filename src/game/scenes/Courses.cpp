@@ -204,7 +204,8 @@ CourseReading readCourse(int level, const LevelSettings& settings) {
     const std::size_t i = static_cast<std::size_t>(level - 1);
     r.title = load.course->title;
     r.digest = trial::courseDigest(file);
-    r.assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i]);
+    r.assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i],
+                                              std::move(load.path));
     r.poses = std::make_shared<const std::vector<IntroPose>>(introPoses(
         *r.assets->course(), *r.assets->path(), courseStartDistance(*r.assets->course(), *r.assets->path())));
     return r;
