@@ -201,6 +201,23 @@ void BM_CameraRayAfterStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraRayAfterStep)->Unit(benchmark::kMicrosecond);
 
+// The scene's first sync, which builds every piece's tree and internal-edge map: one after another
+// (argument 1) or side by side on the CPUs the process may use (0).
+void BM_FirstSyncTrack(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<TrackScene>();
+        auto& world = t->engine.activeScene()->system<engine::PhysicsWorld>();
+        world.setShapeThreads(static_cast<unsigned>(state.range(0)));
+        state.ResumeTiming();
+        world.sync();
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSyncTrack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // A headless run at 60 frames per second of game time: 60 simulated seconds per iteration.
 void BM_HeadlessDriveOnTrack(benchmark::State& state) {
     constexpr double kSimulated = 60.0;  // s

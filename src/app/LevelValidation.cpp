@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SideBySide.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/KeyValueStore.h"
@@ -27,7 +28,6 @@
 #include <fmt/format.h>
 
 #include <poll.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -559,16 +559,7 @@ bool checkMedals(std::ostream& out, int level, const std::vector<const LevelRun*
 int validationWorkers() {
     // The machine's core count overcommits a process pinned to a few of them: each extra worker
     // only takes turns with the others and adds its start-up and memory.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    unsigned cpus = 0;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
-    }
-    if (cpus == 0) {
-        cpus = std::thread::hardware_concurrency();
-    }
-    return static_cast<int>(std::clamp(cpus, 1u, 16u));
+    return static_cast<int>(std::clamp(engine::usableCpus(), 1u, 16u));
 }
 
 LevelRun runInChild(int level, int car, const ChildDrive& drive) {

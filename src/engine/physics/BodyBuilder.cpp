@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SideBySide.h"
 #include "engine/physics/GameDynamicsWorld.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
@@ -302,11 +303,39 @@ void PhysicsWorld::removeStandalone(Collider& c) {
     c.inWorld_ = false;
 }
 
+void PhysicsWorld::makeFirstShapesSideBySide() {
+    // Only first shapes: a collider that has none yet has nothing in the world that reads what its
+    // makeShape replaces (a mesh's vertex arrays), so the makers may run while the world stands.
+    struct Pending {
+        Collider* collider;
+        glm::vec3 scale;
+        std::size_t work;
+    };
+    std::vector<Pending> pending;
+    for (Collider* c : colliders_) {
+        const std::size_t work = c->shapeWork();
+        if (work > 0 && c->compoundOwner_ == nullptr && (c->shapeDirty_ || !c->inWorld_) && !c->shape_ &&
+            !c->shapeAhead_) {
+            pending.push_back({c, absScale(c->object()), work});
+        }
+    }
+    if (pending.size() < 2 || shapeThreads_ == 1) {
+        return;
+    }
+    // The largest first, so that no thread starts the longest piece last. The world still takes
+    // each shape in the colliders' order (rebuildStandalone); only the making overlaps.
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.work > b.work; });
+    runSideBySide(
+        pending.size(),
+        [&pending](std::size_t i) { pending[i].collider->shapeAhead_ = pending[i].collider->makeShape(pending[i].scale); },
+        shapeThreads_);
+}
+
 void PhysicsWorld::rebuildStandalone(Collider& c) {
     removeStandalone(c);
     const glm::vec3 scale = absScale(c.object());
     c.shape_.reset();
-    c.shape_ = c.makeShape(scale);
+    c.shape_ = c.shapeAhead_ ? std::move(c.shapeAhead_) : c.makeShape(scale);
     c.builtScale_ = scale;
     c.shapeDirty_ = false;
     if (!c.shape_) {

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,6 +76,10 @@ protected:
     virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) = 0;
     // A concave shape (a triangle mesh) cannot join a moving body's compound.
     virtual bool isConcave() const { return false; }
+    // Above 0 where making the shape takes long (a triangle mesh's tree and edge map: its triangle
+    // count) and reads and writes nothing but this collider: a sync makes the first shapes of such
+    // colliders side by side, the most work first. 0: made in line, as quick as a box.
+    virtual std::size_t shapeWork() const { return 0; }
     // Tells the world that the shape's parameters changed; it is rebuilt before the next step.
     void markShapeChanged();
 
@@ -88,6 +93,7 @@ private:
 
     // Bullet state, kept by the world.
     std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionShape> shapeAhead_;  // made on a worker thread for the sync running now
     std::unique_ptr<btCollisionObject> standalone_;  // own world object when not in a compound
     Rigidbody* compoundOwner_ = nullptr;              // the body whose compound holds shape_
     glm::vec3 builtScale_{1.0f};

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct btTriangleInfoMap;
+class btBvhTriangleMeshShape;
 class btTriangleIndexVertexArray;
 
 namespace engine {
@@ -26,10 +27,14 @@ public:
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     std::size_t triangleCount() const { return indices_.size() / 3; }
+    // A digest of the shape Bullet was given (the tree's quantized nodes and the internal-edge
+    // map, in their order), 0 before it is built: two builds of the same mesh agree exactly.
+    std::uint64_t builtShapeDigest() const;
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) override;
     bool isConcave() const override { return true; }
+    std::size_t shapeWork() const override { return triangleCount(); }
 
 private:
     std::vector<glm::vec3> vertices_;
@@ -38,6 +43,7 @@ private:
     std::vector<int> packedIndices_;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface_;
     std::unique_ptr<btTriangleInfoMap> edgeInfo_;
+    btBvhTriangleMeshShape* built_ = nullptr;  // the shape made last, owned by the world's side
 };
 
 }  // namespace engine

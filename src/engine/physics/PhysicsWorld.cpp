@@ -287,6 +287,7 @@ void PhysicsWorld::sync() {
             rebuildVehicle(*rb);
         }
     }
+    makeFirstShapesSideBySide();
     for (Collider* c : colliders_) {
         if (c->compoundOwner_ == nullptr && (c->shapeDirty_ || !c->inWorld_)) {
             rebuildStandalone(*c);

@@ -78,6 +78,11 @@ public:
     // queries do it themselves.
     void sync();
 
+    // Threads a sync may make the first shapes of mesh colliders on (a scene's first sync builds
+    // every road piece's tree and edge map), each shape the same as made alone; 0 (the default):
+    // one per CPU the process may use, 1: one after another on the calling thread.
+    void setShapeThreads(unsigned threads) { shapeThreads_ = threads; }
+
     // Fixed steps run so far.
     std::uint64_t stepCount() const { return stepCount_; }
     // Bullet objects in the world (bodies and standalone colliders), for tests and the benchmark.
@@ -129,6 +134,7 @@ private:
     void resolveAttachments();
     void rebuildBody(Rigidbody& body);
     void rebuildStandalone(Collider& collider);
+    void makeFirstShapesSideBySide();
     void rebuildVehicle(Rigidbody& body);
     void removeStandalone(Collider& collider);
     void removeBodyFromWorld(Rigidbody& body);
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     int substeps_ = 2;
+    unsigned shapeThreads_ = 0;
     std::uint64_t stepCount_ = 0;
     std::uint64_t boundsPushed_ = 0;
 

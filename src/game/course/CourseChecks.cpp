@@ -159,7 +159,10 @@ void checkViewNumbers(Problems& problems, const CourseDesc& course) {
 }
 
 void checkAgainstPath(Problems& problems, const CourseDesc& course) {
-    const CoursePath path(course);
+    checkAgainstPath(problems, course, CoursePath(course));
+}
+
+void checkAgainstPath(Problems& problems, const CourseDesc& course, const CoursePath& path) {
     checkRoad(problems, path);
     checkRaceOrder(problems, course, checkItemPlaces(problems, course, path));
 }

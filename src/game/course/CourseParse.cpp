@@ -3,6 +3,7 @@
 #include "engine/core/JsonFile.h"
 #include "game/course/CourseChecks.h"
 #include "game/course/CourseFields.h"
+#include "game/course/CoursePath.h"
 #include "game/settings/GameSettings.h"
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -504,7 +506,7 @@ CourseLoad parseCourseFields(const Json& document, const std::filesystem::path& 
                {"level", "custom", "ready", "timeLimit", "title", "origin", "road", "ground", "theme", "failZones", "pieces", "items",
                 "intro", "ship", "medals"});
     if (!top.valid()) {
-        return {std::nullopt, problems.errors};
+        return {std::nullopt, problems.errors, nullptr};
     }
     readSettings(problems, top, course);
     readPieces(problems, top, course);
@@ -524,9 +526,9 @@ CourseLoad parseCourseFields(const Json& document, const std::filesystem::path& 
     }
 
     if (!problems.errors.empty()) {
-        return {std::nullopt, problems.errors};
+        return {std::nullopt, problems.errors, nullptr};
     }
-    return {std::move(course), {}};
+    return {std::move(course), {}, nullptr};
 }
 
 CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) {
@@ -535,23 +537,25 @@ CourseLoad parseCourse(const Json& document, const std::filesystem::path& file) 
         return load;
     }
     Problems problems(shortName(file));
-    course_read::checkAgainstPath(problems, *load.course);
+    auto path = std::make_shared<const CoursePath>(*load.course);
+    course_read::checkAgainstPath(problems, *load.course, *path);
     if (!problems.errors.empty()) {
-        return {std::nullopt, problems.errors};
+        return {std::nullopt, problems.errors, nullptr};
     }
+    load.path = std::move(path);
     return load;
 }
 
 CourseLoad loadCourseFile(const std::filesystem::path& file) {
     engine::JsonRead read = engine::readJsonFile(file);
     if (!read.ok()) {
-        return {std::nullopt, {fmt::format("{}: {}", shortName(file), read.error)}};
+        return {std::nullopt, {fmt::format("{}: {}", shortName(file), read.error)}, nullptr};
     }
     try {
         return parseCourse(read.value, file);
     } catch (const Json::exception& e) {
         // Every field is type-checked before it is read; this keeps a slip there a refusal, not a crash.
-        return {std::nullopt, {fmt::format("{}: {}", shortName(file), e.what())}};
+        return {std::nullopt, {fmt::format("{}: {}", shortName(file), e.what())}, nullptr};
     }
 }
 

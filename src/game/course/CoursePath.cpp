@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -236,47 +237,91 @@ glm::quat CoursePath::placeRotation(const Placement& place) const {
 std::vector<PathClash> findClashes(const CoursePath& path, float clearance, float headroom) {
     const auto& s = path.samples();
     float widest = 0.0f;
+    float narrowest = std::numeric_limits<float>::max();
     for (const CenterSample& c : s) {
         widest = std::max(widest, c.width);
+        narrowest = std::min(narrowest, c.width);
     }
     // Samples go into a grid of cells as wide as the furthest two samples can be and still clash,
-    // so each is compared with its neighbourhood only.
+    // so each is compared with its neighbourhood only: one sorted list, by cell and then by sample,
+    // so that a cell and the two beside it along z lie next to each other.
     const float cell = widest + clearance + 1.0f;
-    auto key = [cell](float x, float z) {
-        return std::make_pair(static_cast<long>(std::floor(x / cell)), static_cast<long>(std::floor(z / cell)));
+    struct Entry {
+        long cx;
+        long cz;
+        std::size_t i;
+        auto operator<=>(const Entry&) const = default;
     };
-    std::map<std::pair<long, long>, std::vector<std::size_t>> grid;
+    auto entryOf = [cell](const CenterSample& c, std::size_t i) {
+        return Entry{static_cast<long>(std::floor(c.position.x / cell)), static_cast<long>(std::floor(c.position.z / cell)), i};
+    };
+    std::vector<Entry> grid;
+    grid.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        grid[key(s[i].position.x, s[i].position.z)].push_back(i);
+        grid.push_back(entryOf(s[i], i));
     }
+    std::sort(grid.begin(), grid.end());
+    // Each occupied cell's stretch of the list, and for each the stretches of the nine cells
+    // around it (dx, then dz, from -1 to 1; none where a cell is empty), looked up once per cell.
+    struct Cell {
+        long cx;
+        long cz;
+        std::size_t begin;
+        std::size_t end;
+        std::array<int, 9> around;
+    };
+    std::vector<Cell> cells;
+    std::vector<std::size_t> cellOf(s.size());
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        if (cells.empty() || cells.back().cx != grid[k].cx || cells.back().cz != grid[k].cz) {
+            cells.push_back({grid[k].cx, grid[k].cz, k, k, {}});
+        }
+        cells.back().end = k + 1;
+        cellOf[grid[k].i] = cells.size() - 1;
+    }
+    for (Cell& c : cells) {
+        for (int k = 0; k < 9; ++k) {
+            const long cx = c.cx + k / 3 - 1;
+            const long cz = c.cz + k % 3 - 1;
+            const auto it = std::lower_bound(cells.begin(), cells.end(), std::make_pair(cx, cz),
+                                             [](const Cell& a, const std::pair<long, long>& b) {
+                                                 return std::make_pair(a.cx, a.cz) < b;
+                                             });
+            c.around[static_cast<std::size_t>(k)] =
+                it != cells.end() && it->cx == cx && it->cz == cz ? static_cast<int>(it - cells.begin()) : -1;
+        }
+    }
+    // Samples further along come later in a cell, so the neighbours along the path that every
+    // pair skips form the front of its stretch of the cell (as does every sample before i).
+    const bool ordered = std::is_sorted(s.begin(), s.end(),
+                                        [](const CenterSample& a, const CenterSample& b) { return a.distance < b.distance; });
     std::map<std::pair<int, int>, PathClash> found;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto [cx, cz] = key(s[i].position.x, s[i].position.z);
-        for (long dx = -1; dx <= 1; ++dx) {
-            for (long dz = -1; dz <= 1; ++dz) {
-                const auto it = grid.find({cx + dx, cz + dz});
-                if (it == grid.end()) {
+        // No pair nearer along the path than this is a clash, however wide the other sample is.
+        const float neighbours = ordered ? 2.0f * (0.5f * (s[i].width + narrowest) + clearance) + 10.0f
+                                         : -std::numeric_limits<float>::infinity();
+        auto skipped = [&](const Entry& e) { return e.i <= i || s[e.i].distance - s[i].distance < neighbours; };
+        for (const int n : cells[cellOf[i]].around) {
+            if (n < 0) {
+                continue;
+            }
+            const Cell& near = cells[static_cast<std::size_t>(n)];
+            const auto cellEnd = grid.begin() + static_cast<std::ptrdiff_t>(near.end);
+            for (auto e = std::partition_point(grid.begin() + static_cast<std::ptrdiff_t>(near.begin), cellEnd, skipped);
+                 e != cellEnd; ++e) {
+                const std::size_t j = e->i;
+                const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
+                // Neighbours along the path are always close; a clash is a stretch coming back.
+                if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
                     continue;
                 }
-                for (std::size_t j : it->second) {
-                    if (j <= i) {
-                        continue;
-                    }
-                    const float reach = 0.5f * (s[i].width + s[j].width) + clearance;
-                    // Neighbours along the path are always close; a clash is a stretch coming back.
-                    if (s[j].distance - s[i].distance < 2.0f * reach + 10.0f) {
-                        continue;
-                    }
-                    const float ddx = s[i].position.x - s[j].position.x;
-                    const float ddz = s[i].position.z - s[j].position.z;
-                    if (ddx * ddx + ddz * ddz >= reach * reach ||
-                        std::abs(s[i].position.y - s[j].position.y) >= headroom) {
-                        continue;
-                    }
-                    // i comes first along the path, so its piece is the lower one.
-                    found.try_emplace({s[i].piece, s[j].piece},
-                                      PathClash{s[i].piece, s[j].piece, s[i].distance, s[j].distance});
+                const float ddx = s[i].position.x - s[j].position.x;
+                const float ddz = s[i].position.z - s[j].position.z;
+                if (ddx * ddx + ddz * ddz >= reach * reach || std::abs(s[i].position.y - s[j].position.y) >= headroom) {
+                    continue;
                 }
+                // i comes first along the path, so its piece is the lower one.
+                found.try_emplace({s[i].piece, s[j].piece}, PathClash{s[i].piece, s[j].piece, s[i].distance, s[j].distance});
             }
         }
     }

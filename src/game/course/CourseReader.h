@@ -6,16 +6,21 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace game {
 
+class CoursePath;
+
 // The outcome of reading a course: the course, or every problem found with where it is.
 struct CourseLoad {
     std::optional<CourseDesc> course;
     std::vector<std::string> errors;  // "<file>: piece 3 (curve): field \"radius\": ..."
+    // The center-line the checks were made on, when they ran: a level goes on with it.
+    std::shared_ptr<const CoursePath> path;
     bool ok() const { return course.has_value(); }
     // All errors, one a line.
     std::string errorText() const;

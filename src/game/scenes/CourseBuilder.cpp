@@ -28,9 +28,10 @@
 
 namespace game {
 
-CourseAssets::CourseAssets(CourseDesc course, std::string resourceName, int firstView)
+CourseAssets::CourseAssets(CourseDesc course, std::string resourceName, int firstView,
+                           std::shared_ptr<const CoursePath> path)
     : course_(std::make_shared<const CourseDesc>(std::move(course))),
-      path_(std::make_shared<const CoursePath>(*course_)),
+      path_(path != nullptr ? std::move(path) : std::make_shared<const CoursePath>(*course_)),
       resourceName_(std::move(resourceName)),
       firstView_(firstView) {}
 

@@ -20,7 +20,9 @@ class CourseDecorators;
 // them, so that the levels visited in a session do not add up in memory.
 class CourseAssets {
 public:
-    CourseAssets(CourseDesc course, std::string resourceName, int firstView);
+    // `path`: the course's center-line when it is made already (its reading's checks made one).
+    CourseAssets(CourseDesc course, std::string resourceName, int firstView,
+                 std::shared_ptr<const CoursePath> path = nullptr);
 
     const std::shared_ptr<const CourseDesc>& course() const { return course_; }
     const std::shared_ptr<const CoursePath>& path() const { return path_; }

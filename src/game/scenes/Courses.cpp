@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SideBySide.h"
 #include "game/scenes/CourseBuilder.h"
 #include "game/course/CourseReader.h"
 #include "game/course/CourseTrack.h"
@@ -176,6 +177,42 @@ CourseCheck validateCourseFile(const std::filesystem::path& file) {
     return {disagreement.empty(), disagreement};
 }
 
+namespace {
+
+// What registering one level needs from its file, read and checked off the main thread.
+struct CourseReading {
+    bool present = false;
+    std::string problems;  // the file's errors, one a line; empty when it is good
+    std::string title;
+    std::uint64_t digest = 0;
+    std::shared_ptr<CourseAssets> assets;
+    std::shared_ptr<const std::vector<IntroPose>> poses;
+};
+
+CourseReading readCourse(int level, const LevelSettings& settings) {
+    CourseReading r;
+    const std::filesystem::path file = courseFile(level);
+    r.present = std::filesystem::exists(file);
+    if (!r.present) {
+        return r;
+    }
+    CourseLoad load = loadCourseFile(file);
+    r.problems = load.ok() ? agreementErrors(*load.course, file) : load.errorText();
+    if (!r.problems.empty()) {
+        return r;
+    }
+    const std::size_t i = static_cast<std::size_t>(level - 1);
+    r.title = load.course->title;
+    r.digest = trial::courseDigest(file);
+    r.assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i],
+                                              std::move(load.path));
+    r.poses = std::make_shared<const std::vector<IntroPose>>(introPoses(
+        *r.assets->course(), *r.assets->path(), courseStartDistance(*r.assets->course(), *r.assets->path())));
+    return r;
+}
+
+}  // namespace
+
 void registerCourses(engine::Engine& engine) {
     engine::Resources& resources = engine.resources();
     resources.registerPrefab("ship", [](engine::Scene& scene, engine::Object* parent) { return buildShip(scene, parent); });
@@ -183,20 +220,23 @@ void registerCourses(engine::Engine& engine) {
     // Made here, on the main thread, so that builds off it only read them.
     const CourseDecorators* decorators = &engine.system<CourseDecorators>();
     const LevelSettings& settings = levelSettings();
+    // The files are read and checked side by side (each on its own), then registered and logged
+    // in level order as one after another would.
+    std::array<CourseReading, kLevelCount> readings;
+    engine::runSideBySide(readings.size(), [&](std::size_t i) { readings[i] = readCourse(static_cast<int>(i) + 1, settings); });
     for (int level = 1; level <= kLevelCount; ++level) {
-        const std::filesystem::path file = courseFile(level);
         const std::size_t i = static_cast<std::size_t>(level - 1);
+        CourseReading& r = readings[i];
         {
             std::lock_guard lock(registeredMutex);
             registered[i] = {};
         }
-        if (!std::filesystem::exists(file)) {
+        if (!r.present) {
             engine::Log::warn("levels", "levels/{:02}.json is not there; level {} cannot be played", level, level);
             refusedLevels[i] = true;
             continue;
         }
-        CourseLoad load = loadCourseFile(file);
-        std::string problems = load.ok() ? agreementErrors(*load.course, file) : load.errorText();
+        const std::string& problems = r.problems;
         if (!problems.empty()) {
             engine::Log::error("levels", "level {} is not registered and cannot be played; its file levels/{:02}.json is refused:",
                                level, level);
@@ -212,11 +252,10 @@ void registerCourses(engine::Engine& engine) {
         refusedLevels[i] = false;
         {
             std::lock_guard lock(registeredMutex);
-            registered[i] = {load.course->title, trial::courseDigest(file)};
+            registered[i] = {r.title, r.digest};
         }
-        auto assets = std::make_shared<CourseAssets>(std::move(*load.course), settings.Levels[i], settings.AssignCamviews[i]);
-        auto poses = std::make_shared<const std::vector<IntroPose>>(introPoses(
-            *assets->course(), *assets->path(), courseStartDistance(*assets->course(), *assets->path())));
+        std::shared_ptr<CourseAssets> assets = std::move(r.assets);
+        std::shared_ptr<const std::vector<IntroPose>> poses = std::move(r.poses);
         resources.registerPrefab(settings.Levels[i], [assets, decorators](engine::Scene& scene, engine::Object* parent) {
             return buildCourse(scene, parent, *assets, decorators);
         });

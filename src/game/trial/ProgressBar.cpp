@@ -98,7 +98,12 @@ void ProgressBar::update() {
     if (track == nullptr || car == nullptr) {
         return;
     }
-    carDistance_ = track->path().nearestDistance(car->transform().position(), carDistance_);
+    const glm::vec3 position = car->transform().position();
+    if (position != searchedAt_ || carDistance_ != searchedFrom_) {
+        searchedAt_ = position;
+        searchedFrom_ = carDistance_;
+        carDistance_ = track->path().nearestDistance(position, carDistance_);
+    }
     if (fill != nullptr) {
         fill->setFillAmount(fraction(carDistance_));
     }

@@ -3,6 +3,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/trial/PlayerCar.h"
+
+#include <glm/glm.hpp>
 
 #include <optional>
 #include <vector>
@@ -56,10 +59,13 @@ private:
     const CourseTrack* course() const;
 
     engine::Handle<engine::Object> track_;
-    engine::Handle<engine::Object> car_;
+    PlayerCarCache car_;
     float start_ = 0.0f;
     float finish_ = 1.0f;
     float carDistance_ = -1.0f;
+    // The car's last search: a car standing still (the countdown) is not searched for again.
+    glm::vec3 searchedAt_{0.0f};
+    float searchedFrom_ = -2.0f;
     float ghostDistance_ = -1.0f;
     std::optional<BestRunLine> best_;
     bool ready_ = false;

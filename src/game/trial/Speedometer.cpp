@@ -35,8 +35,10 @@ void Speedometer::update() {
         value->text = std::to_string(shown);
         lastShown_ = shown;
     }
-    if (bar != nullptr) {
-        bar->setFillAmount(static_cast<float>(shownSpeed(speed, false)) / kFullScaleKmh);
+    const int barKmh = mph_ ? shownSpeed(speed, false) : shown;
+    if (bar != nullptr && barKmh != lastBarKmh_) {
+        bar->setFillAmount(static_cast<float>(barKmh) / kFullScaleKmh);
+        lastBarKmh_ = barKmh;
     }
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/trial/PlayerCar.h"
 
 namespace game::trial {
 
@@ -26,9 +26,10 @@ public:
     static int shownSpeed(float metresPerSecond, bool mph);
 
 private:
-    engine::Handle<engine::Object> car_;
+    PlayerCarCache car_;
     bool mph_ = false;
     int lastShown_ = -1;
+    int lastBarKmh_ = -1;
 };
 
 }  // namespace game::trial
