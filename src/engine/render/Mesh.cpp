@@ -19,6 +19,30 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
     setData(std::move(vertices), std::move(indices), std::move(parts));
 }
 
+std::shared_ptr<Mesh> Mesh::later(std::string name, std::function<std::shared_ptr<Mesh>()> make) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = std::move(name);
+    mesh->pending_ = std::make_unique<Pending>();
+    mesh->pending_->make = std::move(make);
+    return mesh;
+}
+
+void Mesh::makeNow() const {
+    std::call_once(pending_->once, [this] {
+        // Only this call writes, and the flag orders it before every other reader's return.
+        auto& self = const_cast<Mesh&>(*this);
+        if (std::shared_ptr<Mesh> mesh = pending_->make()) {
+            mesh->made();
+            self.vertices_ = std::move(mesh->vertices_);
+            self.indices_ = std::move(mesh->indices_);
+            self.parts_ = std::move(mesh->parts_);
+            self.bounds_ = mesh->bounds_;
+        }
+        ++self.version_;
+        pending_->make = nullptr;  // lets go of what the maker captured
+    });
+}
+
 void Mesh::setData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<SubMesh> parts) {
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);

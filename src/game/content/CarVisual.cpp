@@ -24,7 +24,8 @@ CarVisual addCarVisual(Scene& scene, Object* parent, const CarModel& model, cons
     const CarDimensions& d = model.dimensions;
     std::array<std::shared_ptr<Mesh>, kRimStyleCount> rims;
     for (int s = 0; s < kRimStyleCount; ++s) {
-        rims[static_cast<std::size_t>(s)] = rimModel(s, d.wheelRadius, d.wheelWidth);
+        // Made when first drawn: a car shows one of its styles, and a run that never draws none.
+        rims[static_cast<std::size_t>(s)] = Mesh::later("rim", [s, d] { return rimModel(s, d.wheelRadius, d.wheelWidth); });
     }
     for (int w = 0; w < 4; ++w) {
         Object& wheel = scene.createObject(kWheelNames[w], v.root);

@@ -17,6 +17,7 @@
 #include "game/level/CrusherCycle.h"
 #include "game/scenes/CourseFeel.h"
 #include "game/scenes/CourseHooks.h"
+#include "game/scenes/SharedMeshes.h"
 #include "game/course/CourseTrack.h"
 
 #include <glm/gtc/constants.hpp>
@@ -296,7 +297,9 @@ private:
         const float extent = std::max(hi.x - lo.x, hi.z - lo.z);
         Object& sea = scene_.createObject("Sea", &scenery);
         sea.transform().setPosition({center.x, course_.ground, center.z});
-        addMesh(sea, waterMesh(extent + 9000.0f, 160), {m_.sea}, false);
+        // Made at its first draw: a run that never draws never pays for its 51 200 triangles.
+        auto water = engine::Mesh::later("water", [size = extent + 9000.0f] { return waterMesh(size, 160); });
+        addMesh(sea, std::move(water), {m_.sea}, false);
     }
 
     void buildFailZones(Object& root) {
@@ -452,11 +455,12 @@ private:
         const glm::vec3 size = sizeOr(item, {1.8f, 1.8f, 1.8f});
         o.add<engine::CylinderCollider>(engine::CylinderCollider::sweptRadius(size), size.y).setTrigger(true);
         Object& fx = child(o, "Effect", glm::vec3(0.0f), false);
-        addMesh(fx, sparkleMesh(0.9f, engine::rgb(255, 220, 80)), {m_.glow}, false);
+        addMesh(fx, shared_.get("coin sparkle", [] { return sparkleMesh(0.9f, engine::rgb(255, 220, 80)); }),
+                {m_.glow}, false);
         // Small and quick: gone before the follow camera, 7 m behind, reaches the coin.
         addBurst(fx, 0.2f, 0.3f, 0.6f, true);
         Object& visual = child(o, "Visual");
-        addMesh(visual, coinMesh(0.6f), {m_.gloss});
+        addMesh(visual, shared_.get("coin", [] { return coinMesh(0.6f); }), {m_.gloss});
         engine::AnimationClip spin("spin");
         spin.rotation("", {{0.0f, {0, 0, 0}}, {2.0f, {0, 360, 0}}});
         addLoop(visual, std::move(spin));
@@ -467,12 +471,13 @@ private:
         Object& o = roadTrigger(items, item, nameFor(item, "Nitro", view),
                                 "noz", sizeOr(item, {2.6f, 2.6f, 2.6f}), {0.0f, 1.2f, 0.0f});
         Object& can = child(o, "Can");
-        addMesh(can, nitroCanMesh(1.4f), {m_.gloss});
+        addMesh(can, shared_.get("nitro can", [] { return nitroCanMesh(1.4f); }), {m_.gloss});
         engine::AnimationClip turn("turn");
         turn.rotation("", {{0.0f, {0, 0, 0}}, {3.0f, {0, 360, 0}}});
         addLoop(can, std::move(turn));
         Object& fx = child(o, "Effect", {0.0f, 1.0f, 0.0f}, false);
-        addMesh(fx, sparkleMesh(1.3f, engine::rgb(60, 150, 255)), {m_.glow}, false);
+        addMesh(fx, shared_.get("nitro sparkle", [] { return sparkleMesh(1.3f, engine::rgb(60, 150, 255)); }),
+                {m_.glow}, false);
         addBurst(fx, 0.5f, 0.5f, 3.0f, true);
         decorate("noz", o, item.json);
     }
@@ -482,7 +487,7 @@ private:
         Object& o = roadTrigger(items, item, nameFor(item, "Checkpoint", view),
                                 "checkpoint", sizeOr(item, {width + 1.0f, 6.0f, 3.0f}), {0.0f, 2.7f, 0.0f});
         Object& marker = child(o, "Marker", {0.0f, 7.4f, 0.0f});
-        addMesh(marker, markerMesh(1.8f), {m_.glow}, false);
+        addMesh(marker, shared_.get("marker", [] { return markerMesh(1.8f); }), {m_.glow}, false);
         Object& arch = child(o, "Arch", {0.0f, -item.place.height, 0.0f});
         addMesh(arch, checkpointArchMesh(width), {m_.plain, m_.glow});
         decorate("checkpoint", o, item.json);
@@ -672,6 +677,7 @@ private:
     const CourseDesc& course_;
     const CoursePath& path_;
     Materials m_;
+    SharedMeshes shared_;
     std::map<std::string, int> counters_;
 };
 

@@ -318,6 +318,21 @@ TEST(CourseBuild, ACoinsStillVolumeReachesWhereItsSpinningBoxDidWhileOnlyTheCoin
     EXPECT_LT(std::abs(glm::dot(visual->transform().rotation(), coinFace)), 0.9999f) << "the coin spins";
 }
 
+TEST(CourseBuild, CoinsShareOneMeshAndTheirSparklesAnother) {
+    ResourceScene scene(levelSettings().Levels[0]);
+    auto meshAt = [&scene](const char* path) -> const engine::Mesh* {
+        engine::Object* o = scene.root()->findChild(path);
+        const auto* renderer = o != nullptr ? o->get<engine::MeshRenderer>() : nullptr;
+        return renderer != nullptr ? renderer->mesh.get() : nullptr;
+    };
+    const engine::Mesh* coin = meshAt("Items/Coin1/Visual");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(meshAt("Items/Coin2/Visual"), coin);
+    EXPECT_NE(meshAt("Items/Coin1/Effect"), coin);
+    EXPECT_EQ(meshAt("Items/Coin2/Effect"), meshAt("Items/Coin1/Effect"));
+    EXPECT_GT(coin->triangleCount(), 0u) << "the shared mesh still has the coin's shape";
+}
+
 TEST(CourseBuild, FailZonesCatchFallsButNeverTheRoad) {
     for (int level : {1, 2}) {
         ResourceScene scene(levelSettings().Levels[static_cast<std::size_t>(level - 1)]);
