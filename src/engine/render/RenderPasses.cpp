@@ -282,16 +282,17 @@ void GlRenderer::transparentPass(const FrameContext& frame) {
     glDisable(GL_DEPTH_TEST);
 }
 
-// The 3D view into the single-sample picture: resolved from the multisampled one, smoothed by
-// the edge filter, or stretched from the scaled view.
+// The 3D view into this frame's single-sample picture (offscreen, or the window's back buffer,
+// which the stretch covers whole, so it needs no clear): resolved from the multisampled one,
+// smoothed by the edge filter, or stretched from the scaled view.
 void GlRenderer::resolvePass() {
     if (lowFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
         glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     } else if (msFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
         glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     } else if (sceneFbo_ != 0) {
