@@ -28,9 +28,10 @@ using Clock = std::chrono::steady_clock;
 // The 3D view's share of the picture's width and height at Low quality: half the pixels to shade
 // on a software rasteriser, while the UI over it keeps the full resolution.
 constexpr float kLowRenderScale = 0.7f;
-// How far the dynamic render scale may go when frames run over their budget: a quarter of the
-// pixels, where the course and the car still read clearly.
-constexpr float kLowestRenderScale = 0.5f;
+// How far the dynamic render scale may go when frames run over their budget: 0.4 of the width
+// and height (a sixth of the pixels), where the course and the car still read clearly; on two
+// llvmpipe cores it takes a sixth off the frame's CPU against 0.5.
+constexpr float kLowestRenderScale = 0.4f;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
