@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/GlShader.h"
+#include "engine/render/MeshChunks.h"
 #include "engine/render/PictureTarget.h"
 
 #include <epoxy/gl.h>
@@ -29,6 +30,7 @@ struct RenderStats {
     int culled = 0;          // renderers outside the view, not drawn
     int shadowCasters = 0;   // shadow pass draws
     std::size_t triangles = 0;
+    std::size_t shadowTriangles = 0;  // drawn into the shadow map
     bool hadCamera = false;
 };
 
@@ -95,6 +97,7 @@ private:
         std::weak_ptr<Mesh> source;
         std::uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ebo = 0;
+        std::vector<std::vector<MeshChunk>> chunks;  // per part, for large meshes only (MeshChunks.h)
     };
     struct GpuTexture {
         std::weak_ptr<Texture> source;
@@ -108,6 +111,7 @@ private:
         float distance;       // along the view direction, m
         glm::vec3 center;     // world bounding sphere
         float radius;
+        float scale;          // the model matrix's largest axis scale
     };
 
     // The passes of a frame, in the order renderScene runs them (RenderPasses.cpp).
@@ -119,6 +123,7 @@ private:
     void resolvePass();
     void setLitFrameUniforms(const FrameContext& frame);
     void drawLit(const std::vector<DrawItem>& items, bool transparentPass, const FrameContext& frame);
+    std::size_t drawPartInView(const DrawItem& item, std::size_t part, const Frustum& view);
 
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     void ensureTargets(int width, int height);
