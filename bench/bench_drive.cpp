@@ -1,8 +1,8 @@
 // Driving level 1 in a real window (run under xvfb-run; for the software-rasteriser figure pin it:
 // `LP_NUM_THREADS=2 taskset -c 0,1 bench_drive`): the autopilot drives car 1 from the start, the
 // frame limiter is off, and every frame's wall time is kept. Counters: mean, median and 99th
-// percentile frame time (ms), CPU-seconds per frame, the draw calls of the last frame, and the 3D
-// view's render scale over the drive (mean and lowest).
+// percentile frame time (ms), CPU-seconds per frame, the draw calls and triangles (main pass and
+// shadow map) of the last frame, and the 3D view's render scale over the drive (mean and lowest).
 // `bench_drive --seconds S` drives that long (default 20 s); `--quality low|high` overrides the
 // quality the window host picks for the driver (Auto); `--shadow N` sets the shadow map size (High's;
 // Low draws it at half that);
@@ -92,6 +92,8 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99) * 1e3;
     state.counters["cpu_s_per_frame_ms"] = cpu / (state.iterations() * frames.size()) * 1e3;
     state.counters["draw_calls"] = host.renderer()->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(host.renderer()->stats().triangles);
+    state.counters["shadow_triangles"] = static_cast<double>(host.renderer()->stats().shadowTriangles);
     state.counters["high_quality"] = host.quality() == engine::RenderQuality::High ? 1 : 0;
     state.counters["scale_mean"] = std::accumulate(scales.begin(), scales.end(), 0.0) / scales.size();
     state.counters["scale_min"] = *std::min_element(scales.begin(), scales.end());

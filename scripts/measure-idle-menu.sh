@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # CPU-seconds the home menu costs while nobody touches it, per 8 s, in a window under Xvfb, and
 # the game's resident memory there.
-# Usage: scripts/measure-idle-menu.sh [runs]   (SKYRAMP=path/to/skyramp picks the binary)
+# Usage: scripts/measure-idle-menu.sh [runs]   (SKYRAMP=path/to/skyramp picks the binary; the game's
+# data is this tree's data/ unless SKYRAMP_DATA_DIR says otherwise, so a copied binary finds it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/measure-common.sh
+export SKYRAMP_DATA_DIR=${SKYRAMP_DATA_DIR:-$PWD/data}
 runs=${1:-3}
 for ((r = 1; r <= runs; ++r)); do
     home=$(measure_home)

@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/PngWriter.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiRenderer.h"
@@ -29,9 +28,10 @@ using Clock = std::chrono::steady_clock;
 // The 3D view's share of the picture's width and height at Low quality: half the pixels to shade
 // on a software rasteriser, while the UI over it keeps the full resolution.
 constexpr float kLowRenderScale = 0.7f;
-// How far the dynamic render scale may go when frames run over their budget: a quarter of the
-// pixels, where the course and the car still read clearly.
-constexpr float kLowestRenderScale = 0.5f;
+// How far the dynamic render scale may go when frames run over their budget: 0.4 of the width
+// and height (a sixth of the pixels), where the course and the car still read clearly; on two
+// llvmpipe cores it takes a sixth off the frame's CPU against 0.5.
+constexpr float kLowestRenderScale = 0.4f;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
@@ -467,7 +467,11 @@ void WindowHost::draw(Scene& scene) {
     const std::uint64_t signature = frameSignature(stageSignature(scene, engine().time().time()),
                                                    uiSignature(ui_->geometry()));
     if (takesNewPicture(signature)) {
-        renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time());
+        if (pendingScale_ > 0.0f) {
+            renderer_->setRenderScale(pendingScale_);
+            pendingScale_ = 0.0f;
+        }
+        renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time(), pictureTarget());
         ui_->draw(*renderer_, viewport_);
     }
     lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
@@ -475,8 +479,10 @@ void WindowHost::draw(Scene& scene) {
 
 void WindowHost::adaptRenderScale(double busySeconds) {
     // Only frames that drew a 3D view say what the view costs.
+    // The new scale is taken at the next drawn picture: until then the renderer keeps the scale
+    // of the one shown, which a screenshot draws again.
     if (dynamicScale_ && drewThisFrame_ && renderer_->stats().hadCamera && dynamicScale_->addFrame(busySeconds)) {
-        renderer_->setRenderScale(dynamicScale_->scale());
+        pendingScale_ = dynamicScale_->scale();
     }
 }
 
@@ -492,7 +498,10 @@ std::uint64_t WindowHost::frameSignature(std::uint64_t stage, std::uint64_t ui) 
 }
 
 bool WindowHost::takesNewPicture(std::uint64_t signature) {
-    if (pictureValid_ && signature == lastSignature_) {
+    // A picture drawn straight into the window has no copy to show again: the window system's
+    // request for it draws the frame anew.
+    const bool redrawForWindow = presentAgain_ && renderer_->pictureInWindow();
+    if (pictureValid_ && signature == lastSignature_ && !redrawForWindow) {
         return false;
     }
     lastSignature_ = signature;
@@ -534,7 +543,7 @@ bool WindowHost::runFrame() {
     if (!drewThisFrame_) {
         // No active scene yet: show the sky color rather than whatever the buffer held.
         if (takesNewPicture(frameSignature(0, 0))) {
-            renderer_->clearPicture(drawableWidth_, drawableHeight_, glm::vec3(0.72f, 0.86f, 0.96f));
+            renderer_->clearPicture(drawableWidth_, drawableHeight_, kNoSceneColor, pictureTarget());
         }
     }
     if (pictureChanged_ || presentAgain_) {
@@ -597,28 +606,6 @@ void WindowHost::showFrameRate() {
         framesCounted_ = 0;
         countStart_ = now;
     }
-}
-
-bool WindowHost::screenshot(const std::string& path, std::string& error) {
-    if (window_ == nullptr || renderer_ == nullptr) {
-        error = "no window: the screenshot needs a window that was created";
-        return false;
-    }
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!renderer_->readPicture(rgba, w, h)) {
-        error = "nothing has been drawn yet: run a frame first";
-        return false;
-    }
-    // The picture is opaque; GL may leave stray alpha from blending.
-    for (std::size_t i = 3; i < rgba.size(); i += 4) {
-        rgba[i] = 255;
-    }
-    if (!writePng(path, w, h, rgba, error)) {
-        Log::warn("render", "screenshot failed: {}", error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine

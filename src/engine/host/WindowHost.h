@@ -4,6 +4,7 @@
 
 #include "engine/host/Host.h"
 #include "engine/render/DynamicRenderScale.h"
+#include "engine/render/PictureTarget.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/UiViewport.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -83,6 +85,11 @@ public:
     double frameTime() const override { return frameTime_; }
     // A PNG of the last drawn picture (3D view and UI) at the window's pixel size.
     bool screenshot(const std::string& path, std::string& error) override;
+    // The last drawn picture as RGBA rows, top row first (what screenshot writes); false before
+    // the first frame. A picture drawn straight into the window is drawn again offscreen for it.
+    bool readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // Where frames are drawn: into the window at Low, offscreen at High.
+    PictureTarget pictureTarget() const;
     bool headless() const override { return false; }
 
     // Windowed, or the full mode asked for at start (borderless unless that was Fullscreen).
@@ -135,6 +142,9 @@ private:
     // draws it and the kept picture is taken to be that frame's.
     bool takesNewPicture(std::uint64_t signature);
     void adaptRenderScale(double busySeconds);
+    void composePicture();
+    // The picture before a scene is active: the sky's color rather than whatever the buffer held.
+    static constexpr glm::vec3 kNoSceneColor{0.72f, 0.86f, 0.96f};
     void updateViewport();
     void focusLost();
     void focusGained();
@@ -171,6 +181,7 @@ private:
     double lastDrawTime_ = 0.0;
     RenderQuality quality_ = RenderQuality::High;
     std::optional<DynamicRenderScale> dynamicScale_;  // Low without a fixed render scale
+    float pendingScale_ = 0.0f;        // its next scale, taken at the next drawn picture (0: none)
     std::uint64_t lastSignature_ = 0;  // of the picture in the offscreen target
     bool pictureValid_ = false;        // that picture exists (false after create and resizes)
     bool pictureChanged_ = false;      // this frame drew a new picture

@@ -486,6 +486,7 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     }
     g.source = mesh;
     g.version = mesh->version();
+    g.chunks = chunkMesh(*mesh);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(Vertex)),
@@ -557,20 +558,29 @@ void GlRenderer::releaseUnused() {
     }
 }
 
-void GlRenderer::clearPicture(int width, int height, const glm::vec3& srgb) {
+void GlRenderer::clearPicture(int width, int height, const glm::vec3& srgb, PictureTarget target) {
     ensureTargets(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
+    drawFbo_ = target == PictureTarget::Window ? 0 : picFbo_;
+    pictureInWindow_ = drawFbo_ == 0;
+    bindPicture();
     glClearColor(srgb.r, srgb.g, srgb.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::choosePictureTarget(PictureTarget target) {
+    // The window's back buffer has no depth buffer: the 3D view can go there only through a
+    // target of its own (the scaled, multisampled or smoothed view), resolved into the window.
+    const bool viewHasOwnTarget = lowFbo_ != 0 || msFbo_ != 0 || sceneFbo_ != 0;
+    drawFbo_ = target == PictureTarget::Window && viewHasOwnTarget ? 0 : picFbo_;
+    pictureInWindow_ = drawFbo_ == 0;
+}
+
 void GlRenderer::bindPicture() {
-    glBindFramebuffer(GL_FRAMEBUFFER, picFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, targetWidth_, targetHeight_);
 }
 
-void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
+void GlRenderer::renderScene(Scene& scene, int width, int height, double time, PictureTarget target) {
     ++frames_;
     if (frames_ % 120 == 0) {
         releaseUnused();
@@ -587,9 +597,10 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time) {
     }
     Camera* camera = Camera::pickActive(cameras);
     if (camera == nullptr) {
-        clearPicture(width, height, rs.fogColor);
+        clearPicture(width, height, rs.fogColor, target);
         return;
     }
+    choosePictureTarget(target);
     stats_.hadCamera = true;
 
     const float aspect = static_cast<float>(targetWidth_) / static_cast<float>(targetHeight_);
@@ -618,6 +629,9 @@ int GlRenderer::checkErrors() {
 }
 
 void GlRenderer::present(int windowWidth, int windowHeight) {
+    if (pictureInWindow_) {
+        return;  // drawn there already
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
@@ -626,7 +640,7 @@ void GlRenderer::present(int windowWidth, int windowHeight) {
 }
 
 bool GlRenderer::readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    if (picFbo_ == 0) {
+    if (picFbo_ == 0 || pictureInWindow_) {
         return false;
     }
     width = targetWidth_;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/render/GlShader.h"
+#include "engine/render/MeshChunks.h"
+#include "engine/render/PictureTarget.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -28,6 +30,7 @@ struct RenderStats {
     int culled = 0;          // renderers outside the view, not drawn
     int shadowCasters = 0;   // shadow pass draws
     std::size_t triangles = 0;
+    std::size_t shadowTriangles = 0;  // drawn into the shadow map
     bool hadCamera = false;
 };
 
@@ -52,16 +55,21 @@ public:
     // Builds shaders and targets; false (logged) where the GL driver refuses them.
     bool init();
 
-    // Draws `scene` into the picture of `width` × `height` pixels; the picture stays bound as
-    // the draw target so that the UI can be drawn over it.
-    void renderScene(Scene& scene, int width, int height, double time);
+    // Draws `scene` into the picture of `width` × `height` pixels, offscreen or into the window
+    // (`target`; the window only where the 3D view has a target of its own, else offscreen); the
+    // picture stays bound as the draw target so that the UI can be drawn over it.
+    void renderScene(Scene& scene, int width, int height, double time, PictureTarget target = PictureTarget::Offscreen);
     // Fills the picture with a plain color (no scene yet).
-    void clearPicture(int width, int height, const glm::vec3& srgb);
-    // Binds the single-sample picture as the draw target.
+    void clearPicture(int width, int height, const glm::vec3& srgb, PictureTarget target = PictureTarget::Offscreen);
+    // Binds this frame's single-sample picture (offscreen, or the window's back buffer) as the draw target.
     void bindPicture();
-    // Copies the picture to the window's back buffer.
+    // Shows the picture in the window's back buffer: copies the offscreen picture there, or
+    // nothing when the frame was drawn into the window.
     void present(int windowWidth, int windowHeight);
-    // Reads the picture as RGBA rows, top row first.
+    // The last picture was drawn into the window only: the offscreen one does not hold it.
+    bool pictureInWindow() const { return pictureInWindow_; }
+    // Reads the offscreen picture as RGBA rows, top row first; false before the first one, or
+    // when the last picture went into the window only (draw it again offscreen to read it).
     bool readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // The 3D view's scale from now on, up to the one in the options (a dynamic render scale moves
@@ -89,6 +97,7 @@ private:
         std::weak_ptr<Mesh> source;
         std::uint64_t version = 0;
         GLuint vao = 0, vbo = 0, ebo = 0;
+        std::vector<std::vector<MeshChunk>> chunks;  // per part, for large meshes only (MeshChunks.h)
     };
     struct GpuTexture {
         std::weak_ptr<Texture> source;
@@ -102,6 +111,7 @@ private:
         float distance;       // along the view direction, m
         glm::vec3 center;     // world bounding sphere
         float radius;
+        float scale;          // the model matrix's largest axis scale
     };
 
     // The passes of a frame, in the order renderScene runs them (RenderPasses.cpp).
@@ -113,12 +123,14 @@ private:
     void resolvePass();
     void setLitFrameUniforms(const FrameContext& frame);
     void drawLit(const std::vector<DrawItem>& items, bool transparentPass, const FrameContext& frame);
+    std::size_t drawPartInView(const DrawItem& item, std::size_t part, const Frustum& view);
 
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     void ensureTargets(int width, int height);
     void releaseTargets();
     void makeScaledTarget();
     void applyViewScale();
+    void choosePictureTarget(PictureTarget target);
 
     Options options_;
     GlShader lit_, depth_, sky_, fxaa_;
@@ -132,6 +144,8 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;    // the 3D view's pixels: the picture's, or fewer
     int samples_ = 1;
+    GLuint drawFbo_ = 0;            // this frame's picture: picFbo_, or 0 for the window's back buffer
+    bool pictureInWindow_ = false;  // the last picture went into the window, not into picFbo_
     float viewScale_ = 1.0f;  // the scaled view's share of the picture now (<= options_.renderScale)
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

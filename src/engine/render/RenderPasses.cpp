@@ -78,12 +78,12 @@ void GlRenderer::buildDrawLists(const std::vector<MeshRenderer*>& renderers, con
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : renderers) {
-        DrawItem item{r, meshFor(r->mesh), r->transform().worldMatrix(), 0.0f, glm::vec3(0.0f), 0.0f};
+        DrawItem item{r, meshFor(r->mesh), r->transform().worldMatrix(), 0.0f, glm::vec3(0.0f), 0.0f, 1.0f};
         const Bounds& b = r->mesh->bounds();
         item.center = glm::vec3(item.model * glm::vec4(b.center(), 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                                      glm::length(glm::vec3(item.model[2]))});
-        item.radius = glm::length(b.size()) * 0.5f * scale;
+        item.scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                               glm::length(glm::vec3(item.model[2]))});
+        item.radius = glm::length(b.size()) * 0.5f * item.scale;
         item.distance = glm::dot(item.center - frame.camPos, frame.camFwd);
         // A mesh may mix opaque and see-through parts; each part is drawn in its own pass.
         bool anyOpaque = false, anyTransparent = false;
@@ -149,7 +149,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
             if ((m != nullptr && (!m->castsShadows || m->transparent)) || parts[p].indexCount == 0) {
                 continue;
             }
-            drawPart(parts[p]);
+            stats_.shadowTriangles += drawPartInView(item, p, lightBox);
             ++stats_.shadowCasters;
         }
     }
@@ -216,14 +216,29 @@ void GlRenderer::drawLit(const std::vector<DrawItem>& items, bool transparentPas
             if (m->doubleSided) {
                 glDisable(GL_CULL_FACE);
             }
-            drawPart(parts[p]);
+            stats_.triangles += drawPartInView(item, p, frame.frustum);
             if (m->doubleSided) {
                 glEnable(GL_CULL_FACE);
             }
             ++stats_.drawCalls;
-            stats_.triangles += parts[p].indexCount / 3;
         }
     }
+}
+
+// Part `part` of an item whose vertex array is bound: whole, or for a large mesh only its chunks
+// in `view` (MeshChunks.h), in the mesh's own order. The triangles drawn.
+std::size_t GlRenderer::drawPartInView(const DrawItem& item, std::size_t part, const Frustum& view) {
+    const SubMesh& whole = item.renderer->mesh->parts()[part];
+    if (part >= item.gpu->chunks.size()) {
+        drawPart(whole);
+        return whole.indexCount / 3;
+    }
+    std::size_t indices = 0;
+    for (const IndexRun& run : visibleRuns(item.gpu->chunks[part], item.model, item.scale, view)) {
+        drawPart(SubMesh{run.firstIndex, run.indexCount});
+        indices += run.indexCount;
+    }
+    return indices / 3;
 }
 
 // Main pass into the multisampled picture (or straight into the plain one).
@@ -282,16 +297,17 @@ void GlRenderer::transparentPass(const FrameContext& frame) {
     glDisable(GL_DEPTH_TEST);
 }
 
-// The 3D view into the single-sample picture: resolved from the multisampled one, smoothed by
-// the edge filter, or stretched from the scaled view.
+// The 3D view into this frame's single-sample picture (offscreen, or the window's back buffer,
+// which the stretch covers whole, so it needs no clear): resolved from the multisampled one,
+// smoothed by the edge filter, or stretched from the scaled view.
 void GlRenderer::resolvePass() {
     if (lowFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
         glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     } else if (msFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
         glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     } else if (sceneFbo_ != 0) {

@@ -1,0 +1,67 @@
+// WindowHost's picture after it is drawn: where a frame goes (the window at Low, offscreen at
+// High), and reading the last one back for screenshots, drawn again offscreen where it went
+// straight into the window.
+#include "engine/host/WindowHost.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/UiRenderer.h"
+
+namespace engine {
+
+bool WindowHost::screenshot(const std::string& path, std::string& error) {
+    if (window_ == nullptr || renderer_ == nullptr) {
+        error = "no window: the screenshot needs a window that was created";
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPicture(rgba, w, h)) {
+        error = "nothing has been drawn yet: run a frame first";
+        return false;
+    }
+    // The picture is opaque; GL may leave stray alpha from blending.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
+    }
+    if (!writePng(path, w, h, rgba, error)) {
+        Log::warn("render", "screenshot failed: {}", error);
+        return false;
+    }
+    return true;
+}
+
+PictureTarget WindowHost::pictureTarget() const {
+    // Low is for software rasterisers, where copying a full-size offscreen picture to the window
+    // costs as much as a pass of its own; High keeps the offscreen picture.
+    return quality_ == RenderQuality::Low ? PictureTarget::Window : PictureTarget::Offscreen;
+}
+
+bool WindowHost::readPicture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (renderer_ == nullptr) {
+        return false;
+    }
+    if (renderer_->pictureInWindow()) {
+        composePicture();
+    }
+    return renderer_->readPicture(rgba, width, height);
+}
+
+void WindowHost::composePicture() {
+    // The window's back buffer cannot be read once swapped, so the frame is drawn again into the
+    // offscreen picture from the scene as it stands. Between frames, where the console and
+    // --screenshot take their pictures, that is the frame the window shows.
+    Scene* scene = engine().activeScene();
+    if (scene == nullptr) {
+        renderer_->clearPicture(drawableWidth_, drawableHeight_, kNoSceneColor);
+        return;
+    }
+    ui_->prepare(*scene, viewport_);
+    renderer_->renderScene(*scene, drawableWidth_, drawableHeight_, engine().time().time());
+    ui_->draw(*renderer_, viewport_);
+}
+
+}  // namespace engine
