@@ -139,16 +139,19 @@ Font::Atlas* Font::atlasFor(int pixelSize) {
     for (const Range& r : kRanges) {
         total += r.count;
     }
-    // Start from an estimate of the glyph area and grow until everything fits.
+    // Start from an estimate of the glyph area and grow until everything fits, doubling the
+    // shorter side each time: an atlas at most twice the room it needs, where a square one could
+    // take four times (a 2048² texture for a title size is 16 MB to fill and upload).
     const float cell = static_cast<float>(pixelSize) * 1.25f + 2.0f;
-    int side = 64;
-    while (static_cast<float>(side) * static_cast<float>(side) < cell * cell * static_cast<float>(total) * 0.75f) {
-        side *= 2;
+    int width = 64, height = 64;
+    auto grow = [&width, &height] { (height < width ? height : width) *= 2; };
+    while (static_cast<float>(width) * static_cast<float>(height) < cell * cell * static_cast<float>(total) * 0.75f) {
+        grow();
     }
     std::vector<unsigned char> bitmap;
     std::vector<std::vector<stbtt_packedchar>> chars;
-    for (int attempt = 0; attempt < 4; ++attempt, side *= 2) {
-        bitmap.assign(static_cast<std::size_t>(side) * side, 0);
+    for (int attempt = 0; attempt < 8; ++attempt, grow()) {
+        bitmap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         chars.assign(std::size(kRanges), {});
         std::vector<stbtt_pack_range> ranges;
         for (std::size_t i = 0; i < std::size(kRanges); ++i) {
@@ -161,7 +164,7 @@ Font::Atlas* Font::atlasFor(int pixelSize) {
             ranges.push_back(pr);
         }
         stbtt_pack_context pc;
-        if (stbtt_PackBegin(&pc, bitmap.data(), side, side, 0, 1, nullptr) == 0) {
+        if (stbtt_PackBegin(&pc, bitmap.data(), width, height, 0, 1, nullptr) == 0) {
             continue;
         }
         // Glyphs missing from the face pack as empty boxes; only running out of room fails.
@@ -177,13 +180,13 @@ Font::Atlas* Font::atlasFor(int pixelSize) {
         }
     }
     // The texture keeps GL's bottom-up rows; the packer wrote top-down.
-    auto tex = std::make_shared<Texture>(side, side, glm::u8vec4(255, 255, 255, 0));
+    auto tex = std::make_shared<Texture>(width, height, glm::u8vec4(255, 255, 255, 0));
     tex->name = path_ + "@" + std::to_string(pixelSize);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const unsigned char a = bitmap[static_cast<std::size_t>(y) * side + x];
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char a = bitmap[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             if (a != 0) {
-                tex->setPixel(x, side - 1 - y, glm::u8vec4(255, 255, 255, a));
+                tex->setPixel(x, height - 1 - y, glm::u8vec4(255, 255, 255, a));
             }
         }
     }
@@ -201,7 +204,8 @@ TextLayout Font::layout(std::string_view utf8, float pixelSize, float wrapWidth)
         return out;
     }
     out.atlas = atlas->texture;
-    const float side = static_cast<float>(atlas->texture->width());
+    const float atlasWidth = static_cast<float>(atlas->texture->width());
+    const float atlasHeight = static_cast<float>(atlas->texture->height());
     out.lineHeight = std::ceil(atlas->ascent - atlas->descent + atlas->lineGap);
     const std::vector<char32_t> text = decodeUtf8(utf8);
 
@@ -274,8 +278,8 @@ TextLayout Font::layout(std::string_view utf8, float pixelSize, float wrapWidth)
                 GlyphQuad q;
                 q.min = glm::vec2(pen + g->xoff, -g->yoff2);
                 q.max = glm::vec2(pen + g->xoff2, -g->yoff);
-                q.uvMin = glm::vec2(static_cast<float>(g->x0) / side, 1.0f - static_cast<float>(g->y1) / side);
-                q.uvMax = glm::vec2(static_cast<float>(g->x1) / side, 1.0f - static_cast<float>(g->y0) / side);
+                q.uvMin = glm::vec2(static_cast<float>(g->x0) / atlasWidth, 1.0f - static_cast<float>(g->y1) / atlasHeight);
+                q.uvMax = glm::vec2(static_cast<float>(g->x1) / atlasWidth, 1.0f - static_cast<float>(g->y0) / atlasHeight);
                 line.glyphs.push_back(q);
             }
             pen += g->xadvance;
