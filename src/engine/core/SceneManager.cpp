@@ -95,6 +95,14 @@ void SceneManager::startBackground(const Entry& e, std::shared_ptr<AsyncLoad> lo
     });
 }
 
+Scene* SceneManager::heldScene() {
+    if (background_ == nullptr || background_->discard) {
+        return nullptr;
+    }
+    const AsyncLoad& load = *background_->load;
+    return load.isDone() && load.activationHeld() && !load.failed() ? background_->scene.get() : nullptr;
+}
+
 void SceneManager::completeBackground() {
     if (background_->worker.joinable()) {
         background_->worker.join();

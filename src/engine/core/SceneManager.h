@@ -77,6 +77,10 @@ public:
     // Tests use it in place of waiting in real time.
     bool finishBackgroundLoad();
     bool backgroundLoadRunning() const { return background_ != nullptr; }
+    // The scene a held background load has built and keeps waiting (see holdActivation), or
+    // nullptr. Its build is over, so the main thread may read it: a window host gets it ready to
+    // draw (uploads, glyph atlases, the driver's code for it) while the wait runs.
+    Scene* heldScene();
 
     Scene* activeScene() const { return active_.get(); }
 

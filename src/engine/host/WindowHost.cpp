@@ -557,6 +557,9 @@ bool WindowHost::runFrame() {
         adaptRenderScale(std::chrono::duration<double>(Clock::now() - busyStart).count());
     }
 
+    if (!pictureChanged_) {
+        readyHeldScene();
+    }
     limitFrameRate();
     if (options_.showFrameRate) {
         showFrameRate();

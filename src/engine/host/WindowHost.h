@@ -143,6 +143,8 @@ private:
     bool takesNewPicture(std::uint64_t signature);
     void adaptRenderScale(double busySeconds);
     void composePicture();
+    // Draws a held background scene once, unseen, on a frame that presented nothing.
+    void readyHeldScene();
     // The picture before a scene is active: the sky's color rather than whatever the buffer held.
     static constexpr glm::vec3 kNoSceneColor{0.72f, 0.86f, 0.96f};
     void updateViewport();
@@ -187,6 +189,7 @@ private:
     bool pictureChanged_ = false;      // this frame drew a new picture
     bool presentAgain_ = false;        // the window system asks for the picture again
     const Scene* lastScene_ = nullptr;  // drawn last frame (compared only, never dereferenced)
+    const Scene* readiedScene_ = nullptr;  // the held scene readyHeldScene drew (compared only)
     long presentedFrames_ = 0;
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point nextDeadline_{};

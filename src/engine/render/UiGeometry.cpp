@@ -230,7 +230,7 @@ void UiGeometry::visit(const Object& o, const UiViewport& viewport, TextureLibra
         const Selectable* selectable = o.get<Selectable>();
         glm::vec4 tint(1.0f);
         bool pressed = false;
-        if (selectable != nullptr && selectable->isActiveAndEnabled()) {
+        if (selectable != nullptr && draws(*selectable)) {
             tint = selectable->currentTint();
             pressed = selectable->pressed();
         }
@@ -240,7 +240,7 @@ void UiGeometry::visit(const Object& o, const UiViewport& viewport, TextureLibra
         }
         bool hasBackground = false;
         for (const auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) {
+            if (!draws(*c)) {
                 continue;
             }
             if (const auto* image = dynamic_cast<const Image*>(c.get())) {
@@ -261,9 +261,14 @@ void UiGeometry::visit(const Object& o, const UiViewport& viewport, TextureLibra
     }
 }
 
-void UiGeometry::build(const Scene& scene, const UiViewport& viewport, TextureLibrary* textures) {
+bool UiGeometry::draws(const Component& component) const {
+    return which_ == UiBuild::Waiting ? component.enabled() : component.isActiveAndEnabled();
+}
+
+void UiGeometry::build(const Scene& scene, const UiViewport& viewport, TextureLibrary* textures, UiBuild which) {
     vertices_.clear();
     batches_.clear();
+    which_ = which;
     for (const Object* root : scene.roots()) {
         visit(*root, viewport, textures);
     }

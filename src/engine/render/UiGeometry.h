@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 class Object;
 class RectTransform;
@@ -49,13 +50,19 @@ struct UiFrame {
     glm::vec2 half{0.0f};
 };
 
+// Which components a build draws: those a shown scene has enabled, or, for a scene built in the
+// background and not active yet (none of its components is enabled before its activation),
+// those its activation will enable: what its first frame will show.
+enum class UiBuild { Shown, Waiting };
+
 class UiGeometry {
 public:
     UiGeometry(Font* regular, Font* bold) : regular_(regular), bold_(bold) {}
 
     // Rebuilds the batches for `scene` as seen through `viewport`; `textures` resolves image
     // texture names (may be nullptr).
-    void build(const Scene& scene, const UiViewport& viewport, TextureLibrary* textures);
+    void build(const Scene& scene, const UiViewport& viewport, TextureLibrary* textures,
+               UiBuild which = UiBuild::Shown);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<UiBatch>& batches() const { return batches_; }
@@ -75,6 +82,7 @@ public:
 
 private:
     void visit(const Object& object, const UiViewport& viewport, TextureLibrary* textures);
+    bool draws(const Component& component) const;
     void drawImage(const Image& image, const UiFrame& frame, float pxScale, const glm::vec4& tint, bool pressed,
                    bool disabled, TextureLibrary* textures);
     void drawSlider(const Slider& slider, const UiFrame& frame, const glm::vec4& tint, bool hasBackground);
@@ -84,6 +92,7 @@ private:
     Font* bold_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
+    UiBuild which_ = UiBuild::Shown;
 };
 
 }  // namespace engine

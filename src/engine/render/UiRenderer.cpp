@@ -152,7 +152,14 @@ void UiRenderer::prepare(const Scene& scene, const UiViewport& viewport) {
     geometry_.build(scene, viewport, &scene.engine().system<TextureLibrary>());
 }
 
-void UiRenderer::draw(GlRenderer& renderer, const UiViewport& viewport) {
+void UiRenderer::draw(GlRenderer& renderer, const UiViewport& viewport) { drawGeometry(renderer, viewport, false); }
+
+void UiRenderer::drawUnseen(const Scene& waiting, GlRenderer& renderer, const UiViewport& viewport) {
+    geometry_.build(waiting, viewport, &waiting.engine().system<TextureLibrary>(), UiBuild::Waiting);
+    drawGeometry(renderer, viewport, true);
+}
+
+void UiRenderer::drawGeometry(GlRenderer& renderer, const UiViewport& viewport, bool unseen) {
     const auto& verts = geometry_.vertices();
     if (verts.empty()) {
         return;
@@ -170,7 +177,10 @@ void UiRenderer::draw(GlRenderer& renderer, const UiViewport& viewport) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    if (viewport.clipped) {
+    if (unseen) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    } else if (viewport.clipped) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(std::lround(viewport.offset.x)), static_cast<GLint>(std::lround(viewport.offset.y)),
                   static_cast<GLsizei>(std::lround(UiViewport::kUiWidth * viewport.scale)),

@@ -27,10 +27,17 @@ public:
     void prepare(const Scene& scene, const UiViewport& viewport);
     // Draws the prepared geometry into the picture.
     void draw(GlRenderer& renderer, const UiViewport& viewport);
+    // Gets a scene built in the background ready for its first frame without showing it: its
+    // glyph atlases baked, its textures uploaded and each of its draws made once, clipped to one
+    // pixel of the picture, which the caller then draws anew. A software rasteriser builds its
+    // code for a way of drawing at its first use.
+    void drawUnseen(const Scene& waiting, GlRenderer& renderer, const UiViewport& viewport);
 
     const UiGeometry& geometry() const { return geometry_; }
 
 private:
+    void drawGeometry(GlRenderer& renderer, const UiViewport& viewport, bool unseen);
+
     Font regular_, bold_;
     UiGeometry geometry_;
     GlShader shader_;

@@ -140,11 +140,14 @@ TEST(SceneManager, AHeldBackgroundLoadIsBuiltButSwitchesInOnlyWhenReleased) {
     EXPECT_TRUE(b->isDone());
     EXPECT_EQ(w.active(), "direct");
     EXPECT_TRUE(w.scenes().backgroundLoadRunning());
+    ASSERT_NE(w.scenes().heldScene(), nullptr) << "the waiting scene can be got ready to draw";
+    EXPECT_EQ(w.scenes().heldScene()->name(), "B");
 
     b->holdActivation(false);
     w.engine.frame(kFrame);
     EXPECT_EQ(w.active(), "B");
     EXPECT_FALSE(b->discarded());
+    EXPECT_EQ(w.scenes().heldScene(), nullptr) << "switched in: nothing waits";
 
     // A direct change still wins over a held load, which is then discarded, not left waiting.
     auto held = w.scenes().loadSceneAsync("B");

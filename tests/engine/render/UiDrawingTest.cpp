@@ -182,6 +182,45 @@ TEST(UiGeometry, DrawOrderFillsAndHiddenWidgets) {
     EXPECT_EQ(w.geometry.vertices().size(), 2u * 6u);  // an empty bar draws nothing
 }
 
+TEST(UiGeometry, AWaitingSceneDrawsWhatItsFirstFrameWillShow) {
+    // A scene built in the background has no component enabled until it switches in; a build of
+    // it as waiting must already give its first frame's geometry, hidden widgets left out.
+    UiWorld w([](engine::Scene&) {});
+    w.engine.scenes().registerScene(1, "next", [](engine::Scene& s) {
+        engine::Object& panel = widget(s, "panel", {640, 360}, {600, 400});
+        panel.add<engine::Image>(glm::vec4(0.1f, 0.2f, 0.3f, 1.0f), engine::Image::Shape::RoundedPanel);
+        widget(s, "title", {640, 500}, {400, 80}, &panel).add<engine::Text>("NEXT", 40.0f);
+        engine::Object& hidden = widget(s, "hidden", {100, 100}, {50, 50});
+        hidden.add<engine::Image>(glm::vec4(1.0f));
+        hidden.setActive(false);
+        widget(s, "off", {200, 100}, {50, 50}).add<engine::Image>(glm::vec4(1.0f)).setEnabled(false);
+    });
+    auto load = w.engine.scenes().loadSceneAsync("next");
+    load->holdActivation(true);
+    w.engine.scenes().finishBackgroundLoad();
+    engine::Scene* waiting = w.engine.scenes().heldScene();
+    ASSERT_NE(waiting, nullptr);
+    const auto viewport = UiViewport::fit(1280, 720);
+    auto& textures = w.engine.system<engine::TextureLibrary>();
+    w.geometry.build(*waiting, viewport, &textures);
+    EXPECT_TRUE(w.geometry.vertices().empty()) << "as shown, a waiting scene has nothing enabled";
+    w.geometry.build(*waiting, viewport, &textures, engine::UiBuild::Waiting);
+    const std::vector<engine::UiVertex> ahead = w.geometry.vertices();
+    const std::size_t batches = w.geometry.batches().size();
+    EXPECT_EQ(batches, 2u) << "the panel's shapes, then the title's glyphs";
+
+    load->holdActivation(false);
+    w.engine.frame(1.0 / 60.0);
+    ASSERT_EQ(w.engine.activeScene()->name(), "next");
+    w.build();
+    ASSERT_EQ(w.geometry.vertices().size(), ahead.size());
+    EXPECT_EQ(w.geometry.batches().size(), batches);
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        EXPECT_EQ(w.geometry.vertices()[i].position, ahead[i].position) << "vertex " << i;
+        EXPECT_EQ(w.geometry.vertices()[i].color, ahead[i].color) << "vertex " << i;
+    }
+}
+
 TEST(UiGeometry, ButtonsShowPressedAndDisabledLooks) {
     engine::Button* button = nullptr;
     UiWorld w([&](engine::Scene& s) {
