@@ -557,9 +557,9 @@ bool WindowHost::runFrame() {
         adaptRenderScale(std::chrono::duration<double>(Clock::now() - busyStart).count());
     }
 
-    if (!pictureChanged_) {
-        readyHeldScene();
-    }
+    // Right after the frame is shown, before the wait for the next one: on a slow machine the
+    // boot's first frame can end past its wait, leaving no frame that presents nothing.
+    readyHeldScene();
     limitFrameRate();
     if (options_.showFrameRate) {
         showFrameRate();

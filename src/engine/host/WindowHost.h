@@ -143,7 +143,7 @@ private:
     bool takesNewPicture(std::uint64_t signature);
     void adaptRenderScale(double busySeconds);
     void composePicture();
-    // Draws a held background scene once, unseen, on a frame that presented nothing.
+    // Draws a held background scene once, unseen, after the frame's own picture is shown.
     void readyHeldScene();
     // The picture before a scene is active: the sky's color rather than whatever the buffer held.
     static constexpr glm::vec3 kNoSceneColor{0.72f, 0.86f, 0.96f};
