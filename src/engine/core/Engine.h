@@ -85,6 +85,9 @@ public:
     int pendingStepFrames() const { return stepFrames_; }
     // Called by the host between lateUpdate and the end of the frame.
     void setDrawHook(std::function<void(Scene&)> hook) { drawHook_ = std::move(hook); }
+    // Whether frames are drawn (a window host has set its hook): geometry that only shows may
+    // wait to be written until something reads it when nothing draws, as in a headless run.
+    bool draws() const { return static_cast<bool>(drawHook_); }
 
     // Called by the scene manager when a scene has become active.
     void sceneActivated(Scene& scene);

@@ -1,5 +1,6 @@
 #include "game/level/SkidMarkPool.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -71,9 +72,18 @@ void SkidMarkPool::update() {
         }
     }
     // Once the last strip has gone the mesh stays as it is: nothing to upload while no car skids.
-    if (fading || dirty_) {
+    dirty_ = dirty_ || fading;
+    // Only a drawn frame needs the vertices each frame; without one they wait for mesh().
+    if (dirty_ && engine().draws()) {
         write();
     }
+}
+
+const std::shared_ptr<engine::Mesh>& SkidMarkPool::mesh() {
+    if (dirty_) {
+        write();
+    }
+    return mesh_;
 }
 
 void SkidMarkPool::write() {

@@ -35,7 +35,8 @@ public:
     // Strips not yet faded away, and how opaque the newest one is (0 without any).
     int live() const;
     float newestOpacity() const;
-    const std::shared_ptr<engine::Mesh>& mesh() const { return mesh_; }
+    // The mesh as the strips stand: where no frame draws it, its vertices are written here.
+    const std::shared_ptr<engine::Mesh>& mesh();
 
     void update() override;
 

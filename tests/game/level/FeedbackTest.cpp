@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/level/ImpactFeedback.h"
 #include "game/level/LandingSquash.h"
 #include "game/level/NitroRush.h"
@@ -417,6 +418,27 @@ TEST(ScrapeFeedback, AWallPointAmongTheDecksPointsOfOneRoadPieceScrapes) {
     sc.scrape->onCollisionStay(piece);
     sc.scrape->fixedUpdate();
     EXPECT_FALSE(sc.scrape->scraping()) << "sliding on the deck alone is no scrape";
+}
+
+TEST(SkidMarkPool, WritesItsMeshEachFrameOnlyWhereFramesAreDrawn) {
+    using game::SkidMarkPool;
+    SkidMarkPool* pool = nullptr;
+    World world([&](engine::Scene& s) { pool = &SkidMarkPool::create(s.createObject("SkidMarks")); });
+    const engine::Mesh& drawn = *pool->object().get<engine::MeshRenderer>()->mesh;
+    pool->lay({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.6f}, {0.0f, 1.0f, 0.0f});
+    const std::uint64_t headless = drawn.version();
+    world.frames(3);
+    EXPECT_EQ(drawn.version(), headless) << "nothing draws: the fading strip waits to be written";
+    const float fresh = pool->newestOpacity();
+    EXPECT_GT(fresh, 0.0f);
+    EXPECT_FLOAT_EQ(pool->mesh()->vertices()[0].color.a, fresh) << "asked for, the mesh is as the strips stand";
+    EXPECT_GT(drawn.version(), headless);
+
+    world.engine.setDrawHook([](engine::Scene&) {});
+    const std::uint64_t before = drawn.version();
+    world.frames(2);
+    EXPECT_EQ(drawn.version(), before + 2) << "a drawn frame gets the fading strip written each frame";
+    EXPECT_FLOAT_EQ(drawn.vertices()[0].color.a, pool->newestOpacity());
 }
 
 TEST(SkidMarkPool, HoldsAtMostItsCapacityReusingTheOldestAndFadesAway) {
