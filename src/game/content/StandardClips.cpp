@@ -3,17 +3,15 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/core/SideBySide.h"
 #include "game/content/CountdownVoices.h"
 #include "game/content/FeelClips.h"
 #include "game/content/MusicLoop.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace game {
 
@@ -379,29 +377,9 @@ AudioClipRef synthesizeStandardClip(std::string_view name) {
 
 namespace {
 
-// Runs work(i) for every i below `count`, shared out over a few threads; returns when all are done.
-void onFewThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            work(i);
-        }
-    };
-    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::vector<std::thread> threads;
-    for (unsigned h = 0; h < helpers; ++h) {
-        try {
-            threads.emplace_back(worker);
-        } catch (const std::system_error& e) {
-            Log::warn("audio", "making the sounds on fewer threads: {}", e.what());
-            break;
-        }
-    }
-    worker();
-    for (std::thread& t : threads) {
-        t.join();
-    }
-}
+// The clips are made on a few threads at most: start-up waits for the slowest, and more threads
+// than clips to share out gain nothing.
+unsigned clipThreads() { return std::min(4u, engine::usableCpus()); }
 
 // One clip per recipe for the whole process, each made the first time it is heard (or read):
 // clips never change, so every engine shares them, and a run that never plays the music or a
@@ -424,7 +402,7 @@ std::vector<AudioClipRef> synthesizeStandardClips() {
     // The clips are independent, so a few threads share them out; start-up waits for the slowest.
     const std::vector<Recipe>& list = recipes();
     std::vector<AudioClipRef> clips(list.size());
-    onFewThreads(list.size(), [&](std::size_t i) { clips[i] = list[i].make(); });
+    engine::runSideBySide(list.size(), [&](std::size_t i) { clips[i] = list[i].make(); }, clipThreads());
     return clips;
 }
 
@@ -432,7 +410,7 @@ const std::vector<AudioClipRef>& standardClips() {
     const std::vector<AudioClipRef>& clips = libraryClips();
     // Made all at once here, a few at a time, for the screens that hold them all.
     static const bool made = [&] {
-        onFewThreads(clips.size(), [&](std::size_t i) { (void)clips[i]->frames(); });
+        engine::runSideBySide(clips.size(), [&](std::size_t i) { (void)clips[i]->frames(); }, clipThreads());
         return true;
     }();
     (void)made;
