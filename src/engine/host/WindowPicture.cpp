@@ -65,18 +65,17 @@ void WindowHost::composePicture() {
 }
 
 void WindowHost::readyHeldScene() {
-    // The boot holds the menu, built in the background, until its wait is over, and the frames
-    // of that wait present nothing new. The first drawing of a scene is what costs: its meshes
-    // and textures uploaded, its glyph atlases baked, and on a software rasteriser the code for
-    // each of its ways of drawing built. Drawn once here, unseen, its first shown frame costs
-    // only a frame.
+    // The boot holds the menu, built in the background, until its wait is over. The first
+    // drawing of a scene's UI is what costs: its textures uploaded, its glyph atlases baked, and
+    // on a software rasteriser the code for each of its ways of drawing built. Drawn once here,
+    // unseen, into the target this frame drew, its first shown frame costs only a frame. (Its 3D
+    // view has nothing to draw before it switches in: no renderer of it is enabled yet.)
     Scene* held = engine().scenes().heldScene();
-    if (held == nullptr || held == readiedScene_) {
-        readiedScene_ = held;
+    const bool fresh = held != nullptr && held != readiedScene_;
+    readiedScene_ = held;
+    if (!fresh) {
         return;
     }
-    readiedScene_ = held;
-    renderer_->renderScene(*held, drawableWidth_, drawableHeight_, engine().time().time(), pictureTarget());
     ui_->drawUnseen(*held, *renderer_, viewport_);
     // What the picture holds is not the active scene's: the next frame draws that again.
     pictureValid_ = false;
