@@ -32,6 +32,9 @@ constexpr float kLowRenderScale = 0.7f;
 // and height (a sixth of the pixels), where the course and the car still read clearly; on two
 // llvmpipe cores it takes a sixth off the frame's CPU against 0.5.
 constexpr float kLowestRenderScale = 0.4f;
+// On llvmpipe a driving frame's opaque pass is about 40k triangles: handed over in pieces of 4000
+// its two rasterizer threads start while the main thread still submits, instead of waiting idle.
+constexpr std::size_t kSoftwareHandOverTriangles = 4000;
 
 const char* axisName(SDL_GameControllerAxis axis) {
     // The input layer names the triggers its own way; the sticks keep SDL's names.
@@ -159,7 +162,8 @@ bool WindowHost::makeRenderer() {
                                                                  .fxaa = options_.smoothEdges,
                                                                  .softShadows = quality_ == RenderQuality::High,
                                                                  .renderScale = quality_ == RenderQuality::High ? 1.0f : lowScale,
-                                                                 .programCache = programCache_.get()});
+                                                                 .programCache = programCache_.get(),
+                                                                 .handOverTriangles = software ? kSoftwareHandOverTriangles : 0});
     Log::info("render", "{} quality{}", quality_ == RenderQuality::High ? "high" : "low",
               options_.quality == RenderQuality::Auto ? (software ? " (a software rasteriser)" : " (a GPU)") : "");
     ui_ = std::make_unique<UiRenderer>();

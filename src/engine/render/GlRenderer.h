@@ -44,6 +44,10 @@ public:
         float renderScale = 1.0f;  // 3D view pixels per picture pixel, 0.25..1; the UI stays sharp.
                                    // Used without multisampling and edge smoothing only.
         const ProgramCache* programCache = nullptr;  // linked programs kept between runs (may be null)
+        // A software rasteriser starts on a pass only when the pass is handed over: hand it the
+        // 3D passes in pieces of about this many triangles, so its threads draw the first pieces
+        // while the main thread still shades the vertices of the rest. 0: each pass whole.
+        std::size_t handOverTriangles = 0;
     };
 
     GlRenderer();
@@ -124,6 +128,8 @@ private:
     void setLitFrameUniforms(const FrameContext& frame);
     void drawLit(const std::vector<DrawItem>& items, bool transparentPass, const FrameContext& frame);
     std::size_t drawPartInView(const DrawItem& item, std::size_t part, const Frustum& view);
+    // Counts `triangles` just drawn; hands the pass so far to the driver once the piece is full.
+    void handOver(std::size_t triangles);
 
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
     void ensureTargets(int width, int height);
@@ -154,6 +160,7 @@ private:
     int errorCount_ = 0;
     std::vector<GLenum> reported_;
     RenderStats stats_;
+    std::size_t unhandedTriangles_ = 0;  // drawn since the last hand-over
 };
 
 }  // namespace engine

@@ -127,6 +127,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
     shadow.lightViewProj = lightProj * lightView;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    unhandedTriangles_ = 0;  // a new target: the driver took what was drawn before
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -149,7 +150,9 @@ void GlRenderer::shadowPass(FrameContext& frame) {
             if ((m != nullptr && (!m->castsShadows || m->transparent)) || parts[p].indexCount == 0) {
                 continue;
             }
-            stats_.shadowTriangles += drawPartInView(item, p, lightBox);
+            const std::size_t drawn = drawPartInView(item, p, lightBox);
+            stats_.shadowTriangles += drawn;
+            handOver(drawn);
             ++stats_.shadowCasters;
         }
     }
@@ -216,7 +219,9 @@ void GlRenderer::drawLit(const std::vector<DrawItem>& items, bool transparentPas
             if (m->doubleSided) {
                 glDisable(GL_CULL_FACE);
             }
-            stats_.triangles += drawPartInView(item, p, frame.frustum);
+            const std::size_t drawn = drawPartInView(item, p, frame.frustum);
+            stats_.triangles += drawn;
+            handOver(drawn);
             if (m->doubleSided) {
                 glEnable(GL_CULL_FACE);
             }
@@ -241,9 +246,21 @@ std::size_t GlRenderer::drawPartInView(const DrawItem& item, std::size_t part, c
     return indices / 3;
 }
 
+void GlRenderer::handOver(std::size_t triangles) {
+    if (options_.handOverTriangles == 0) {
+        return;
+    }
+    unhandedTriangles_ += triangles;
+    if (unhandedTriangles_ >= options_.handOverTriangles) {
+        glFlush();
+        unhandedTriangles_ = 0;
+    }
+}
+
 // Main pass into the multisampled picture (or straight into the plain one).
 void GlRenderer::opaquePass(const FrameContext& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ != 0 ? msFbo_ : sceneFbo_ != 0 ? sceneFbo_ : lowFbo_ != 0 ? lowFbo_ : picFbo_);
+    unhandedTriangles_ = 0;
     glViewport(0, 0, viewWidth_, viewHeight_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
