@@ -128,6 +128,28 @@ void BM_BuildCourseRoad(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(load.course->pieces.size());
 }
 
+// The triangles of a level's whole road (argument: the level), drawn and collided with: what the
+// rasteriser and the physics get from it, not a time.
+void BM_RoadTriangles(benchmark::State& state) {
+    const game::CourseLoad load = game::loadCourseFile(game::courseFile(static_cast<int>(state.range(0))));
+    if (!load.ok()) {
+        state.SkipWithError(load.errorText().c_str());
+        return;
+    }
+    const game::CoursePath path(*load.course);
+    std::size_t visual = 0, collision = 0;
+    for (auto _ : state) {
+        visual = collision = 0;
+        for (int i = 0; i < static_cast<int>(load.course->pieces.size()); ++i) {
+            const game::RoadMesh road = game::roadPieceMesh(*load.course, path, i);
+            visual += road.visual->triangleCount();
+            collision += road.collisionIndices.size() / 3;
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(visual);
+    state.counters["collision_triangles"] = static_cast<double>(collision);
+}
+
 // The showroom: all ten cars in two rows of five on the first straight, each with another rim
 // style. Returns the first.
 engine::Object* addShowroomCars(engine::Scene& scene) {
@@ -220,6 +242,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_BuildCarModel", BM_BuildCarModel)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BuildRimStyles", BM_BuildRimStyles)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_BuildCourseRoad", BM_BuildCourseRoad)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_RoadTriangles", BM_RoadTriangles)->DenseRange(1, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
     if (!world.host->create()) {
         std::fprintf(stderr, "bench_render: no window, so only the mesh benchmarks run (run under "
                              "xvfb-run -a -s \"-screen 0 1280x720x24\" for the frame figures)\n");

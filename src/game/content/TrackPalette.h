@@ -17,6 +17,10 @@ inline const glm::vec4 kConcreteDark = engine::rgb(128, 124, 118);
 inline const glm::vec4 kBarrierRed = engine::rgb(220, 52, 46);
 inline const glm::vec4 kBarrierWhite = engine::rgb(240, 240, 236);
 inline const glm::vec4 kBarrierTop = engine::rgb(150, 154, 160);
+// A kicker's warning stripes and a landing's stripes.
+inline const glm::vec4 kKickerYellow = engine::rgb(250, 196, 30);
+inline const glm::vec4 kKickerBlack = engine::rgb(40, 40, 44);
+inline const glm::vec4 kLandingGreen = engine::rgb(70, 176, 96);
 
 // Deterministic, so props and effects look the same on every run.
 struct Rng {

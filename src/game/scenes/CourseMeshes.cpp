@@ -3,6 +3,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "game/content/HazardMeshes.h"
 #include "game/content/TrackPalette.h"
+#include "game/scenes/RoadPiece.h"
+#include "game/scenes/RoadVisualMesh.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,11 +17,6 @@ namespace {
 
 using engine::MeshBuilder;
 using engine::rgb;
-
-const glm::vec4 kKickerYellow = rgb(250, 196, 30);
-const glm::vec4 kKickerBlack = rgb(40, 40, 44);
-const glm::vec4 kLandingGreen = rgb(70, 176, 96);
-
 using namespace game::track;
 
 const glm::vec4 kPalette[] = {rgb(255, 70, 70), rgb(255, 200, 40), rgb(80, 220, 120),
@@ -41,31 +38,6 @@ struct CollisionSink {
     }
 };
 
-constexpr float kKerb = 0.45f;      // m of kerb at each edge of the surface
-constexpr float kBarrierT = 0.4f;   // m of barrier thickness
-
-glm::vec3 edge(const CenterSample& c, float x, float y) { return c.position + c.right * x + c.up * y; }
-
-// One piece of road as its mesh is built: the piece, its stretch of the center-line and how it
-// meets its neighbours.
-struct RoadPiece {
-    const CourseDesc& course;
-    const CoursePath& path;
-    const PieceDesc& piece;
-    PieceSpan span;
-    std::vector<CenterSample> s;   // the center-line samples of the piece, first to last
-    bool prevGap = false;
-    bool nextGap = false;
-    bool firstPiece = false;
-    bool lastPiece = false;
-    bool kicker = false;           // ends climbing into a gap: its last metres get warning stripes
-    float H = 0.0f;                // barrier height, m
-    float T = 0.0f;                // deck thickness, m
-
-    // The road stops at this end (0 start, 1 end): at a gap or at the course's own end.
-    bool openEnd(int end) const { return end == 0 ? (prevGap || firstPiece) : (nextGap || lastPiece); }
-};
-
 std::vector<CenterSample> pieceSamples(const CoursePath& path, const PieceSpan& span) {
     const auto& all = path.samples();
     const std::size_t first = path.indexAt(span.start);
@@ -81,50 +53,17 @@ std::vector<CenterSample> pieceSamples(const CoursePath& path, const PieceSpan& 
     return s;
 }
 
-// Surface and deck, then end faces where the road stops (mesh part 0).
-void addSurface(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
+// The collision mesh keeps a quad at every sample: what the car drives on stays exactly where the
+// center-line says (the drawn road may span several samples, within its tolerance).
+// The surface, then the deck's end faces where the road stops.
+void addSurfaceCollision(CollisionSink& col, const RoadPiece& r) {
     const auto& s = r.s;
-    const PieceDesc& p = r.piece;
-    const float T = r.T;
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         const CenterSample& a = s[i];
         const CenterSample& c = s[i + 1];
         const float ha = a.width * 0.5f, hc = c.width * 0.5f;
-        const float mid = 0.5f * (a.distance + c.distance);
-        const glm::vec3 up = a.up + c.up;
-        const bool stripes = r.kicker && r.span.end - mid < 10.0f;
-        const bool landing = r.prevGap && mid - r.span.start < 8.0f;
-        const glm::vec4 asphalt = stripes ? (static_cast<int>(mid / 1.5f) % 2 == 0 ? kKickerYellow : kKickerBlack)
-                                  : landing ? (static_cast<int>(mid / 2.0f) % 2 == 0 ? kLandingGreen : kKerbWhite)
-                                  : (static_cast<int>(mid / 8.0f) % 2 == 0 ? kAsphalt : kAsphaltDark);
-        const glm::vec4 kerbColor = static_cast<int>(mid / 2.5f) % 2 == 0 ? kKerbRed : kKerbWhite;
-        // Strips across: left kerb, asphalt, right kerb.
-        const float xsA[4] = {-ha, -ha + kKerb, ha - kKerb, ha};
-        const float xsC[4] = {-hc, -hc + kKerb, hc - kKerb, hc};
-        for (int k = 0; k < 3; ++k) {
-            b.setColor(k == 1 ? asphalt : kerbColor);
-            b.quadFacing(edge(a, xsA[k], 0), edge(a, xsA[k + 1], 0), edge(c, xsC[k + 1], 0), edge(c, xsC[k], 0), up);
-        }
-        if (!stripes && !landing && a.width >= 8.0f && static_cast<int>(mid / 4.0f) % 2 == 0) {
-            b.setColor(kLine);
-            b.quadFacing(edge(a, -0.12f, 0.02f), edge(a, 0.12f, 0.02f), edge(c, 0.12f, 0.02f), edge(c, -0.12f, 0.02f), up);
-        }
-        // Deck: underside and the sides where there is no barrier.
-        const float outA = ha + kBarrierT, outC = hc + kBarrierT;
-        const float lA = p.barrierLeft ? -outA : -ha, lC = p.barrierLeft ? -outC : -hc;
-        const float rA = p.barrierRight ? outA : ha, rC = p.barrierRight ? outC : hc;
-        b.setColor(kConcreteDark);
-        b.quadFacing(edge(a, lA, -T), edge(a, rA, -T), edge(c, rC, -T), edge(c, lC, -T), -up);
-        b.setColor(kConcrete);
-        if (!p.barrierLeft) {
-            b.quadFacing(edge(a, -ha, -T), edge(a, -ha, 0), edge(c, -hc, 0), edge(c, -hc, -T), -(a.right + c.right));
-        }
-        if (!p.barrierRight) {
-            b.quadFacing(edge(a, ha, -T), edge(a, ha, 0), edge(c, hc, 0), edge(c, hc, -T), a.right + c.right);
-        }
-        col.quad(edge(a, -ha, 0), edge(a, ha, 0), edge(c, hc, 0), edge(c, -hc, 0), up);
+        col.quad(edge(a, -ha, 0), edge(a, ha, 0), edge(c, hc, 0), edge(c, -hc, 0), a.up + c.up);
     }
-    // End faces where the road stops: at gaps and at the course's two ends.
     for (int end = 0; end < 2; ++end) {
         if (!r.openEnd(end)) {
             continue;
@@ -132,22 +71,16 @@ void addSurface(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
         const CenterSample& e = end == 0 ? s.front() : s.back();
         const glm::vec3 out = end == 0 ? -e.forward : e.forward;
         const float h = e.width * 0.5f;
-        const float l = p.barrierLeft ? -(h + kBarrierT) : -h;
-        const float rr = p.barrierRight ? h + kBarrierT : h;
-        b.setColor(kConcrete);
-        b.quadFacing(edge(e, l, -T), edge(e, rr, -T), edge(e, rr, 0), edge(e, l, 0), out);
-        col.quad(edge(e, -h, -T), edge(e, h, -T), edge(e, h, 0), edge(e, -h, 0), out);
+        col.quad(edge(e, -h, -r.T), edge(e, h, -r.T), edge(e, h, 0), edge(e, -h, 0), out);
     }
 }
 
-// Barriers, red and white blocks so the edge reads at speed (mesh part 1).
-void addBarriers(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
+// The barriers' inner faces and tops.
+void addBarrierCollision(CollisionSink& col, const RoadPiece& r) {
     const auto& s = r.s;
     const float H = r.H;
-    const float T = r.T;
     for (int side = 0; side < 2; ++side) {
-        const bool has = side == 0 ? r.piece.barrierLeft : r.piece.barrierRight;
-        if (!has) {
+        if (!(side == 0 ? r.piece.barrierLeft : r.piece.barrierRight)) {
             continue;
         }
         const float sign = side == 0 ? -1.0f : 1.0f;
@@ -157,25 +90,8 @@ void addBarriers(MeshBuilder& b, CollisionSink& col, const RoadPiece& r) {
             const float ia = sign * a.width * 0.5f, ic = sign * c.width * 0.5f;
             const float oa = ia + sign * kBarrierT, oc = ic + sign * kBarrierT;
             const glm::vec3 inward = -sign * (a.right + c.right);
-            const glm::vec3 up = a.up + c.up;
-            const float mid = 0.5f * (a.distance + c.distance);
-            b.setColor(static_cast<int>(mid / 3.0f) % 2 == 0 ? kBarrierRed : kBarrierWhite);
-            b.quadFacing(edge(a, ia, 0), edge(a, ia, H), edge(c, ic, H), edge(c, ic, 0), inward);
-            b.setColor(kBarrierTop);
-            b.quadFacing(edge(a, ia, H), edge(a, oa, H), edge(c, oc, H), edge(c, ic, H), up);
-            b.setColor(kConcrete);
-            b.quadFacing(edge(a, oa, -T), edge(a, oa, H), edge(c, oc, H), edge(c, oc, -T), -inward);
             col.quad(edge(a, ia, 0), edge(a, ia, H), edge(c, ic, H), edge(c, ic, 0), inward);
-            col.quad(edge(a, ia, H), edge(a, oa, H), edge(c, oc, H), edge(c, ic, H), up);
-        }
-        for (int end = 0; end < 2; ++end) {
-            const CenterSample& e = end == 0 ? s.front() : s.back();
-            if (!r.openEnd(end)) {
-                continue;
-            }
-            const float i0 = sign * e.width * 0.5f, o0 = i0 + sign * kBarrierT;
-            b.setColor(kBarrierTop);
-            b.quadFacing(edge(e, i0, 0), edge(e, o0, 0), edge(e, o0, H), edge(e, i0, H), end == 0 ? -e.forward : e.forward);
+            col.quad(edge(a, ia, H), edge(a, oa, H), edge(c, oc, H), edge(c, ic, H), a.up + c.up);
         }
     }
 }
@@ -211,7 +127,8 @@ void addPillars(MeshBuilder& b, const RoadPiece& r) {
 
 }  // namespace
 
-RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness) {
+RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness,
+                      float rowTolerance) {
     RoadMesh out;
     const auto index = static_cast<std::size_t>(piece);
     const PieceDesc& desc = course.pieces[index];
@@ -231,9 +148,9 @@ RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int pie
     r.T = deckThickness;
 
     CollisionSink col{out.collisionVertices, out.collisionIndices};
-    addSurface(b, col, r);
-    b.beginPart();
-    addBarriers(b, col, r);
+    addSurfaceCollision(col, r);
+    addBarrierCollision(col, r);
+    addRoadVisual(b, r, rowTolerance);
     b.beginPart();
     if (desc.pillars) {
         addPillars(b, r);

@@ -25,8 +25,16 @@ struct RoadMesh {
     std::vector<std::uint32_t> collisionIndices;
 };
 
+// How far (m) the drawn road may lie from the cross-sections at the samples its quads span: well
+// under a pixel at the closest the camera comes.
+constexpr float kRoadRowTolerance = 0.005f;
+
 // Road of piece `piece` in world space (empty for a gap). `deckThickness` m under the surface.
-RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness = 0.8f);
+// The collision mesh has a quad at every center-line sample; the visual mesh spans several samples
+// where the road is straight within `rowTolerance` m and its colors hold (negative: a row at
+// every sample, as the collision mesh).
+RoadMesh roadPieceMesh(const CourseDesc& course, const CoursePath& path, int piece, float deckThickness = 0.8f,
+                       float rowTolerance = kRoadRowTolerance);
 
 // A chequered band across the road at a sample, lifted a little off the surface (world space).
 std::shared_ptr<engine::Mesh> startLineMesh(const CenterSample& at);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +56,142 @@ float surfaceGap(const RoadMesh& road, const glm::vec3& point, const glm::vec3& 
         best = std::min(best, std::abs(glm::dot(e2, q) / det));
     }
     return best;
+}
+
+// The pieces the drawn road's rows are tried on: a straight, a banked curve, a ramp climbing into
+// a kicker's lip, and a road narrowing from 12 to 8 m.
+struct RoadCase {
+    const char* what;
+    CourseDesc course;
+};
+
+std::vector<RoadCase> roadCases() {
+    PieceDesc ramp = piece(PieceType::Ramp, 30.0f);
+    ramp.rise = 4.0f;
+    ramp.pitch = 12.0f;
+    PieceDesc narrowing = piece(PieceType::Straight, 30.0f);
+    narrowing.transition = 15.0f;
+    PieceDesc open = piece(PieceType::Straight, 30.0f);
+    open.barrierRight = false;
+    std::vector<RoadCase> cases = {
+        {"straight", courseOf({piece(PieceType::Straight, 12.0f), piece(PieceType::Straight, 30.0f), piece(PieceType::Straight, 12.0f)})},
+        {"banked curve", courseOf({piece(PieceType::Straight, 12.0f), piece(PieceType::Curve, 30.0f, 40.0f, 15.0f), piece(PieceType::Straight, 12.0f)})},
+        {"ramp", courseOf({piece(PieceType::Straight, 12.0f), ramp, piece(PieceType::Gap, 10.0f), piece(PieceType::Straight, 12.0f)})},
+        {"narrowing", courseOf({piece(PieceType::Straight, 12.0f), narrowing, piece(PieceType::Straight, 12.0f)})},
+        {"open side", courseOf({piece(PieceType::Straight, 12.0f), open, piece(PieceType::Straight, 12.0f)})},
+    };
+    cases[3].course.pieces[1].width = 8.0f;
+    return cases;
+}
+
+// The distance from p to triangle abc.
+float distanceToTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float area2 = glm::dot(n, n);
+    if (area2 > 1e-12f) {
+        // Inside the triangle seen along its normal: the distance to its plane.
+        const float u = glm::dot(glm::cross(c - b, p - b), n) / area2;
+        const float v = glm::dot(glm::cross(a - c, p - c), n) / area2;
+        if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f) {
+            return std::abs(glm::dot(p - a, n)) / std::sqrt(area2);
+        }
+    }
+    const auto toSegment = [&](const glm::vec3& s, const glm::vec3& e) {
+        const glm::vec3 d = e - s;
+        const float t = std::clamp(glm::dot(p - s, d) / std::max(glm::dot(d, d), 1e-12f), 0.0f, 1.0f);
+        return glm::length(p - (s + d * t));
+    };
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+}
+
+TEST(CourseMeshes, TheCollisionMeshKeepsAQuadAtEverySample) {
+    for (const RoadCase& c : roadCases()) {
+        SCOPED_TRACE(c.what);
+        const CoursePath path(c.course);
+        const RoadMesh drawnCoarse = roadPieceMesh(c.course, path, 1);
+        const RoadMesh perSample = roadPieceMesh(c.course, path, 1, 0.8f, -1.0f);
+        EXPECT_EQ(drawnCoarse.collisionVertices, perSample.collisionVertices);
+        EXPECT_EQ(drawnCoarse.collisionIndices, perSample.collisionIndices);
+        // The surface comes first, one quad per step between the path's samples on the piece.
+        const PieceSpan span = path.spans()[1];
+        const auto& all = path.samples();
+        std::size_t i = path.indexAt(span.start);
+        std::size_t quad = 0;
+        for (; all[i + 1].distance <= span.end + 1e-3f; ++quad, ++i) {
+            ASSERT_LT(4 * quad + 3, drawnCoarse.collisionVertices.size());
+            EXPECT_LT(glm::length(drawnCoarse.collisionVertices[4 * quad] - all[i].pointAt(-0.5f * all[i].width)), 1e-4f);
+            EXPECT_LT(glm::length(drawnCoarse.collisionVertices[4 * quad + 2] - all[i + 1].pointAt(0.5f * all[i + 1].width)), 1e-4f);
+        }
+        EXPECT_GE(quad, 30u);  // a 30 m piece has a sample at least every metre
+    }
+}
+
+TEST(CourseMeshes, TheDrawnRoadHasFarFewerTrianglesOnAStraight) {
+    const RoadCase straight = roadCases()[0];
+    const CoursePath path(straight.course);
+    const std::size_t coarse = roadPieceMesh(straight.course, path, 1).visual->triangleCount();
+    const std::size_t perSample = roadPieceMesh(straight.course, path, 1, 0.8f, -1.0f).visual->triangleCount();
+    EXPECT_LT(coarse * 2, perSample) << coarse << " against " << perSample;
+}
+
+// Every corner of the road drawn at every sample lies within the tolerance of the drawn road, on a
+// face of its own color: the shape holds between the kept rows and each band is where it was.
+TEST(CourseMeshes, TheDrawnRoadLiesOnTheRoadOfEverySampleInItsColors) {
+    for (const RoadCase& c : roadCases()) {
+        SCOPED_TRACE(c.what);
+        const CoursePath path(c.course);
+        const auto coarse = roadPieceMesh(c.course, path, 1).visual;
+        const auto fine = roadPieceMesh(c.course, path, 1, 0.8f, -1.0f).visual;
+        EXPECT_TRUE(rendertest::isValidMesh(*coarse));
+        const auto& cv = coarse->vertices();
+        const auto& ci = coarse->indices();
+        float worst = 0.0f;
+        for (const engine::Vertex& v : fine->vertices()) {
+            float best = std::numeric_limits<float>::infinity();
+            for (std::size_t t = 0; t + 2 < ci.size(); t += 3) {
+                if (cv[ci[t]].color == v.color) {
+                    best = std::min(best, distanceToTriangle(v.position, cv[ci[t]].position, cv[ci[t + 1]].position,
+                                                             cv[ci[t + 2]].position));
+                }
+            }
+            worst = std::max(worst, best);
+        }
+        EXPECT_LE(worst, kRoadRowTolerance + 1e-4f);
+    }
+}
+
+// Faces in one plane share their rows: no corner of one ends in the middle of another's edge,
+// where the rasteriser would open a hairline crack.
+TEST(CourseMeshes, CoplanarFacesOfTheDrawnRoadMeetCornerToCorner) {
+    for (const RoadCase& c : {roadCases()[0], roadCases()[4]}) {
+        SCOPED_TRACE(c.what);
+        const CoursePath path(c.course);
+        const auto mesh = roadPieceMesh(c.course, path, 1).visual;
+        const auto& v = mesh->vertices();
+        const auto& ix = mesh->indices();
+        int tJunctions = 0;
+        for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+            for (int e = 0; e < 3; ++e) {
+                const glm::vec3 p = v[ix[t + e]].position, q = v[ix[t + (e + 1) % 3]].position;
+                const glm::vec3 n = v[ix[t]].normal;
+                for (std::size_t u = 0; u + 2 < ix.size(); u += 3) {
+                    if (glm::dot(v[ix[u]].normal, n) < 0.9999f || std::abs(glm::dot(v[ix[u]].position - p, n)) > 1e-4f) {
+                        continue;  // not in the same plane
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        const glm::vec3 w = v[ix[u + k]].position;
+                        const float along = glm::dot(w - p, q - p) / glm::dot(q - p, q - p);
+                        const float off = glm::length(w - (p + (q - p) * along));
+                        const float len = glm::length(q - p);
+                        if (off < 1e-4f && along * len > 1e-3f && (1.0f - along) * len > 1e-3f) {
+                            ++tJunctions;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(tJunctions, 0);
+    }
 }
 
 TEST(CourseMeshes, TheDrivenSurfaceFollowsThePathAtBothEdges) {
