@@ -42,8 +42,10 @@ UiFrame UiGeometry::frameOf(const RectTransform& rect, const UiViewport& viewpor
 }
 
 void UiGeometry::pushQuad(const std::array<UiVertex, 4>& q, const std::shared_ptr<Texture>& texture) {
-    if (batches_.empty() || batches_.back().texture != texture) {
-        batches_.push_back(UiBatch{texture, static_cast<std::uint32_t>(vertices_.size()), 0});
+    const UiVariant variant = uiVariantFor(static_cast<UiShapeKind>(std::lround(q[0].mode.x)),
+                                           static_cast<int>(std::lround(q[0].mode.y)));
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().variant != variant) {
+        batches_.push_back(UiBatch{texture, static_cast<std::uint32_t>(vertices_.size()), 0, variant});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) {
         vertices_.push_back(q[static_cast<std::size_t>(i)]);

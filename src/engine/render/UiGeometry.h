@@ -1,9 +1,11 @@
 // UiGeometry: turns a scene's widgets into UI draw batches in window pixels (CPU only), in draw
-// order: a depth-first walk of the roots, each object before its children, later on top.
+// order: a depth-first walk of the roots, each object before its children, later on top. A batch
+// ends where the texture or the program (UiVariant) changes.
 #pragma once
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiVariant.h"
 #include "engine/render/UiViewport.h"
 
 #include <glm/glm.hpp>
@@ -40,6 +42,7 @@ struct UiBatch {
     std::shared_ptr<Texture> texture;  // nullptr: plain white
     std::uint32_t first = 0;           // first vertex
     std::uint32_t count = 0;           // vertices, a multiple of 6
+    UiVariant variant = UiVariant::Full;  // the program that draws it
 };
 
 // A rectangle on the window: center, unit axes and half sizes in window px.

@@ -9,8 +9,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -41,7 +44,9 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+// One source for the three programs (UiVariant.h); each is compiled with its own #define in
+// front, so a variant carries only the shapes it draws.
+const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -65,13 +70,21 @@ float sdSegment(vec2 p, vec2 a, vec2 b) {
 void main() {
     int kind = int(vMode.x + 0.5);
     vec4 tex = texture(uTex, vUv);
+#if defined(UI_GLYPH)
+    fragColor = vec4(vColor.rgb, vColor.a * tex.a);
+#else
+#if defined(UI_FULL)
     if (kind == 5) {
         fragColor = vec4(vColor.rgb, vColor.a * tex.a);
         return;
     }
+#endif
     vec2 h = vShape.xy;
     vec2 p = vLocal;
     float d;
+#if defined(UI_BOX)
+    d = sdBox(p, h, kind == 1 ? min(vShape.z, min(h.x, h.y)) : 0.0);
+#else
     if (kind == 0) {
         d = sdBox(p, h, 0.0);
     } else if (kind == 1) {
@@ -92,6 +105,7 @@ void main() {
         float hub = length(p) - r * 0.22;
         d = min(min(ring, hub), spokes);
     }
+#endif
     float soft = max(vMode.w, 0.75);
     float a = clamp(0.5 - d / soft, 0.0, 1.0);
 
@@ -99,17 +113,31 @@ void main() {
     float fill = vMode.z;
     if (fillDir == 1 && p.x + h.x > fill * 2.0 * h.x) discard;
     if (fillDir == 2 && p.y + h.y > fill * 2.0 * h.y) discard;
+#if defined(UI_FULL)
     if (fillDir == 3) {
         float ang = atan(p.x, p.y);
         if (ang < 0.0) ang += 6.28318531;
         if (ang / 6.28318531 > fill) discard;
     }
+#endif
     vec4 c = vColor * tex;
     float g = clamp(p.y / max(h.y, 1.0), -1.0, 1.0);
     c.rgb *= 1.0 + vShading * g;
     fragColor = vec4(c.rgb, c.a * a);
+#endif
 }
 )";
+
+struct UiProgramSource {
+    const char* name;    // the program cache's file name
+    const char* define;  // what the fragment source is compiled with
+};
+// Indexed by UiVariant.
+constexpr std::array<UiProgramSource, kUiVariantCount> kUiPrograms{{
+    {"ui-glyph", "UI_GLYPH"},
+    {"ui-box", "UI_BOX"},
+    {"ui", "UI_FULL"},
+}};
 }  // namespace
 
 UiRenderer::UiRenderer() : geometry_(&regular_, &bold_) {}
@@ -125,8 +153,11 @@ bool UiRenderer::init(const ProgramCache* cache) {
     const std::filesystem::path program = programFolder();
     regular_.load(fontFile(SKYRAMP_FONT_FILE, program).string());
     bold_.load(fontFile(SKYRAMP_FONT_BOLD_FILE, program).string());
-    if (!shader_.build("ui", kUiVertex, kUiFragment, cache)) {
-        return false;
+    for (std::size_t i = 0; i < kUiVariantCount; ++i) {
+        const std::string fragment = std::string("#version 330 core\n#define ") + kUiPrograms[i].define + kUiFragmentBody;
+        if (!programs_[i].build(kUiPrograms[i].name, kUiVertex, fragment.c_str(), cache)) {
+            return false;
+        }
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -169,10 +200,8 @@ void UiRenderer::drawGeometry(GlRenderer& renderer, const UiViewport& viewport, 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.use();
-    shader_.set("uProj", glm::ortho(0.0f, static_cast<float>(viewport.windowSize.x), 0.0f,
-                                    static_cast<float>(viewport.windowSize.y)));
-    shader_.set("uTex", 0);
+    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(viewport.windowSize.x), 0.0f,
+                                            static_cast<float>(viewport.windowSize.y));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
@@ -186,7 +215,23 @@ void UiRenderer::drawGeometry(GlRenderer& renderer, const UiViewport& viewport, 
                   static_cast<GLsizei>(std::lround(UiViewport::kUiWidth * viewport.scale)),
                   static_cast<GLsizei>(std::lround(UiViewport::kUiHeight * viewport.scale)));
     }
+    // A program is switched to only where the batches' variant changes, and given this frame's
+    // uniforms at its first use.
+    std::array<bool, kUiVariantCount> prepared{};
+    std::optional<UiVariant> current;
     for (const UiBatch& b : geometry_.batches()) {
+        const UiVariant variant = variants_ ? b.variant : UiVariant::Full;
+        if (variant != current) {
+            const auto index = static_cast<std::size_t>(variant);
+            GlShader& program = programs_[index];
+            program.use();
+            if (!prepared[index]) {
+                program.set("uProj", projection);
+                program.set("uTex", 0);
+                prepared[index] = true;
+            }
+            current = variant;
+        }
         glBindTexture(GL_TEXTURE_2D, renderer.textureFor(b.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }

@@ -1,12 +1,15 @@
-// UiRenderer: draws the UI geometry of a scene over the 3D picture with one GL program.
+// UiRenderer: draws the UI geometry of a scene over the 3D picture, each batch with its variant's GL program.
 // Made by the window host once a GL context exists.
 #pragma once
 
 #include "engine/render/Font.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/UiVariant.h"
 
 #include <epoxy/gl.h>
+
+#include <array>
 
 namespace engine {
 
@@ -20,7 +23,7 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Builds the program and loads DejaVu Sans (regular and bold). False when the shader is
+    // Builds the programs (one per UiVariant) and loads DejaVu Sans (regular and bold). False when the shader is
     // refused; missing fonts only hide text (logged).
     bool init(const ProgramCache* cache = nullptr);
     // Builds the UI geometry of `scene` (no GL), which `geometry()` then shows.
@@ -34,14 +37,18 @@ public:
     void drawUnseen(const Scene& waiting, GlRenderer& renderer, const UiViewport& viewport);
 
     const UiGeometry& geometry() const { return geometry_; }
+    // Off: every batch is drawn with the full program, the one the variants must match pixel for
+    // pixel (tests compare the two pictures).
+    void setVariants(bool on) { variants_ = on; }
 
 private:
     void drawGeometry(GlRenderer& renderer, const UiViewport& viewport, bool unseen);
 
     Font regular_, bold_;
     UiGeometry geometry_;
-    GlShader shader_;
+    std::array<GlShader, kUiVariantCount> programs_;  // indexed by UiVariant
     GLuint vao_ = 0, vbo_ = 0;
+    bool variants_ = true;
 };
 
 }  // namespace engine

@@ -312,3 +312,49 @@ TEST(Font, BakesOneAtlasPerSizeWrapsAndSurvivesBadInput) {
     EXPECT_TRUE(engine::Log::contains("cannot be read"));
     EXPECT_TRUE(missing.layout("hello", 20.0f).lines.empty());
 }
+
+TEST(UiGeometry, BatchesBreakWhereTheProgramChangesAndKeepTheDrawOrder) {
+    using engine::UiShapeKind;
+    using engine::UiVariant;
+    const struct {
+        UiShapeKind kind;
+        int fill;
+        UiVariant variant;
+    } cases[] = {
+        {UiShapeKind::Glyph, 0, UiVariant::Glyph},        {UiShapeKind::Rect, 0, UiVariant::Box},
+        {UiShapeKind::RoundedRect, 1, UiVariant::Box},    {UiShapeKind::Rect, 2, UiVariant::Box},
+        {UiShapeKind::Rect, 3, UiVariant::Full},          {UiShapeKind::Ellipse, 0, UiVariant::Full},
+        {UiShapeKind::Ring, 0, UiVariant::Full},          {UiShapeKind::SteeringWheel, 0, UiVariant::Full},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::uiVariantFor(c.kind, c.fill), c.variant) << static_cast<int>(c.kind) << " fill " << c.fill;
+    }
+
+    UiWorld w([](engine::Scene& s) {
+        widget(s, "panel", {640, 360}, {600, 400})
+            .add<engine::Image>(glm::vec4(0.1f, 0.2f, 0.3f, 1.0f), engine::Image::Shape::RoundedPanel);
+        auto& ring = widget(s, "ring", {200, 200}, {80, 80}).add<engine::Image>(glm::vec4(1.0f), engine::Image::Shape::Ring);
+        ring.ringWidth = 8.0f;
+        auto& timer = widget(s, "timer", {300, 200}, {80, 80}).add<engine::Image>(glm::vec4(1.0f));
+        timer.fillDirection = engine::Image::FillDirection::Radial;
+        timer.setFillAmount(0.5f);
+        widget(s, "label", {640, 500}, {400, 60}).add<engine::Text>("GO", 32.0f).color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+        widget(s, "bar", {640, 100}, {300, 20}).add<engine::Image>(glm::vec4(1, 0.5f, 0, 1));
+    });
+    w.build();
+    const auto& b = w.geometry.batches();
+    // The panel's shadow and the panel; the ring and the radially cut square share the full
+    // program; the two glyphs; the bar.
+    ASSERT_EQ(b.size(), 4u);
+    const UiVariant want[] = {UiVariant::Box, UiVariant::Full, UiVariant::Glyph, UiVariant::Box};
+    const std::uint32_t quads[] = {2, 2, 2, 1};
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        EXPECT_EQ(b[i].variant, want[i]) << "batch " << i;
+        EXPECT_EQ(b[i].count, quads[i] * 6u) << "batch " << i;
+        EXPECT_EQ(b[i].first, next) << "batch " << i;
+        EXPECT_EQ(b[i].texture != nullptr, want[i] == UiVariant::Glyph) << "batch " << i;
+        next += b[i].count;
+    }
+    EXPECT_EQ(next, w.geometry.vertices().size());
+}
