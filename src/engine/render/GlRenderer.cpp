@@ -164,36 +164,42 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The sky's ray through each corner of the screen: for a perspective camera the (unnormalised)
+// direction from the near to the far plane is affine in screen space, so it is interpolated
+// without perspective and only normalized per pixel.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+noperspective out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
+// The colors come in linear already. A software rasteriser runs both sides of a choice, so the
+// gradient picks its exponent and end color first and takes one pow; the sun's powers are whole
+// numbers, made by repeated squaring.
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+noperspective in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-// Gamma 2 instead of 2.2: a multiply and a square root cost far less than pow on a software
-// rasteriser, and the difference does not show in flat-shaded colors.
-vec3 toLinear(vec3 c) { vec3 x = max(c, vec3(0.0)); return x * x; }
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vDir);
     float y = dir.y;
-    vec3 top = toLinear(uTop), hor = toLinear(uHorizon), bottom = toLinear(uBottom);
-    vec3 c = y > 0.0 ? mix(hor, top, pow(y, 0.55)) : mix(hor, bottom, pow(-y, 0.45));
+    bool up = y > 0.0;
+    vec3 c = mix(uHorizon, up ? uTop : uBottom, pow(abs(y), up ? 0.55 : 0.45));
     float s = max(dot(dir, uToSun), 0.0);
-    c += toLinear(uSunColor) * (pow(s, 900.0) * 6.0 + pow(s, 60.0) * 0.35 + pow(s, 6.0) * 0.08);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float s128 = s32 * s32 * s32 * s32, s256 = s128 * s128, s512 = s256 * s256;
+    float s6 = s4 * s2, s60 = s32 * s16 * s8 * s4, s900 = s512 * s256 * s128 * s4;
+    c += uSunColor * (s900 * 6.0 + s60 * 0.35 + s6 * 0.08);
     fragColor = vec4(sqrt(min(c, vec3(1.0))), 1.0);
 }
 )";

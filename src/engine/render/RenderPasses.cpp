@@ -267,11 +267,11 @@ void GlRenderer::skyPass(const FrameContext& frame) {
     glDepthMask(GL_FALSE);
     sky_.use();
     sky_.set("uInvViewProj", glm::inverse(frame.viewProj));
-    sky_.set("uTop", rs.skyTopColor);
-    sky_.set("uHorizon", rs.skyHorizonColor);
-    sky_.set("uBottom", rs.skyBottomColor);
+    sky_.set("uTop", toLinear(rs.skyTopColor));
+    sky_.set("uHorizon", toLinear(rs.skyHorizonColor));
+    sky_.set("uBottom", toLinear(rs.skyBottomColor));
     sky_.set("uToSun", frame.toSun);
-    sky_.set("uSunColor", frame.sunColor);
+    sky_.set("uSunColor", toLinear(frame.sunColor));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
