@@ -302,9 +302,7 @@ void GlRenderer::transparentPass(const FrameContext& frame) {
 // smoothed by the edge filter, or stretched from the scaled view.
 void GlRenderer::resolvePass() {
     if (lowFbo_ != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
-        glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        stretchScaledView();
     } else if (msFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
@@ -321,6 +319,23 @@ void GlRenderer::resolvePass() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
     }
+}
+
+// Low's scaled view over the whole picture, bilinear, as a textured triangle rather than a linear
+// blit, which a software rasteriser does more slowly.
+void GlRenderer::stretchScaledView() {
+    bindPicture();
+    const glm::vec2 texture(static_cast<float>(lowTextureWidth_), static_cast<float>(lowTextureHeight_));
+    const glm::vec2 view(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
+    stretch_.use();
+    stretch_.set("uTex", 0);
+    stretch_.set("uUvScale", view / texture);
+    stretch_.set("uUvMax", (view - 0.5f) / texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, lowColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 }  // namespace engine
