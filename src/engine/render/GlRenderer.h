@@ -41,6 +41,7 @@ public:
         int samples = 4;           // multisampling of the 3D picture, 1 = off
         bool fxaa = false;         // smooth edges with a post pass where multisampling is off
         bool softShadows = true;   // five filtered shadow lookups per pixel instead of one
+        bool shadowScissor = true; // draw only the shadow-map texels the view can read; false: the whole map
         float renderScale = 1.0f;  // 3D view pixels per picture pixel, 0.25..1; the UI stays sharp.
                                    // Used without multisampling and edge smoothing only.
         const ProgramCache* programCache = nullptr;  // linked programs kept between runs (may be null)

@@ -10,16 +10,21 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowScissor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
 namespace engine {
 
 namespace {
+
+// Texels around the view's rectangle in the shadow map that are drawn too (see shadowPass).
+constexpr int kShadowRectMargin = 4;
 
 glm::vec3 toLinear(const glm::vec3& c) {
     const glm::vec3 x = glm::max(c, glm::vec3(0.0f));
@@ -126,8 +131,22 @@ void GlRenderer::shadowPass(FrameContext& frame) {
                                            c.y + shadow.radius, -c.z - depthRange, -c.z + depthRange);
     shadow.lightViewProj = lightProj * lightView;
 
+    // Only points in the view and in the sphere read the map (past the sphere the shadow has faded
+    // out), so only the texels over the view up to the sphere's far side are cleared and drawn.
+    // The margin covers the lookup's normal bias (1.5 texels), the 2x2 compare filter and the
+    // soft shadows' offsets (1.3 texels).
+    const std::array<glm::vec3, 8> corners =
+        viewCornersUpTo(glm::inverse(frame.viewProj), frame.camPos, frame.camFwd, halfDepth + shadow.radius);
+    const int size = options_.shadowMapSize;
+    const TexelRect rect = options_.shadowScissor ? shadowTexelRect(corners, shadow.lightViewProj, size, kShadowRectMargin)
+                                                  : TexelRect{0, 0, size, size};
+    if (rect.empty()) {
+        return;  // the map is read nowhere this frame
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glViewport(0, 0, size, size);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -136,7 +155,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
     glPolygonOffset(1.6f, 2.0f);
     depth_.use();
     depth_.set("uLightViewProj", shadow.lightViewProj);
-    const Frustum lightBox(shadow.lightViewProj);
+    const Frustum lightBox(cropToRect(rect, size) * shadow.lightViewProj);
     for (const DrawItem& item : opaque_) {
         if (!item.renderer->castShadows || !lightBox.intersectsSphere(item.center, item.radius)) {
             continue;
@@ -154,6 +173,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // The lit shader's frame-wide uniforms: camera, sun, ambient, fog and the shadow map.
