@@ -132,7 +132,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
     shadow.lightViewProj = lightProj * lightView;
 
     // Only points in the view and in the sphere read the map (past the sphere the shadow has faded
-    // out), so only the texels over the view up to the sphere's far side are cleared and drawn.
+    // out), so only the texels over the view up to the sphere's far side are drawn.
     // The margin covers the lookup's normal bias (1.5 texels), the 2x2 compare filter and the
     // soft shadows' offsets (1.3 texels).
     const std::array<glm::vec3, 8> corners =
@@ -145,9 +145,11 @@ void GlRenderer::shadowPass(FrameContext& frame) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
+    // The whole map is cleared: a software rasteriser marks its tiles cleared for free, whereas a
+    // scissored clear writes every texel.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, rect.y, rect.width, rect.height);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
