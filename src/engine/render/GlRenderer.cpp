@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StretchShader.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -164,36 +165,42 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The sky's ray through each corner of the screen: for a perspective camera the (unnormalised)
+// direction from the near to the far plane is affine in screen space, so it is interpolated
+// without perspective and only normalized per pixel.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+noperspective out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
+// The colors come in linear already. A software rasteriser runs both sides of a choice, so the
+// gradient picks its exponent and end color first and takes one pow; the sun's powers are whole
+// numbers, made by repeated squaring.
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+noperspective in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-// Gamma 2 instead of 2.2: a multiply and a square root cost far less than pow on a software
-// rasteriser, and the difference does not show in flat-shaded colors.
-vec3 toLinear(vec3 c) { vec3 x = max(c, vec3(0.0)); return x * x; }
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vDir);
     float y = dir.y;
-    vec3 top = toLinear(uTop), hor = toLinear(uHorizon), bottom = toLinear(uBottom);
-    vec3 c = y > 0.0 ? mix(hor, top, pow(y, 0.55)) : mix(hor, bottom, pow(-y, 0.45));
+    bool up = y > 0.0;
+    vec3 c = mix(uHorizon, up ? uTop : uBottom, pow(abs(y), up ? 0.55 : 0.45));
     float s = max(dot(dir, uToSun), 0.0);
-    c += toLinear(uSunColor) * (pow(s, 900.0) * 6.0 + pow(s, 60.0) * 0.35 + pow(s, 6.0) * 0.08);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float s128 = s32 * s32 * s32 * s32, s256 = s128 * s128, s512 = s256 * s256;
+    float s6 = s4 * s2, s60 = s32 * s16 * s8 * s4, s900 = s512 * s256 * s128 * s4;
+    c += uSunColor * (s900 * 6.0 + s60 * 0.35 + s6 * 0.08);
     fragColor = vec4(sqrt(min(c, vec3(1.0))), 1.0);
 }
 )";
@@ -262,6 +269,20 @@ void collect(Object& o, std::vector<MeshRenderer*>& renderers, std::vector<Camer
     }
 }
 
+// A texture of the given size that a pass draws into and a later one samples, bilinear, clamped
+// at its edges; left bound.
+GLuint makeTargetTexture(GLint internalFormat, int width, int height, GLenum format, GLenum type) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() : GlRenderer(Options{}) {}
@@ -292,7 +313,8 @@ bool GlRenderer::init() {
     const ProgramCache* cache = options_.programCache;
     if (!lit_.build("lit", kLitVertex, litFragment.c_str(), cache) ||
         !depth_.build("shadow", kDepthVertex, kDepthFragment, cache) || !sky_.build("sky", kSkyVertex, kSkyFragment, cache) ||
-        !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment, cache)) {
+        !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment, cache) ||
+        !stretch_.build("stretch", kStretchVertex, kStretchFragment, cache)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -306,13 +328,7 @@ bool GlRenderer::init() {
     if (options_.shadowMapSize > 0) {
         const int size = std::clamp(options_.shadowMapSize, 256, 8192);
         options_.shadowMapSize = size;
-        glGenTextures(1, &shadowDepth_);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        shadowDepth_ = makeTargetTexture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_FLOAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadowFbo_);
@@ -348,7 +364,7 @@ void GlRenderer::releaseTargets() {
     }
     if (lowFbo_ != 0) {
         glDeleteFramebuffers(1, &lowFbo_);
-        glDeleteRenderbuffers(1, &lowColor_);
+        glDeleteTextures(1, &lowColor_);
         glDeleteRenderbuffers(1, &lowDepth_);
         lowFbo_ = lowColor_ = lowDepth_ = 0;
     }
@@ -369,10 +385,11 @@ void GlRenderer::makeScaledTarget() {
     viewHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight_) * scale)));
     glGenFramebuffers(1, &lowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
-    glGenRenderbuffers(1, &lowColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, lowColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewWidth_, viewHeight_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowColor_);
+    // A texture, so the stretch is a draw of it (StretchShader.h) rather than a blit.
+    lowColor_ = makeTargetTexture(GL_RGBA8, viewWidth_, viewHeight_, GL_RGBA, GL_UNSIGNED_BYTE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lowColor_, 0);
+    lowTextureWidth_ = viewWidth_;
+    lowTextureHeight_ = viewHeight_;
     glGenRenderbuffers(1, &lowDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, lowDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, viewWidth_, viewHeight_);
@@ -381,7 +398,7 @@ void GlRenderer::makeScaledTarget() {
         Log::warn("render", "the {}x{} scaled 3D target is refused by the driver; drawing at full size", viewWidth_,
                   viewHeight_);
         glDeleteFramebuffers(1, &lowFbo_);
-        glDeleteRenderbuffers(1, &lowColor_);
+        glDeleteTextures(1, &lowColor_);
         glDeleteRenderbuffers(1, &lowDepth_);
         lowFbo_ = lowColor_ = lowDepth_ = 0;
         viewWidth_ = targetWidth_;
@@ -453,13 +470,7 @@ void GlRenderer::ensureTargets(int width, int height) {
         // The 3D view goes here first; the smoothing pass writes it into the picture.
         glGenFramebuffers(1, &sceneFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glGenTextures(1, &sceneColor_);
-        glBindTexture(GL_TEXTURE_2D, sceneColor_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        sceneColor_ = makeTargetTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, picDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {

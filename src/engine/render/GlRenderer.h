@@ -41,6 +41,7 @@ public:
         int samples = 4;           // multisampling of the 3D picture, 1 = off
         bool fxaa = false;         // smooth edges with a post pass where multisampling is off
         bool softShadows = true;   // five filtered shadow lookups per pixel instead of one
+        bool shadowScissor = true; // draw only the shadow-map texels the view can read; false: the whole map
         float renderScale = 1.0f;  // 3D view pixels per picture pixel, 0.25..1; the UI stays sharp.
                                    // Used without multisampling and edge smoothing only.
         const ProgramCache* programCache = nullptr;  // linked programs kept between runs (may be null)
@@ -125,6 +126,7 @@ private:
     void skyPass(const FrameContext& frame);
     void transparentPass(const FrameContext& frame);
     void resolvePass();
+    void stretchScaledView();
     void setLitFrameUniforms(const FrameContext& frame);
     void drawLit(const std::vector<DrawItem>& items, bool transparentPass, const FrameContext& frame);
     std::size_t drawPartInView(const DrawItem& item, std::size_t part, const Frustum& view);
@@ -139,7 +141,7 @@ private:
     void choosePictureTarget(PictureTarget target);
 
     Options options_;
-    GlShader lit_, depth_, sky_, fxaa_;
+    GlShader lit_, depth_, sky_, fxaa_, stretch_;
     GLuint emptyVao_ = 0;
     GLuint whiteTexture_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
@@ -147,6 +149,7 @@ private:
     GLuint picFbo_ = 0, picColor_ = 0, picDepth_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0;  // the 3D view before edge smoothing (fxaa only)
     GLuint lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;  // the 3D view at renderScale (below 1 only)
+    int lowTextureWidth_ = 1, lowTextureHeight_ = 1;   // lowColor_'s size: the view at the highest scale
     int targetWidth_ = 0, targetHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;    // the 3D view's pixels: the picture's, or fewer
     int samples_ = 1;

@@ -10,16 +10,21 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowScissor.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
 namespace engine {
 
 namespace {
+
+// Texels around the view's rectangle in the shadow map that are drawn too (see shadowPass).
+constexpr int kShadowRectMargin = 4;
 
 glm::vec3 toLinear(const glm::vec3& c) {
     const glm::vec3 x = glm::max(c, glm::vec3(0.0f));
@@ -126,10 +131,26 @@ void GlRenderer::shadowPass(FrameContext& frame) {
                                            c.y + shadow.radius, -c.z - depthRange, -c.z + depthRange);
     shadow.lightViewProj = lightProj * lightView;
 
+    // Only points in the view and in the sphere read the map (past the sphere the shadow has faded
+    // out), so only the texels over the view up to the sphere's far side are drawn.
+    // The margin covers the lookup's normal bias (1.5 texels), the 2x2 compare filter and the
+    // soft shadows' offsets (1.3 texels).
+    const std::array<glm::vec3, 8> corners =
+        viewCornersUpTo(glm::inverse(frame.viewProj), frame.camPos, frame.camFwd, halfDepth + shadow.radius);
+    const int size = options_.shadowMapSize;
+    const TexelRect rect = options_.shadowScissor ? shadowTexelRect(corners, shadow.lightViewProj, size, kShadowRectMargin)
+                                                  : TexelRect{0, 0, size, size};
+    if (rect.empty()) {
+        return;  // the map is read nowhere this frame
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     unhandedTriangles_ = 0;  // a new target: the driver took what was drawn before
-    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glViewport(0, 0, size, size);
+    // The whole map is cleared: a software rasteriser marks its tiles cleared for free, whereas a
+    // scissored clear writes every texel.
     glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -137,7 +158,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
     glPolygonOffset(1.6f, 2.0f);
     depth_.use();
     depth_.set("uLightViewProj", shadow.lightViewProj);
-    const Frustum lightBox(shadow.lightViewProj);
+    const Frustum lightBox(cropToRect(rect, size) * shadow.lightViewProj);
     for (const DrawItem& item : opaque_) {
         if (!item.renderer->castShadows || !lightBox.intersectsSphere(item.center, item.radius)) {
             continue;
@@ -157,6 +178,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // The lit shader's frame-wide uniforms: camera, sun, ambient, fog and the shadow map.
@@ -284,11 +306,11 @@ void GlRenderer::skyPass(const FrameContext& frame) {
     glDepthMask(GL_FALSE);
     sky_.use();
     sky_.set("uInvViewProj", glm::inverse(frame.viewProj));
-    sky_.set("uTop", rs.skyTopColor);
-    sky_.set("uHorizon", rs.skyHorizonColor);
-    sky_.set("uBottom", rs.skyBottomColor);
+    sky_.set("uTop", toLinear(rs.skyTopColor));
+    sky_.set("uHorizon", toLinear(rs.skyHorizonColor));
+    sky_.set("uBottom", toLinear(rs.skyBottomColor));
     sky_.set("uToSun", frame.toSun);
-    sky_.set("uSunColor", frame.sunColor);
+    sky_.set("uSunColor", toLinear(frame.sunColor));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -319,9 +341,7 @@ void GlRenderer::transparentPass(const FrameContext& frame) {
 // smoothed by the edge filter, or stretched from the scaled view.
 void GlRenderer::resolvePass() {
     if (lowFbo_ != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
-        glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        stretchScaledView();
     } else if (msFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
@@ -338,6 +358,23 @@ void GlRenderer::resolvePass() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
     }
+}
+
+// Low's scaled view over the whole picture, bilinear, as a textured triangle rather than a linear
+// blit, which a software rasteriser does more slowly.
+void GlRenderer::stretchScaledView() {
+    bindPicture();
+    const glm::vec2 texture(static_cast<float>(lowTextureWidth_), static_cast<float>(lowTextureHeight_));
+    const glm::vec2 view(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
+    stretch_.use();
+    stretch_.set("uTex", 0);
+    stretch_.set("uUvScale", view / texture);
+    stretch_.set("uUvMax", (view - 0.5f) / texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, lowColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 }  // namespace engine

@@ -330,5 +330,5 @@ TEST(WindowSmoke, DrawsRoadCarAndPanelWithTextUnderXvfb) {
     }
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     EXPECT_TRUE(ok) << "the windowed child failed (no display even under Xvfb, or a failed pixel check):\n" << output;
-    EXPECT_NE(output.find("[  PASSED  ] 7 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 8 tests"), std::string::npos) << output;
 }
