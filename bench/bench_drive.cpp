@@ -8,11 +8,15 @@
 // Low draws it at half that);
 // `--scale S` holds Low's 3D view at S of the picture (else the dynamic render scale moves it);
 // `--shot FILE` writes the last frame as a PNG, with game time running a 60th of a second per
-// frame so that shots of different qualities show the same moment.
+// frame so that shots of different qualities show the same moment;
+// `--passes` adds each render pass's CPU time per frame (`shadow_cpu_ms` ... `ui_cpu_ms`, the
+// process's CPU, all threads), waiting for the driver after every pass: the frame figures of
+// such a run are slower than the game's, so compare them only with other `--passes` runs.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/PassClock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/level/Autopilot.h"
 #include "game/level/GamePlay.h"
@@ -39,6 +43,7 @@ engine::RenderQuality gQuality = engine::RenderQuality::Auto;
 int gShadowMapSize = 2048;
 float gRenderScale = 0.0f;
 std::string gShot;
+bool gPasses = false;
 
 double cpuSeconds() {
     timespec t{};
@@ -70,6 +75,10 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     game::Autopilot::engage(*e.activeScene());
     host.runFrames(30);  // shaders and the first uploads are not what a player waits for each frame
 
+    engine::PassClock passes;
+    if (gPasses) {
+        host.renderer()->setPassClock(&passes);
+    }
     std::vector<double> frames;
     std::vector<double> scales;
     const double cpuStart = cpuSeconds();
@@ -97,6 +106,11 @@ void BM_DriveLevel1Window(benchmark::State& state) {
     state.counters["high_quality"] = host.quality() == engine::RenderQuality::High ? 1 : 0;
     state.counters["scale_mean"] = std::accumulate(scales.begin(), scales.end(), 0.0) / scales.size();
     state.counters["scale_min"] = *std::min_element(scales.begin(), scales.end());
+    for (std::size_t p = 0; gPasses && p < engine::kPassCount && passes.frames() > 0; ++p) {
+        const auto pass = static_cast<engine::Pass>(p);
+        state.counters[std::string(engine::PassClock::name(pass)) + "_cpu_ms"] = passes.total(pass) / passes.frames();
+    }
+    host.renderer()->setPassClock(nullptr);
     if (!gShot.empty()) {
         std::string error;
         if (!host.screenshot(gShot, error)) {
@@ -119,6 +133,8 @@ int main(int argc, char** argv) {
             gShadowMapSize = std::atoi(argv[++i]);
         } else if (std::string(argv[i]) == "--scale" && i + 1 < argc) {
             gRenderScale = static_cast<float>(std::atof(argv[++i]));
+        } else if (std::string(argv[i]) == "--passes") {
+            gPasses = true;
         } else if (std::string(argv[i]) == "--shot" && i + 1 < argc) {
             gShot = argv[++i];
         } else if (std::string(argv[i]) == "--quality" && i + 1 < argc) {

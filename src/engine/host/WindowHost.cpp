@@ -477,6 +477,9 @@ void WindowHost::draw(Scene& scene) {
         }
         renderer_->renderScene(scene, drawableWidth_, drawableHeight_, engine().time().time(), pictureTarget());
         ui_->draw(*renderer_, viewport_);
+        if (renderer_->stats().hadCamera && renderer_->passClock() != nullptr) {
+            renderer_->passClock()->lap(Pass::Ui);
+        }
     }
     lastDrawTime_ = std::chrono::duration<double>(Clock::now() - start).count();
 }

@@ -623,11 +623,24 @@ void GlRenderer::renderScene(Scene& scene, int width, int height, double time, P
     const float aspect = static_cast<float>(targetWidth_) / static_cast<float>(targetHeight_);
     FrameContext frame = makeFrameContext(rs, *camera, lights, aspect, time);
     buildDrawLists(renderers, frame);
+    const auto lap = [this](Pass pass) {
+        if (passClock_ != nullptr) {
+            passClock_->lap(pass);
+        }
+    };
+    if (passClock_ != nullptr) {
+        passClock_->start();
+    }
     shadowPass(frame);
+    lap(Pass::Shadow);
     opaquePass(frame);
+    lap(Pass::Opaque);
     skyPass(frame);
+    lap(Pass::Sky);
     transparentPass(frame);
+    lap(Pass::SeeThrough);
     resolvePass();
+    lap(Pass::Stretch);
     bindPicture();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/GlShader.h"
 #include "engine/render/MeshChunks.h"
+#include "engine/render/PassClock.h"
 #include "engine/render/PictureTarget.h"
 
 #include <epoxy/gl.h>
@@ -83,6 +84,9 @@ public:
     float renderScale() const { return lowFbo_ != 0 ? viewScale_ : 1.0f; }
 
     const RenderStats& stats() const { return stats_; }
+    // Times every pass of the frames drawn from now on (null: none); see PassClock.h.
+    void setPassClock(PassClock* clock) { passClock_ = clock; }
+    PassClock* passClock() const { return passClock_; }
     // Logs (once per kind) any error the GL driver has recorded; the count since start.
     int checkErrors();
 
@@ -163,6 +167,7 @@ private:
     int errorCount_ = 0;
     std::vector<GLenum> reported_;
     RenderStats stats_;
+    PassClock* passClock_ = nullptr;
     std::size_t unhandedTriangles_ = 0;  // drawn since the last hand-over
 };
 
