@@ -31,6 +31,7 @@ struct FrameContext {
     glm::mat4 view{1.0f};
     glm::mat4 proj{1.0f};
     glm::mat4 viewProj{1.0f};
+    glm::mat4 invViewProj{1.0f};  // the sky's rays and the shadow map's view corners
     Frustum frustum;
     glm::vec3 camPos{0.0f};
     glm::vec3 camFwd{0.0f};

@@ -10,7 +10,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/StretchShader.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -313,8 +312,7 @@ bool GlRenderer::init() {
     const ProgramCache* cache = options_.programCache;
     if (!lit_.build("lit", kLitVertex, litFragment.c_str(), cache) ||
         !depth_.build("shadow", kDepthVertex, kDepthFragment, cache) || !sky_.build("sky", kSkyVertex, kSkyFragment, cache) ||
-        !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment, cache) ||
-        !stretch_.build("stretch", kStretchVertex, kStretchFragment, cache)) {
+        !fxaa_.build("fxaa", kFxaaVertex, kFxaaFragment, cache)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -364,7 +362,7 @@ void GlRenderer::releaseTargets() {
     }
     if (lowFbo_ != 0) {
         glDeleteFramebuffers(1, &lowFbo_);
-        glDeleteTextures(1, &lowColor_);
+        glDeleteRenderbuffers(1, &lowColor_);
         glDeleteRenderbuffers(1, &lowDepth_);
         lowFbo_ = lowColor_ = lowDepth_ = 0;
     }
@@ -385,11 +383,10 @@ void GlRenderer::makeScaledTarget() {
     viewHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight_) * scale)));
     glGenFramebuffers(1, &lowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
-    // A texture, so the stretch is a draw of it (StretchShader.h) rather than a blit.
-    lowColor_ = makeTargetTexture(GL_RGBA8, viewWidth_, viewHeight_, GL_RGBA, GL_UNSIGNED_BYTE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lowColor_, 0);
-    lowTextureWidth_ = viewWidth_;
-    lowTextureHeight_ = viewHeight_;
+    glGenRenderbuffers(1, &lowColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, lowColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewWidth_, viewHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowColor_);
     glGenRenderbuffers(1, &lowDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, lowDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, viewWidth_, viewHeight_);
@@ -398,7 +395,7 @@ void GlRenderer::makeScaledTarget() {
         Log::warn("render", "the {}x{} scaled 3D target is refused by the driver; drawing at full size", viewWidth_,
                   viewHeight_);
         glDeleteFramebuffers(1, &lowFbo_);
-        glDeleteTextures(1, &lowColor_);
+        glDeleteRenderbuffers(1, &lowColor_);
         glDeleteRenderbuffers(1, &lowDepth_);
         lowFbo_ = lowColor_ = lowDepth_ = 0;
         viewWidth_ = targetWidth_;

@@ -130,7 +130,6 @@ private:
     void skyPass(const FrameContext& frame);
     void transparentPass(const FrameContext& frame);
     void resolvePass();
-    void stretchScaledView();
     void setLitFrameUniforms(const FrameContext& frame);
     void drawLit(const std::vector<DrawItem>& items, bool transparentPass, const FrameContext& frame);
     std::size_t drawPartInView(const DrawItem& item, std::size_t part, const Frustum& view);
@@ -145,7 +144,7 @@ private:
     void choosePictureTarget(PictureTarget target);
 
     Options options_;
-    GlShader lit_, depth_, sky_, fxaa_, stretch_;
+    GlShader lit_, depth_, sky_, fxaa_;
     GLuint emptyVao_ = 0;
     GLuint whiteTexture_ = 0;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
@@ -153,7 +152,6 @@ private:
     GLuint picFbo_ = 0, picColor_ = 0, picDepth_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0;  // the 3D view before edge smoothing (fxaa only)
     GLuint lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;  // the 3D view at renderScale (below 1 only)
-    int lowTextureWidth_ = 1, lowTextureHeight_ = 1;   // lowColor_'s size: the view at the highest scale
     int targetWidth_ = 0, targetHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;    // the 3D view's pixels: the picture's, or fewer
     int samples_ = 1;

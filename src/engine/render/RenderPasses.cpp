@@ -67,6 +67,7 @@ FrameContext makeFrameContext(const RenderSettings& rs, const Camera& camera, co
         .view = view,
         .proj = proj,
         .viewProj = viewProj,
+        .invViewProj = glm::inverse(viewProj),
         .frustum = Frustum(viewProj),
         .camPos = camera.transform().position(),
         .camFwd = camera.transform().forward(),
@@ -136,7 +137,7 @@ void GlRenderer::shadowPass(FrameContext& frame) {
     // The margin covers the lookup's normal bias (1.5 texels), the 2x2 compare filter and the
     // soft shadows' offsets (1.3 texels).
     const std::array<glm::vec3, 8> corners =
-        viewCornersUpTo(glm::inverse(frame.viewProj), frame.camPos, frame.camFwd, halfDepth + shadow.radius);
+        viewCornersUpTo(frame.invViewProj, frame.camPos, frame.camFwd, halfDepth + shadow.radius);
     const int size = options_.shadowMapSize;
     const TexelRect rect = options_.shadowScissor ? shadowTexelRect(corners, shadow.lightViewProj, size, kShadowRectMargin)
                                                   : TexelRect{0, 0, size, size};
@@ -305,7 +306,7 @@ void GlRenderer::skyPass(const FrameContext& frame) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     sky_.use();
-    sky_.set("uInvViewProj", glm::inverse(frame.viewProj));
+    sky_.set("uInvViewProj", frame.invViewProj);
     sky_.set("uTop", toLinear(rs.skyTopColor));
     sky_.set("uHorizon", toLinear(rs.skyHorizonColor));
     sky_.set("uBottom", toLinear(rs.skyBottomColor));
@@ -341,7 +342,9 @@ void GlRenderer::transparentPass(const FrameContext& frame) {
 // smoothed by the edge filter, or stretched from the scaled view.
 void GlRenderer::resolvePass() {
     if (lowFbo_ != 0) {
-        stretchScaledView();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
+        glBlitFramebuffer(0, 0, viewWidth_, viewHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     } else if (msFbo_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo_);
@@ -358,23 +361,6 @@ void GlRenderer::resolvePass() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
     }
-}
-
-// Low's scaled view over the whole picture, bilinear, as a textured triangle rather than a linear
-// blit, which a software rasteriser does more slowly.
-void GlRenderer::stretchScaledView() {
-    bindPicture();
-    const glm::vec2 texture(static_cast<float>(lowTextureWidth_), static_cast<float>(lowTextureHeight_));
-    const glm::vec2 view(static_cast<float>(viewWidth_), static_cast<float>(viewHeight_));
-    stretch_.use();
-    stretch_.set("uTex", 0);
-    stretch_.set("uUvScale", view / texture);
-    stretch_.set("uUvMax", (view - 0.5f) / texture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, lowColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
 }
 
 }  // namespace engine
